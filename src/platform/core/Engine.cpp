@@ -1,0 +1,103 @@
+#include "platform/core/Engine.hpp"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/core/DataFolder.hpp"
+#include "platform/core/Log.hpp"
+
+namespace sv {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(EngineOptions options)
+    : random(options.seed),
+      routines(clock),
+      timedCalls(clock),
+      scenes(*this),
+      world(*this),
+      options_(std::move(options)) {
+    previous_ = current_;
+    current_ = this;
+    clock.SetMode(options_.headless ? Clock::Mode::Fixed : Clock::Mode::Wall);
+    clock.SetFixedFrameSeconds(options_.frameSeconds);
+    app.SetHeadless(options_.headless);
+    if (!options_.dataFolder.empty()) {
+        std::string err;
+        if (EnsureFolder(options_.dataFolder, &err)) prefs.Open(options_.dataFolder / "prefs.json");
+        else Log::Error(err + "; progress will not be saved");
+    }
+}
+
+Engine::~Engine() {
+    prefs.Flush();
+    world.DestroyAll();
+    order_.clear();
+    systems_.clear();
+    current_ = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!current_) throw std::logic_error("no engine is running");
+    return *current_;
+}
+
+void Engine::Step() {
+    inFrame_ = true;
+    clock.BeginFrame();
+
+    // 1. An asynchronous load that may activate does so before anything else runs.
+    scenes.AdvanceAsync(clock.RealFrameTime());
+    // 2. Start hooks of components enabled since the last frame.
+    world.RunStarts();
+    // 3. Fixed steps.
+    for (int n = clock.DueFixedSteps(); n > 0; --n) {
+        clock.BeginFixedStep();
+        world.RunPhysicsStep();
+        for (EngineSystem* s : order_) s->OnFixedStep(clock.FixedStepSeconds());
+        routines.RunFixedStep();
+        clock.EndFixedStep();
+    }
+    // 4. Input edges.
+    for (EngineSystem* s : order_) s->OnInputFrame();
+    // 5. Frame hooks.
+    world.RunFrame();
+    // 6. Timed calls, waits that ended, then systems that follow the frame (agents).
+    timedCalls.Run();
+    world.RunDelayedDestroys();
+    routines.RunFrame();
+    for (EngineSystem* s : order_) s->OnAfterFrame(clock.FrameTime());
+    // 7. Animators.
+    for (EngineSystem* s : order_) s->OnAnimate(clock.FrameTime());
+    // 8. Late frame hooks.
+    world.RunLateFrame();
+    // 9. Drawing, then routines waiting for the end of the frame.
+    if (!app.headless())
+        for (EngineSystem* s : order_) s->OnDraw();
+    routines.RunEndOfFrame();
+    // 10. Deferred destroys, a pending scene load, saved preferences.
+    world.FlushDestroys();
+    inFrame_ = false;
+    scenes.RunPendingLoad();
+    for (EngineSystem* s : order_) s->OnFrameEnd();
+    if (app.quitRequested()) prefs.Flush();
+    else prefs.FlushIfDue();
+}
+
+void Engine::Run(uint64_t frames) {
+    for (uint64_t i = 0; i < frames && !app.quitRequested(); ++i) Step();
+}
+
+void Engine::SetAppPaused(bool paused) {
+    if (app.paused() == paused) return;
+    app.SetPausedFlag(paused);
+    world.BroadcastAppPause(paused);
+    if (paused) prefs.Flush();
+}
+
+void Engine::Quit() {
+    app.Quit();
+    prefs.Flush();
+}
+
+}  // namespace sv
