@@ -29,6 +29,30 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+struct Ray {
+    Vector3 origin{0};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Axis-aligned box.
+struct Bounds {
+    Vector3 center{0};
+    Vector3 extents{0};  // half the size
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    Vector3 size() const { return extents * 2.0f; }
+    bool Contains(const Vector3& p) const {
+        const Vector3 lo = min(), hi = max();
+        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+    }
+    void Encapsulate(const Vector3& p) {
+        const Vector3 lo = glm::min(min(), p), hi = glm::max(max(), p);
+        center = (lo + hi) * 0.5f;
+        extents = (hi - lo) * 0.5f;
+    }
+};
+
 namespace math {
 
 inline constexpr float kPi = 3.14159265358979323846f;
