@@ -248,7 +248,7 @@ int SetStar(const fs::path& dir, const Args& a, std::ostream& out, std::ostream&
         return kFailed;
     }
 
-    sv::LogCapture log;
+    sv::LogCapture log(sv::LogLevel::Warning);
     int before = 0;
     bool saved = false;
     int after = -1;
