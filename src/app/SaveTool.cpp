@@ -59,7 +59,8 @@ std::string Parse(const std::vector<std::string>& in, Args& a) {
     }
     if (a.help) return {};
     if (a.command.empty()) return "which save command? (show, stars, set-star or reset)";
-    const bool known = a.command == "show" || a.command == "stars" || a.command == "set-star" || a.command == "reset";
+    const bool known =
+        a.command == "show" || a.command == "stars" || a.command == "set-star" || a.command == "reset";
     if (!known) return "unknown save command '" + a.command + "'";
     const size_t wanted = a.command == "set-star" ? 2 : 0;
     if (a.operands.size() != wanted) {
@@ -147,9 +148,12 @@ int DamagedStars(std::ostream& err, const fs::path& path, const std::string& pro
 
 const char* TypeName(sv::Prefs::Type t) {
     switch (t) {
-        case sv::Prefs::Type::Int: return "int";
-        case sv::Prefs::Type::Float: return "float";
-        case sv::Prefs::Type::Text: return "text";
+        case sv::Prefs::Type::Int:
+            return "int";
+        case sv::Prefs::Type::Float:
+            return "float";
+        case sv::Prefs::Type::Text:
+            return "text";
     }
     return "?";
 }
@@ -162,7 +166,8 @@ std::string ValueText(const sv::Prefs::Value& v) {
         return ec == std::errc() ? std::string(buf, p) : "?";
     }
     // Quoted and escaped, so a name holding spaces or control characters stays on its line.
-    return nlohmann::json(std::get<std::string>(v)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json(std::get<std::string>(v))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void PrintStars(std::ostream& out, const sv::GamaData& d) {
@@ -193,7 +198,8 @@ int Show(const fs::path& dir, std::ostream& out, std::ostream& err) {
     size_t width = 3;
     for (auto& [k, v] : prefs.values) width = std::max(width, k.size());
     if (!prefs.values.empty())
-        out << "  " << std::left << std::setw(static_cast<int>(width)) << "KEY" << "  TYPE   VALUE\n";
+        out << "  " << std::left << std::setw(static_cast<int>(width)) << "KEY"
+            << "  TYPE   VALUE\n";
     for (auto& [k, v] : prefs.values) {
         out << "  " << std::left << std::setw(static_cast<int>(width)) << k << "  " << std::setw(5)
             << TypeName(sv::Prefs::TypeOf(v)) << "  " << ValueText(v) << '\n';
@@ -204,8 +210,10 @@ int Show(const fs::path& dir, std::ostream& out, std::ostream& err) {
         if (prefs.values.find(kp.key) == prefs.values.end()) absent += " " + std::string(kp.key);
     if (!absent.empty()) out << "  not set (read as 0, 0.0 or empty):" << absent << '\n';
 
-    if (stars.exists) out << "stars: " << stars.path.string() << '\n';
-    else out << "stars: " << stars.path.string() << " (not saved yet: every level has 0)\n";
+    if (stars.exists)
+        out << "stars: " << stars.path.string() << '\n';
+    else
+        out << "stars: " << stars.path.string() << " (not saved yet: every level has 0)\n";
     PrintStars(out, stars.data);
     return kOk;
 }
@@ -229,12 +237,13 @@ int SetStar(const fs::path& dir, const Args& a, std::ostream& out, std::ostream&
     int level = 0;
     int value = 0;
     if (!ParseInt(a.operands[0], level) || level < 1 || level > sv::campaign::Levels) {
-        err << "sarvorak save: GLOBAL_LEVEL must be a whole number from 1 to 100, got '" << a.operands[0] << "'\n";
+        err << "sarvorak save: GLOBAL_LEVEL must be a whole number from 1 to 100, got '" << a.operands[0]
+            << "'\n";
         return kUsage;
     }
     if (!ParseInt(a.operands[1], value) || value < 0 || value > kMaxStars) {
-        err << "sarvorak save: VALUE must be a whole number from 0 to " << kMaxStars << ", got '" << a.operands[1]
-            << "'\n";
+        err << "sarvorak save: VALUE must be a whole number from 0 to " << kMaxStars << ", got '"
+            << a.operands[1] << "'\n";
         return kUsage;
     }
     // Both files are checked before the engine opens them: it would move a damaged one aside.

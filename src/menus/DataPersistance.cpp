@@ -21,9 +21,13 @@ namespace {
 // Coarser than any file system's timestamps (FAT keeps two-second steps).
 constexpr time_t kTimestampSlackSeconds = 2;
 
-bool InRange(int i) { return i >= 0 && i < GamaData::kStarCount; }
+bool InRange(int i) {
+    return i >= 0 && i < GamaData::kStarCount;
+}
 
-bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 }  // namespace
 
 bool DataPersistance::Stamp::operator==(const Stamp& o) const {
@@ -69,7 +73,9 @@ int DataPersistance::LoadData(int arrayIndex) {
     return Current().data.Stars[static_cast<size_t>(arrayIndex)];
 }
 
-DataPersistance::Snapshot DataPersistance::Read() { return Current(); }
+DataPersistance::Snapshot DataPersistance::Read() {
+    return Current();
+}
 
 const DataPersistance::Snapshot& DataPersistance::Current() {
     const fs::path path = filePath();
@@ -79,7 +85,7 @@ const DataPersistance::Snapshot& DataPersistance::Current() {
         cache_.problem.clear();
         return cache_;
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) {
             cache_ = Snapshot{};
@@ -114,7 +120,7 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
         snap.problem = std::string("cannot open it: ") + std::strerror(errno);
     } else {
         // Stamp and content from the same open file, so a replacement in between is seen next time.
-        struct stat st{};
+        struct stat st {};
         std::string bytes;
         bool ok = ::fstat(fd, &st) == 0;
         if (ok) {

@@ -8,13 +8,13 @@
 // menu and the match go on; the next save moves it aside under a new name before writing.
 // Reads are cached on the file's identity, size and times, so every read still returns what
 // the file holds when another program changes it.
+#include <sys/types.h>
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 #include "menus/GamaData.hpp"
 #include "platform/core/Object.hpp"
@@ -22,7 +22,7 @@
 namespace sv {
 
 class DataPersistance : public Component {
-public:
+  public:
     // The one live instance.
     static Ref<DataPersistance> instance;
     // The live instance, or a new kept object holding one.
@@ -52,7 +52,7 @@ public:
     };
     Snapshot Read();
 
-private:
+  private:
     struct Stamp {
         dev_t dev = 0;
         ino_t ino = 0;

@@ -6,7 +6,9 @@
 namespace sv {
 
 namespace {
-char RandomDigit(Random& rng) { return static_cast<char>('0' + rng.Range(0, 10)); }
+char RandomDigit(Random& rng) {
+    return static_cast<char>('0' + rng.Range(0, 10));
+}
 }  // namespace
 
 std::string GeneratePlayerID(std::string_view chars) {
@@ -21,8 +23,10 @@ std::string GeneratePlayerID(std::string_view chars) {
     std::string id;
     id.reserve(16);
     for (bool fromList : kFromList) {
-        if (fromList) id += chars[static_cast<size_t>(rng.Range(0, static_cast<int>(chars.size())))];
-        else id += RandomDigit(rng);
+        if (fromList)
+            id += chars[static_cast<size_t>(rng.Range(0, static_cast<int>(chars.size())))];
+        else
+            id += RandomDigit(rng);
     }
     return id;
 }

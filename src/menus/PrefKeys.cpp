@@ -3,13 +3,27 @@
 namespace sv {
 
 namespace prefkey {
-std::string Weapon(int n) { return "Weapon" + std::to_string(n); }
-std::string WeaponSkinNo(int n, int s) { return "Weapon" + std::to_string(n) + "SkinNo" + std::to_string(s); }
-std::string WeaponSkin(int n) { return "Weapon" + std::to_string(n) + "Skin"; }
-std::string Env(int chapter) { return "Env" + std::to_string(chapter); }
-std::string Chap(int chapter) { return "Chap" + std::to_string(chapter); }
-std::string SelectedWeapon(int slot) { return "SelectedWeapon" + std::to_string(slot); }
-std::string GName(int i) { return "G" + std::to_string(i) + "Name"; }
+std::string Weapon(int n) {
+    return "Weapon" + std::to_string(n);
+}
+std::string WeaponSkinNo(int n, int s) {
+    return "Weapon" + std::to_string(n) + "SkinNo" + std::to_string(s);
+}
+std::string WeaponSkin(int n) {
+    return "Weapon" + std::to_string(n) + "Skin";
+}
+std::string Env(int chapter) {
+    return "Env" + std::to_string(chapter);
+}
+std::string Chap(int chapter) {
+    return "Chap" + std::to_string(chapter);
+}
+std::string SelectedWeapon(int slot) {
+    return "SelectedWeapon" + std::to_string(slot);
+}
+std::string GName(int i) {
+    return "G" + std::to_string(i) + "Name";
+}
 }  // namespace prefkey
 
 std::span<const KnownPref> KnownPrefs() {

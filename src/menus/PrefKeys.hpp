@@ -47,13 +47,13 @@ inline constexpr std::string_view RateUs = "RateUs";
 inline constexpr std::string_view RateCount = "RateCount";
 
 // Keys built from parts: the literal pieces joined with the decimal numbers.
-std::string Weapon(int n);                // "Weapon3": "Unlocked" when weapon 3 is owned
-std::string WeaponSkinNo(int n, int s);   // "Weapon3SkinNo1": "Unlocked" when that skin is owned
-std::string WeaponSkin(int n);            // "Weapon3Skin": index of the skin equipped on weapon 3
-std::string Env(int chapter);             // "Env2": highest unlocked level of chapter 2
-std::string Chap(int chapter);            // "Chap2": "Unlocked" when chapter 2 is open
-std::string SelectedWeapon(int slot);     // "SelectedWeapon0" .. "SelectedWeapon2"
-std::string GName(int i);                 // "G0Name": name of green-team bot i
+std::string Weapon(int n);               // "Weapon3": "Unlocked" when weapon 3 is owned
+std::string WeaponSkinNo(int n, int s);  // "Weapon3SkinNo1": "Unlocked" when that skin is owned
+std::string WeaponSkin(int n);           // "Weapon3Skin": index of the skin equipped on weapon 3
+std::string Env(int chapter);            // "Env2": highest unlocked level of chapter 2
+std::string Chap(int chapter);           // "Chap2": "Unlocked" when chapter 2 is open
+std::string SelectedWeapon(int slot);    // "SelectedWeapon0" .. "SelectedWeapon2"
+std::string GName(int i);                // "G0Name": name of green-team bot i
 }  // namespace prefkey
 
 namespace prefdefault {
@@ -89,8 +89,12 @@ namespace campaign {
 inline constexpr int Chapters = 5;
 inline constexpr int LevelsPerChapter = 20;
 inline constexpr int Levels = Chapters * LevelsPerChapter;  // global numbers 1..100
-inline constexpr int GlobalLevel(int chapter, int level) { return (chapter - 1) * LevelsPerChapter + level; }
-inline constexpr int StarIndex(int globalLevel) { return globalLevel - 1; }
+inline constexpr int GlobalLevel(int chapter, int level) {
+    return (chapter - 1) * LevelsPerChapter + level;
+}
+inline constexpr int StarIndex(int globalLevel) {
+    return globalLevel - 1;
+}
 // Level inside its chapter: global number modulo 20, 0 meaning 20.
 inline constexpr int LevelInChapter(int globalLevel) {
     const int l = globalLevel % LevelsPerChapter;

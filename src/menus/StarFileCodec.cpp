@@ -36,7 +36,9 @@ constexpr int32_t kArrayId = 3;
 
 // ---- writing ------------------------------------------------------------------------------
 
-void PutU8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
+void PutU8(std::string& out, uint8_t v) {
+    out.push_back(static_cast<char>(v));
+}
 void PutI32(std::string& out, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
@@ -60,7 +62,7 @@ struct ParseError : std::runtime_error {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view bytes) : b_(bytes) {}
     size_t pos() const { return pos_; }
     bool atEnd() const { return pos_ == b_.size(); }
@@ -100,7 +102,7 @@ public:
         throw ParseError(why + " (at byte " + std::to_string(at) + ")");
     }
 
-private:
+  private:
     void Need(size_t n, const char* what) const {
         if (b_.size() - pos_ < n) Fail(pos_, std::string("file ends inside ") + what);
     }
@@ -116,7 +118,8 @@ GamaData ReadStars(std::string_view raw) {
     GamaData d;
     for (size_t i = 0; i < d.Stars.size(); ++i) {
         uint32_t u = 0;
-        for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<uint8_t>(raw[i * 4 + k])) << (8 * k);
+        for (int k = 0; k < 4; ++k)
+            u |= static_cast<uint32_t>(static_cast<uint8_t>(raw[i * 4 + k])) << (8 * k);
         d.Stars[i] = static_cast<int32_t>(u);
     }
     return d;
@@ -126,7 +129,8 @@ GamaData Parse(std::string_view bytes) {
     Reader r(bytes);
 
     size_t at = r.pos();
-    Expect(r, at, r.U8("the header") == kSerializedStreamHeader, "not a serialization stream: no header record");
+    Expect(r, at, r.U8("the header") == kSerializedStreamHeader,
+           "not a serialization stream: no header record");
     const int32_t rootId = r.I32("the header");
     const int32_t headerId = r.I32("the header");
     const int32_t major = r.I32("the header");
@@ -148,7 +152,8 @@ GamaData Parse(std::string_view bytes) {
         const int32_t id = r.I32("a library record");
         r.String("a library name");
         Expect(r, recAt, id != 0, "library id is 0");
-        for (int32_t known : libraries) Expect(r, recAt, known != id, "library id " + std::to_string(id) + " is used twice");
+        for (int32_t known : libraries)
+            Expect(r, recAt, known != id, "library id " + std::to_string(id) + " is used twice");
         libraries.push_back(id);
     };
     auto noteObject = [&](size_t recAt, int32_t id) {
@@ -169,7 +174,9 @@ GamaData Parse(std::string_view bytes) {
         const uint8_t type = r.U8("a record");
         if (type == kMessageEnd) break;
         switch (type) {
-            case kBinaryLibrary: readLibrary(at); break;
+            case kBinaryLibrary:
+                readLibrary(at);
+                break;
 
             case kClassWithMembersAndTypes: {
                 Expect(r, at, !haveClass, "more than one class record");
@@ -179,7 +186,8 @@ GamaData Parse(std::string_view bytes) {
                 const int32_t members = r.I32("the class record");
                 Expect(r, at, members == 1, "GamaData has " + std::to_string(members) + " members, not 1");
                 const std::string_view member = r.String("the member name");
-                Expect(r, at, member == kMemberName, "GamaData's member is '" + std::string(member) + "', not Stars");
+                Expect(r, at, member == kMemberName,
+                       "GamaData's member is '" + std::string(member) + "', not Stars");
                 const uint8_t binaryType = r.U8("the member type");
                 Expect(r, at, binaryType == kBinaryTypePrimitiveArray, "Stars is not a primitive array");
                 const uint8_t primitive = r.U8("the member type");
@@ -187,7 +195,8 @@ GamaData Parse(std::string_view bytes) {
                 const int32_t library = r.I32("the class record");
                 bool known = false;
                 for (int32_t l : libraries) known = known || l == library;
-                Expect(r, at, known, "class names library " + std::to_string(library) + ", which is not declared");
+                Expect(r, at, known,
+                       "class names library " + std::to_string(library) + ", which is not declared");
                 noteObject(at, id);
                 haveClass = true;
                 classId = id;
@@ -239,7 +248,8 @@ GamaData Parse(std::string_view bytes) {
                 break;
             }
 
-            default: r.Fail(at, "unexpected record type " + std::to_string(type));
+            default:
+                r.Fail(at, "unexpected record type " + std::to_string(type));
         }
     }
 

@@ -17,7 +17,8 @@ namespace sv {
 
 inline constexpr std::string_view kStarFileName = "gameinfostars.dat";
 // Library record name, in the assembly-name form .NET readers expect.
-inline constexpr std::string_view kStarLibraryName = "Sarvorak, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kStarLibraryName =
+    "Sarvorak, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::string EncodeStarFile(const GamaData& data, std::string_view libraryName = kStarLibraryName);
 

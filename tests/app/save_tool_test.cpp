@@ -23,7 +23,7 @@ struct Result {
 };
 
 class SaveToolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir = svtest::MakeTempFolder("sv-save-tool"); }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -51,7 +51,8 @@ protected:
     }
     std::vector<std::string> Listing() const {
         std::vector<std::string> out;
-        for (auto& e : fs::recursive_directory_iterator(dir)) out.push_back(fs::relative(e.path(), dir).string());
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            out.push_back(fs::relative(e.path(), dir).string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -124,8 +125,9 @@ TEST_F(SaveToolTest, DamagedFilesAreReportedAndLeftAsTheyAre) {
         std::vector<std::string> command;
     };
     const Case cases[] = {
-        {"prefs", {"show"}},        {"prefs", {"set-star", "1", "1"}}, {"prefs", {"reset", "--yes"}},
-        {"stars", {"show"}},        {"stars", {"stars"}},              {"stars", {"set-star", "1", "1"}},
+        {"prefs", {"show"}},           {"prefs", {"set-star", "1", "1"}},
+        {"prefs", {"reset", "--yes"}}, {"stars", {"show"}},
+        {"stars", {"stars"}},          {"stars", {"set-star", "1", "1"}},
         {"stars", {"reset", "--yes"}},
     };
     for (const Case& c : cases) {

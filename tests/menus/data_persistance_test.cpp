@@ -1,6 +1,6 @@
 // The star file service on a real data folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -18,7 +18,7 @@ using sv::DataPersistance;
 using sv::GamaData;
 
 class DataPersistanceTest : public svtest::TestWorld {
-protected:
+  protected:
     fs::path starFile() const { return dataDir / sv::kStarFileName; }
     DataPersistance& Service() {
         auto& obj = world().Create("DataPersistance");
@@ -37,7 +37,7 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     void AgeFile(int seconds) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(starFile().c_str(), &st), 0);
         timespec times[2] = {st.st_atim, st.st_mtim};
         times[0].tv_sec -= seconds;

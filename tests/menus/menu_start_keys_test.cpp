@@ -17,7 +17,7 @@ namespace key = sv::prefkey;
 const std::vector<int> kMenuWeapons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
 class MenuStartKeysTest : public svtest::TestWorld {
-protected:
+  protected:
     Prefs& prefs() { return engine->prefs; }
     sv::MenuStartKeys Start() { return sv::InitialiseMenuStartKeys("ABC", kMenuWeapons); }
 };
@@ -30,14 +30,22 @@ TEST_F(MenuStartKeysTest, FirstRunWritesTheStartingValues) {
         std::string_view key;
         int32_t value;
     };
-    const Int ints[] = {{key::Cash, 10000},         {key::Tick, 1},
-                        {key::Tick2, 1},            {key::StaticJoystick, 1},
-                        {key::PlayerLevel, 0},      {key::PlayerLevelProgress, 0},
-                        {key::TotalKills, 0},       {key::TotalHeadShots, 0},
-                        {key::TotalGrenades, 5},    {key::TotalMedkits, 5},
-                        {key::SelectedWeapon0, 0},  {key::SelectedWeapon1, 7},
-                        {key::SelectedWeapon2, 3},  {key::Env1, 1},
-                        {key::Env2, 1},             {key::Env3, 1}};
+    const Int ints[] = {{key::Cash, 10000},
+                        {key::Tick, 1},
+                        {key::Tick2, 1},
+                        {key::StaticJoystick, 1},
+                        {key::PlayerLevel, 0},
+                        {key::PlayerLevelProgress, 0},
+                        {key::TotalKills, 0},
+                        {key::TotalHeadShots, 0},
+                        {key::TotalGrenades, 5},
+                        {key::TotalMedkits, 5},
+                        {key::SelectedWeapon0, 0},
+                        {key::SelectedWeapon1, 7},
+                        {key::SelectedWeapon2, 3},
+                        {key::Env1, 1},
+                        {key::Env2, 1},
+                        {key::Env3, 1}};
     for (const Int& i : ints) {
         ASSERT_TRUE(prefs().Has(i.key)) << i.key;
         EXPECT_EQ(Prefs::TypeOf(prefs().values().find(i.key)->second), Prefs::Type::Int) << i.key;
@@ -57,8 +65,8 @@ TEST_F(MenuStartKeysTest, FirstRunWritesTheStartingValues) {
     }
 
     // Left absent for the game to write when it happens.
-    for (std::string_view k : {key::Env4, key::Env5, key::PlayerName, key::LastPlayedLevel, key::GamePlayTutorial,
-                               key::EndlessMode, key::RateUs, key::RateCount})
+    for (std::string_view k : {key::Env4, key::Env5, key::PlayerName, key::LastPlayedLevel,
+                               key::GamePlayTutorial, key::EndlessMode, key::RateUs, key::RateCount})
         EXPECT_FALSE(prefs().Has(k)) << k;
     EXPECT_FALSE(prefs().Has(key::Chap(2)));
 

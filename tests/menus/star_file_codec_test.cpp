@@ -123,12 +123,12 @@ struct Stream {
 };
 
 TEST(StarFileCodec, WritesTheExactRecordsOfTheFormat) {
-    std::string expected = Hex("00 01000000 FFFFFFFF 01000000 00000000");   // header: root 1, no headers, v1.0
+    std::string expected = Hex("00 01000000 FFFFFFFF 01000000 00000000");  // header: root 1, no headers, v1.0
     expected += Hex("0C 02000000 3F") + "Sarvorak, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
     expected += Hex("05 01000000 08") + "GamaData" + Hex("01000000 05") + "Stars";
-    expected += Hex("07 08 02000000");                                       // Int32 primitive array, library 2
-    expected += Hex("09 03000000");                                          // member reference to object 3
-    expected += Hex("0F 03000000 64000000 08");                              // 100 Int32 values follow
+    expected += Hex("07 08 02000000");           // Int32 primitive array, library 2
+    expected += Hex("09 03000000");              // member reference to object 3
+    expected += Hex("0F 03000000 64000000 08");  // 100 Int32 values follow
     const GamaData d = Known();
     for (int32_t v : d.Stars) I32(expected, v);
     expected += Hex("0B");
@@ -161,7 +161,8 @@ TEST(StarFileCodec, ReadsWhatAnotherConformingWriterProduces) {
         {"our own library name", [](Stream& s) { s.library = std::string(sv::kStarLibraryName); }},
         {"an empty library name", [](Stream& s) { s.library.clear(); }},
         {"a library name longer than 127 bytes", [](Stream& s) { s.library = std::string(300, 'n'); }},
-        {"other ids", [](Stream& s) {
+        {"other ids",
+         [](Stream& s) {
              s.rootId = s.classId = 40;
              s.libraryId = s.classLibraryId = 7;
              s.ref = s.arrayId = -5;
