@@ -53,23 +53,21 @@ void TimedCalls::Run() {
         return entries_[a].wake != entries_[b].wake ? entries_[a].wake < entries_[b].wake
                                                     : entries_[a].seq < entries_[b].seq;
     });
-    std::vector<uint64_t> dueSeq;
-    for (size_t i : due) dueSeq.push_back(entries_[i].seq);
-    for (uint64_t seq : dueSeq) {
-        // Look the entry up again: earlier calls may have added or cancelled entries.
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.seq == seq; });
-        if (it == entries_.end() || it->cancelled) continue;
-        Component* c = it->target.get();
+    // Entries are only appended or marked while calls run, so the indices stay valid.
+    for (size_t idx : due) {
+        Entry& e = entries_[idx];
+        if (e.cancelled) continue;
+        Component* c = e.target.get();
         if (!c) {
-            it->cancelled = true;
+            e.cancelled = true;
             continue;
         }
-        const std::string name = it->name;
-        if (it->interval >= 0) {
-            it->wake += it->interval;
-            if (it->wake <= now) it->wake = now + it->interval;
+        const std::string name = e.name;
+        if (e.interval >= 0) {
+            e.wake += e.interval;
+            if (e.wake <= now) e.wake = now + e.interval;
         } else {
-            it->cancelled = true;
+            e.cancelled = true;
         }
         c->CallNamed(name);
     }

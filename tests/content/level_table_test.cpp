@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "content/LevelTable.hpp"
+#include "match/LevelStats.hpp"
+
+namespace {
+std::string ShippedText() {
+    std::ifstream in(content::DataTablesFolder() / "levels.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+TEST(LevelTableTest, ShippedTableLoadsAndRisesInDifficulty) {
+    const auto table = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");
+    ASSERT_EQ(table.chapters.size(), 5u);
+    for (auto& ch : table.chapters) ASSERT_EQ(ch.size(), 20u);
+    ASSERT_EQ(table.endless.size(), 20u);
+    const auto& first = table.Level(1, 1);
+    const auto& last = table.Level(5, 20);
+    EXPECT_LT(first.LevelTotalEnemies, last.LevelTotalEnemies);
+    EXPECT_GT(first.EnemyBulletAccuracy, last.EnemyBulletAccuracy) << "enemies aim better later";
+    EXPECT_GT(first.FireRate, last.FireRate) << "and shoot more often";
+    EXPECT_GT(table.endless.front().EnemyBulletAccuracy, table.endless.back().EnemyBulletAccuracy);
+    for (int c = 1; c <= 5; ++c)
+        for (int l = 1; l <= 20; ++l) {
+            const auto& r = table.Level(c, l);
+            const int challenges = (r.HeadShots > 0) + (r.ChanllengeTime > 0) + (r.WinHealth > 0) +
+                                   (r.UseGrenades > 0) + (r.UseMedKit > 0) + (r.UseLaunchers > 0) + (r.UseSRS > 0);
+            EXPECT_GE(challenges, 1) << c << "-" << l << " sets no star challenge";
+        }
+    LevelStats stats;
+    first.ApplyTo(stats);
+    EXPECT_EQ(stats.LevelTotalEnemies, first.LevelTotalEnemies);
+}
+
+TEST(LevelTableTest, BadEntriesNameFileEntryAndFault) {
+    using nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> damage;
+        const char* expect;
+    };
+    const std::vector<Case> cases = {
+        {"missing field", [](json& d) { d["chapters"][1]["levels"][4].erase("FireRate"); },
+         "chapter 2 level 5: missing field FireRate"},
+        {"wrong type", [](json& d) { d["chapters"][0]["levels"][0]["LevelTotalEnemies"] = "three"; },
+         "chapter 1 level 1: LevelTotalEnemies must be a whole number"},
+        {"out of range", [](json& d) { d["chapters"][4]["levels"][19]["BulletMode"] = 7; },
+         "chapter 5 level 20: BulletMode is 7, outside 0..3"},
+        {"short chapter", [](json& d) { d["chapters"][2]["levels"].erase(3); }, "chapter 3: must list exactly 20"},
+        {"missing chapter", [](json& d) { d["chapters"].erase(4); }, "top level: chapters must list exactly 5"},
+        {"impossible challenge", [](json& d) { d["chapters"][0]["levels"][0]["HeadShots"] = 50; },
+         "chapter 1 level 1: HeadShots asks for more"},
+        {"bad endless tier", [](json& d) { d["endless"][3]["FireRate"] = -1; }, "endless tier 3: FireRate is"},
+        {"not a table", [](json& d) { d["format"] = "x"; }, "top level: not a level table"},
+    };
+    for (const auto& c : cases) {
+        json doc = json::parse(ShippedText());
+        c.damage(doc);
+        try {
+            content::ParseLevelTable(doc.dump(), "levels.json");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const content::DataError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("levels.json: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << c.what << ": " << msg;
+        }
+    }
+    EXPECT_THROW(content::ParseLevelTable("{", "levels.json"), content::DataError);
+    EXPECT_THROW(content::LoadLevelTable("/nonexistent/levels.json"), content::DataError);
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/AtomicFile.hpp"
+#include "platform/core/DataFolder.hpp"
+#include "platform/core/Log.hpp"
+#include "support/TestWorld.hpp"
+
+using namespace svtest;
+namespace fs = std::filesystem;
+
+class PrefsTest : public TestWorld {
+protected:
+    fs::path file() const { return dataDir / "prefs.json"; }
+};
+
+TEST_F(PrefsTest, AbsentAndMistypedReadsGiveDefaults) {
+    auto& p = engine->prefs;
+    EXPECT_EQ(p.GetInt("Cash"), 0);
+    EXPECT_EQ(p.GetFloat("Sensitivity"), 0.0f);
+    EXPECT_EQ(p.GetString("PlayerName"), "");
+    EXPECT_FALSE(p.Has("Cash"));
+    p.SetFloat("Cash", 2.5f);
+    EXPECT_TRUE(p.Has("Cash"));
+    EXPECT_EQ(p.GetInt("Cash"), 0) << "a key stored as float reads 0 as an integer";
+    p.SetInt("Cash", 10000);
+    EXPECT_EQ(p.GetInt("Cash"), 10000);
+    EXPECT_EQ(p.GetFloat("Cash"), 0.0f);
+}
+
+TEST_F(PrefsTest, RoundTripAcrossTwoProcesses) {
+    // The child is a separate run of the game that saves and exits.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        {
+            sv::EngineOptions o;
+            o.dataFolder = dataDir;
+            sv::Engine child(o);
+            child.prefs.SetInt("Cash", 12345);
+            child.prefs.SetFloat("MusicVolume", 0.6f);
+            child.prefs.SetString("PlayerName", "Ana \"Ace\" \xC3\xA9");
+            child.prefs.SetInt("Min", INT32_MIN);
+            child.Step();  // end of frame writes the file
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Restart();
+    auto& p = engine->prefs;
+    EXPECT_EQ(p.GetInt("Cash"), 12345);
+    EXPECT_EQ(p.GetFloat("MusicVolume"), 0.6f);
+    EXPECT_EQ(p.GetString("PlayerName"), "Ana \"Ace\" \xC3\xA9");
+    EXPECT_EQ(p.GetInt("Min"), INT32_MIN);
+}
+
+TEST_F(PrefsTest, SavedAtFrameEndAndOnQuit) {
+    engine->prefs.SetInt("A", 1);
+    EXPECT_FALSE(fs::exists(file()));
+    engine->Step();
+    EXPECT_TRUE(fs::exists(file()));
+    engine->prefs.SetInt("A", 2);
+    engine->Quit();
+    EXPECT_FALSE(engine->prefs.dirty());
+    auto parsed = sv::Prefs::Parse(*sv::ReadFile(file()));
+    EXPECT_EQ(std::get<int32_t>(parsed.at("A")), 2);
+}
+
+TEST_F(PrefsTest, NonFiniteFloatsSurvive) {
+    engine->prefs.SetFloat("n", NAN);
+    engine->prefs.SetFloat("i", -INFINITY);
+    engine->prefs.Flush();
+    Restart();
+    EXPECT_TRUE(std::isnan(engine->prefs.GetFloat("n")));
+    EXPECT_EQ(engine->prefs.GetFloat("i"), -INFINITY);
+}
+
+TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
+    const std::vector<std::string> damaged = {
+        "{not json",
+        "",
+        "[1,2,3]",
+        R"({"format":"sarvorak-prefs","version":1,"keys":{"Cash":{"int":"lots"}}})",
+        R"({"format":"sarvorak-prefs","version":1,"keys":{"Cash":{"int":99999999999}}})",
+        R"({"format":"other","version":1,"keys":{}})",
+    };
+    for (const auto& text : damaged) {
+        engine.reset();
+        for (auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
+        { std::ofstream(file()) << text; }
+        sv::LogCapture log;
+        Restart();
+        EXPECT_EQ(engine->prefs.GetInt("Cash"), 0) << text;
+        EXPECT_EQ(log.CountAt(sv::LogLevel::Warning), 1u) << text;
+        ASSERT_FALSE(engine->prefs.setAside().empty()) << text;
+        EXPECT_EQ(*sv::ReadFile(engine->prefs.setAside()), text) << "the damaged file is kept as it was";
+        EXPECT_FALSE(fs::exists(file()));
+        engine->prefs.SetInt("Cash", 7);
+        EXPECT_TRUE(engine->prefs.Flush());
+        EXPECT_TRUE(fs::exists(engine->prefs.setAside())) << "saving again never deletes the kept copy";
+    }
+}
+
+TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaries) {
+    auto dir = MakeTempFolder("sv-atomic");
+    const auto f = dir / "x.dat";
+    ASSERT_TRUE(sv::WriteFileAtomic(f, "first"));
+    ASSERT_TRUE(sv::WriteFileAtomic(f, std::string("sec\0ond", 7)));
+    EXPECT_EQ(*sv::ReadFile(f), std::string("sec\0ond", 7));
+    int files = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1);
+    // A path under a plain file cannot be written: a clear error, nothing reported as saved.
+    { std::ofstream(dir / "blocker") << "x"; }
+    std::string err;
+    EXPECT_FALSE(sv::WriteFileAtomic(dir / "blocker" / "y", "z", &err));
+    EXPECT_NE(err.find("blocker"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+TEST(DataFolderTest, ResolutionOrder) {
+    setenv("SARVORAK_DATA_DIR", "/tmp/from-env", 1);
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(sv::ResolveDataFolder(std::string("/tmp/cli")), fs::path("/tmp/cli"));
+    EXPECT_EQ(sv::ResolveDataFolder(std::nullopt), fs::path("/tmp/from-env"));
+    unsetenv("SARVORAK_DATA_DIR");
+    EXPECT_EQ(sv::ResolveDataFolder(std::nullopt), fs::path("/tmp/xdg/sarvorak"));
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/tmp/home", 1);
+    EXPECT_EQ(sv::ResolveDataFolder(std::nullopt), fs::path("/tmp/home/.local/share/sarvorak"));
+}
