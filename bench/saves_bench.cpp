@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 struct Saves {
     fs::path dir;
     std::unique_ptr<sv::Engine> engine;
-    sv::DataPersistance* dp = nullptr;
+    DataPersistance* dp = nullptr;
 
     explicit Saves(bool savedLongAgo) {
         std::string tmpl = (fs::temp_directory_path() / "sv-saves-bench-XXXXXX").string();
@@ -27,11 +27,11 @@ struct Saves {
         sv::EngineOptions o;
         o.dataFolder = dir;
         engine = std::make_unique<sv::Engine>(o);
-        dp = &engine->world.Create("DataPersistance").AddComponent<sv::DataPersistance>();
+        dp = &engine->world.Create("DataPersistance").AddComponent<DataPersistance>();
         for (int i = 0; i < 50; ++i) dp->SaveData(i, 1 + i % 3);
         // The usual case: the file was written in an earlier session, not in the last seconds.
         if (savedLongAgo) {
-            const fs::path f = dir / sv::kStarFileName;
+            const fs::path f = dir / menus::kStarFileName;
             timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
             ::utimensat(AT_FDCWD, f.c_str(), old, 0);
         }
@@ -86,17 +86,17 @@ void BM_SaveData(benchmark::State& state) {
 BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeStarFile(benchmark::State& state) {
-    sv::GamaData d;
+    GamaData d;
     for (size_t i = 0; i < d.Stars.size(); ++i) d.Stars[i] = static_cast<int32_t>(i % 4);
-    for (auto _ : state) benchmark::DoNotOptimize(sv::EncodeStarFile(d));
+    for (auto _ : state) benchmark::DoNotOptimize(menus::EncodeStarFile(d));
 }
 BENCHMARK(BM_EncodeStarFile);
 
 void BM_DecodeStarFile(benchmark::State& state) {
-    sv::GamaData d;
+    GamaData d;
     for (size_t i = 0; i < d.Stars.size(); ++i) d.Stars[i] = static_cast<int32_t>(i % 4);
-    const std::string bytes = sv::EncodeStarFile(d);
-    for (auto _ : state) benchmark::DoNotOptimize(sv::DecodeStarFile(bytes));
+    const std::string bytes = menus::EncodeStarFile(d);
+    for (auto _ : state) benchmark::DoNotOptimize(menus::DecodeStarFile(bytes));
 }
 BENCHMARK(BM_DecodeStarFile);
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "match/MatchRules.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/PrefKeys.hpp"
 #include "menus/StarFileCodec.hpp"
@@ -88,7 +89,7 @@ struct PrefsFile {
 struct StarsFile {
     fs::path path;
     bool exists = false;
-    sv::GamaData data;
+    GamaData data;
 };
 
 // False (with the reason) when the path exists but cannot be read.
@@ -119,12 +120,12 @@ bool ReadPrefs(const fs::path& dir, PrefsFile& f, std::string& problem) {
 }
 
 bool ReadStars(const fs::path& dir, StarsFile& f, std::string& problem) {
-    f.path = dir / sv::kStarFileName;
+    f.path = dir / menus::kStarFileName;
     if (!Exists(f.path, f.exists, problem)) return false;
     if (!f.exists) return true;
     auto bytes = sv::ReadFile(f.path, &problem);
     if (!bytes) return false;
-    auto data = sv::DecodeStarFile(*bytes, &problem);
+    auto data = menus::DecodeStarFile(*bytes, &problem);
     if (!data) return false;
     f.data = *data;
     return true;
@@ -170,8 +171,8 @@ std::string ValueText(const sv::Prefs::Value& v) {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void PrintStars(std::ostream& out, const sv::GamaData& d) {
-    using namespace sv::campaign;
+void PrintStars(std::ostream& out, const GamaData& d) {
+    using namespace menus::campaign;
     for (int c = 1; c <= Chapters; ++c) {
         const int first = GlobalLevel(c, 1);
         out << "  chapter " << c << " (levels " << std::setw(3) << first << "-" << std::setw(3)
@@ -206,7 +207,7 @@ int Show(const fs::path& dir, std::ostream& out, std::ostream& err) {
     }
     out << std::right;
     std::string absent;
-    for (const sv::KnownPref& kp : sv::KnownPrefs())
+    for (const menus::KnownPref& kp : menus::KnownPrefs())
         if (prefs.values.find(kp.key) == prefs.values.end()) absent += " " + std::string(kp.key);
     if (!absent.empty()) out << "  not set (read as 0, 0.0 or empty):" << absent << '\n';
 
@@ -236,7 +237,7 @@ void Relay(const sv::LogCapture& log, std::ostream& err) {
 int SetStar(const fs::path& dir, const Args& a, std::ostream& out, std::ostream& err) {
     int level = 0;
     int value = 0;
-    if (!ParseInt(a.operands[0], level) || level < 1 || level > sv::campaign::Levels) {
+    if (!ParseInt(a.operands[0], level) || level < 1 || level > menus::campaign::Levels) {
         err << "sarvorak save: GLOBAL_LEVEL must be a whole number from 1 to 100, got '" << a.operands[0]
             << "'\n";
         return kUsage;
@@ -266,8 +267,8 @@ int SetStar(const fs::path& dir, const Args& a, std::ostream& out, std::ostream&
         eo.headless = true;
         eo.dataFolder = dir;
         sv::Engine engine(eo);
-        sv::DataPersistance& dp = sv::DataPersistance::Ensure();
-        const int index = sv::campaign::StarIndex(level);
+        DataPersistance& dp = DataPersistance::Ensure();
+        const int index = menus::campaign::StarIndex(level);
         before = dp.LoadData(index);
         saved = dp.SaveData(index, value);
         after = dp.LoadData(index);
@@ -277,10 +278,10 @@ int SetStar(const fs::path& dir, const Args& a, std::ostream& out, std::ostream&
         err << "sarvorak save: level " << level << " was not saved\n";
         return kFailed;
     }
-    const int chapter = (level - 1) / sv::campaign::LevelsPerChapter + 1;
-    out << "level " << level << " (chapter " << chapter << ", level " << sv::campaign::LevelInChapter(level)
+    const int chapter = (level - 1) / menus::campaign::LevelsPerChapter + 1;
+    out << "level " << level << " (chapter " << chapter << ", level " << match::LevelNumberFromGlobal(level)
         << "): stars " << before << " -> " << value << '\n'
-        << "saved to " << (dir / sv::kStarFileName).string() << '\n';
+        << "saved to " << (dir / menus::kStarFileName).string() << '\n';
     return kOk;
 }
 

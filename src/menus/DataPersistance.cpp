@@ -12,10 +12,10 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 
-namespace sv {
 namespace fs = std::filesystem;
+using sv::Log;
 
-Ref<DataPersistance> DataPersistance::instance;
+sv::Ref<DataPersistance> DataPersistance::instance;
 
 namespace {
 // Coarser than any file system's timestamps (FAT keeps two-second steps).
@@ -36,23 +36,23 @@ bool DataPersistance::Stamp::operator==(const Stamp& o) const {
 
 DataPersistance& DataPersistance::Ensure() {
     if (DataPersistance* p = instance.get(); p && !p->object().destroyQueued()) return *p;
-    SceneObject& obj = Engine::Current().world.Create("DataPersistance");
+    sv::SceneObject& obj = sv::Engine::Current().world.Create("DataPersistance");
     DataPersistance& dp = obj.AddComponent<DataPersistance>();
     // Created inside a batch the component wakes later; claim the instance now.
     if (!instance.get()) {
         instance = &dp;
-        KeepAcrossScenes(obj);
+        sv::KeepAcrossScenes(obj);
     }
     return dp;
 }
 
 void DataPersistance::OnCreate() {
     if (DataPersistance* other = instance.get(); other && other != this && !other->object().destroyQueued()) {
-        Destroy(object());
+        sv::Destroy(object());
         return;
     }
     instance = this;
-    KeepAcrossScenes(object());
+    sv::KeepAcrossScenes(object());
 }
 
 void DataPersistance::OnDestroyed() {
@@ -60,9 +60,9 @@ void DataPersistance::OnDestroyed() {
 }
 
 fs::path DataPersistance::filePath() const {
-    const fs::path& folder = Engine::Current().dataFolder();
+    const fs::path& folder = sv::Engine::Current().dataFolder();
     if (folder.empty()) return {};
-    return folder / kStarFileName;
+    return folder / menus::kStarFileName;
 }
 
 int DataPersistance::LoadData(int arrayIndex) {
@@ -141,7 +141,7 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
         ::close(fd);
         if (ok) {
             std::string why;
-            if (auto data = DecodeStarFile(bytes, &why)) {
+            if (auto data = menus::DecodeStarFile(bytes, &why)) {
                 snap.state = FileState::Valid;
                 snap.data = *data;
             } else {
@@ -177,7 +177,7 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
     }
     if (snap.state == FileState::Damaged) {
         std::string err;
-        auto kept = SetAside(path, "damaged", &err);
+        auto kept = sv::SetAside(path, "damaged", &err);
         if (!kept) {
             // Writing over it would lose whatever it still holds.
             Log::Error("star file " + path.string() + " is damaged and could not be moved aside (" + err +
@@ -192,7 +192,7 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
     arrayTemp[static_cast<size_t>(arrayIndex)] = value;
     data.Stars = arrayTemp;
     std::string err;
-    if (!WriteFileAtomic(path, EncodeStarFile(data), &err)) {
+    if (!sv::WriteFileAtomic(path, menus::EncodeStarFile(data), &err)) {
         Log::Error("could not save stars: " + err);
         cachedStamp_.reset();
         return false;
@@ -200,5 +200,3 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
     cachedStamp_.reset();
     return true;
 }
-
-}  // namespace sv

@@ -19,12 +19,10 @@
 #include "menus/GamaData.hpp"
 #include "platform/core/Object.hpp"
 
-namespace sv {
-
-class DataPersistance : public Component {
+class DataPersistance : public sv::Component {
   public:
     // The one live instance.
-    static Ref<DataPersistance> instance;
+    static sv::Ref<DataPersistance> instance;
     // The live instance, or a new kept object holding one.
     static DataPersistance& Ensure();
 
@@ -72,5 +70,3 @@ class DataPersistance : public Component {
     std::optional<Stamp> warnedStamp_;
     GamaData memoryOnly_;
 };
-
-}  // namespace sv

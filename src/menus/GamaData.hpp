@@ -3,12 +3,8 @@
 #include <array>
 #include <cstdint>
 
-namespace sv {
-
 struct GamaData {
     static constexpr int kStarCount = 100;
     // Entry k: best rating of the level with global number k + 1; 0 until it is first won.
     std::array<int32_t, kStarCount> Stars{};
 };
-
-}  // namespace sv

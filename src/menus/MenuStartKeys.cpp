@@ -4,13 +4,13 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 
-namespace sv {
+namespace menus {
 
 namespace {
-void IntIfAbsent(Prefs& p, std::string_view key, int32_t v) {
+void IntIfAbsent(sv::Prefs& p, std::string_view key, int32_t v) {
     if (!p.Has(key)) p.SetInt(key, v);
 }
-void FloatIfAbsent(Prefs& p, std::string_view key, float v) {
+void FloatIfAbsent(sv::Prefs& p, std::string_view key, float v) {
     if (!p.Has(key)) p.SetFloat(key, v);
 }
 }  // namespace
@@ -18,7 +18,7 @@ void FloatIfAbsent(Prefs& p, std::string_view key, float v) {
 MenuStartKeys InitialiseMenuStartKeys(std::string_view chars, std::span<const int> weaponNumbers) {
     namespace k = prefkey;
     namespace d = prefdefault;
-    Prefs& p = Engine::Current().prefs;
+    sv::Prefs& p = sv::Engine::Current().prefs;
     MenuStartKeys result;
 
     IntIfAbsent(p, k::Cash, d::Cash);
@@ -52,4 +52,4 @@ MenuStartKeys InitialiseMenuStartKeys(std::string_view chars, std::span<const in
     return result;
 }
 
-}  // namespace sv
+}  // namespace menus

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace sv {
+namespace menus {
 
 struct MenuStartKeys {
     // No name has been entered yet: the profile's name-entry panel must open.
@@ -17,4 +17,4 @@ struct MenuStartKeys {
 // weaponNumbers: the menu's weapon list; skin 0 of each is marked owned.
 MenuStartKeys InitialiseMenuStartKeys(std::string_view chars, std::span<const int> weaponNumbers);
 
-}  // namespace sv
+}  // namespace menus

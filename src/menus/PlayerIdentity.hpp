@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace sv {
+namespace menus {
 
 // The character list the menu configures for identifiers when it has none of its own.
 inline constexpr std::string_view kDefaultIdChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -17,4 +17,4 @@ std::string GeneratePlayerID(std::string_view chars);
 // "Player" followed by six random decimal digits: the name given when name entry is cancelled.
 std::string GenerateFallbackPlayerName();
 
-}  // namespace sv
+}  // namespace menus

@@ -1,6 +1,6 @@
 #include "menus/PrefKeys.hpp"
 
-namespace sv {
+namespace menus {
 
 namespace prefkey {
 std::string Weapon(int n) {
@@ -27,7 +27,7 @@ std::string GName(int i) {
 }  // namespace prefkey
 
 std::span<const KnownPref> KnownPrefs() {
-    using T = Prefs::Type;
+    using T = sv::Prefs::Type;
     static constexpr KnownPref kTable[] = {
         {prefkey::Cash, T::Int, true},
         {prefkey::Sensitivity, T::Float, true},
@@ -63,4 +63,4 @@ std::span<const KnownPref> KnownPrefs() {
     return kTable;
 }
 
-}  // namespace sv
+}  // namespace menus

@@ -12,7 +12,7 @@
 
 #include "platform/core/Prefs.hpp"
 
-namespace sv {
+namespace menus {
 
 namespace prefkey {
 inline constexpr std::string_view Cash = "Cash";
@@ -95,20 +95,15 @@ inline constexpr int GlobalLevel(int chapter, int level) {
 inline constexpr int StarIndex(int globalLevel) {
     return globalLevel - 1;
 }
-// Level inside its chapter: global number modulo 20, 0 meaning 20.
-inline constexpr int LevelInChapter(int globalLevel) {
-    const int l = globalLevel % LevelsPerChapter;
-    return l == 0 ? LevelsPerChapter : l;
-}
 }  // namespace campaign
 
 // A key with a fixed name, its type and whether the menu start gives it a value.
 struct KnownPref {
     std::string_view key;
-    Prefs::Type type;
+    sv::Prefs::Type type;
     bool writtenAtMenuStart;
 };
 // Every key with a fixed name, in the order of the table above.
 std::span<const KnownPref> KnownPrefs();
 
-}  // namespace sv
+}  // namespace menus

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace sv {
+namespace menus {
 
 namespace {
 
@@ -309,4 +309,4 @@ std::optional<GamaData> DecodeStarFile(std::string_view bytes, std::string* erro
     }
 }
 
-}  // namespace sv
+}  // namespace menus

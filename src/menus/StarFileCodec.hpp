@@ -13,7 +13,7 @@
 
 #include "menus/GamaData.hpp"
 
-namespace sv {
+namespace menus {
 
 inline constexpr std::string_view kStarFileName = "gameinfostars.dat";
 // Library record name, in the assembly-name form .NET readers expect.
@@ -26,4 +26,4 @@ std::string EncodeStarFile(const GamaData& data, std::string_view libraryName = 
 // at which byte).
 std::optional<GamaData> DecodeStarFile(std::string_view bytes, std::string* error = nullptr);
 
-}  // namespace sv
+}  // namespace menus

@@ -35,19 +35,19 @@ class SaveToolTest : public ::testing::Test {
         return {status, out.str(), err.str()};
     }
     fs::path prefsFile() const { return dir / sv::kPrefsFileName; }
-    fs::path starFile() const { return dir / sv::kStarFileName; }
+    fs::path starFile() const { return dir / menus::kStarFileName; }
     // A played game: some keys and a star file.
     void Played() {
         sv::EngineOptions o;
         o.dataFolder = dir;
         sv::Engine engine(o);
-        engine.prefs.SetInt(sv::prefkey::Cash, 12345);
-        engine.prefs.SetFloat(sv::prefkey::MusicVolume, 0.6f);
-        engine.prefs.SetString(sv::prefkey::PlayerName, "Ada \"Ace\"\n");
-        sv::GamaData d;
+        engine.prefs.SetInt(menus::prefkey::Cash, 12345);
+        engine.prefs.SetFloat(menus::prefkey::MusicVolume, 0.6f);
+        engine.prefs.SetString(menus::prefkey::PlayerName, "Ada \"Ace\"\n");
+        GamaData d;
         d.Stars[0] = 3;
         d.Stars[19] = 1;
-        ASSERT_TRUE(sv::WriteFileAtomic(starFile(), sv::EncodeStarFile(d)));
+        ASSERT_TRUE(sv::WriteFileAtomic(starFile(), menus::EncodeStarFile(d)));
     }
     std::vector<std::string> Listing() const {
         std::vector<std::string> out;
@@ -81,7 +81,7 @@ TEST_F(SaveToolTest, SetStarThenStarsShowsItAtItsPosition) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
 
     // Only the star file was written: no preferences appear from nowhere.
-    EXPECT_EQ(Listing(), std::vector<std::string>{std::string(sv::kStarFileName)});
+    EXPECT_EQ(Listing(), std::vector<std::string>{std::string(menus::kStarFileName)});
 }
 
 TEST_F(SaveToolTest, SetStarKeepsEverythingElse) {
@@ -171,7 +171,7 @@ TEST_F(SaveToolTest, ResetKeepsABackupThenRemovesBothFiles) {
     const fs::path backup = r.out.substr(at + marker.size(), r.out.find('\n', at) - at - marker.size());
     EXPECT_EQ(backup.parent_path(), dir / "backups");
     EXPECT_EQ(*sv::ReadFile(backup / sv::kPrefsFileName), prefsBytes);
-    EXPECT_EQ(*sv::ReadFile(backup / sv::kStarFileName), starBytes);
+    EXPECT_EQ(*sv::ReadFile(backup / menus::kStarFileName), starBytes);
 
     // A fresh start now, and a second reset has nothing to do.
     EXPECT_EQ(Words(Run({"stars"}).out), std::vector<std::string>(100, "0"));

@@ -14,12 +14,10 @@
 
 namespace {
 namespace fs = std::filesystem;
-using sv::DataPersistance;
-using sv::GamaData;
 
 class DataPersistanceTest : public svtest::TestWorld {
   protected:
-    fs::path starFile() const { return dataDir / sv::kStarFileName; }
+    fs::path starFile() const { return dataDir / menus::kStarFileName; }
     DataPersistance& Service() {
         auto& obj = world().Create("DataPersistance");
         return obj.AddComponent<DataPersistance>();
@@ -27,7 +25,7 @@ class DataPersistanceTest : public svtest::TestWorld {
     GamaData OnDisk() const {
         auto bytes = sv::ReadFile(starFile());
         EXPECT_TRUE(bytes);
-        auto d = sv::DecodeStarFile(bytes ? *bytes : "");
+        auto d = menus::DecodeStarFile(bytes ? *bytes : "");
         EXPECT_TRUE(d);
         return d ? *d : GamaData{};
     }
@@ -90,7 +88,7 @@ TEST_F(DataPersistanceTest, EveryReadSeesWhatTheFileHolds) {
     other.Stars[0] = 3;
     other.Stars[1] = 2;
     // Edited in place straight after our read: same size, same inode.
-    OverwriteInPlace(sv::EncodeStarFile(other));
+    OverwriteInPlace(menus::EncodeStarFile(other));
     EXPECT_EQ(dp.LoadData(0), 3);
     EXPECT_EQ(dp.LoadData(1), 2);
 
@@ -98,7 +96,7 @@ TEST_F(DataPersistanceTest, EveryReadSeesWhatTheFileHolds) {
     AgeFile(3600);
     EXPECT_EQ(dp.LoadData(1), 2);
     other.Stars[1] = 5;
-    ASSERT_TRUE(sv::WriteFileAtomic(starFile(), sv::EncodeStarFile(other, "Some.Other.Writer")));
+    ASSERT_TRUE(sv::WriteFileAtomic(starFile(), menus::EncodeStarFile(other, "Some.Other.Writer")));
     AgeFile(3600);
     EXPECT_EQ(dp.LoadData(1), 5);
 
@@ -128,7 +126,7 @@ TEST_F(DataPersistanceTest, DamagedFileReadsZeroWarnsOnceAndIsKeptOnTheNextSave)
     const auto files = FilesInData();
     ASSERT_EQ(files.size(), 2u);
     const fs::path kept = dataDir / files[1];
-    EXPECT_EQ(files[0], sv::kStarFileName);
+    EXPECT_EQ(files[0], menus::kStarFileName);
     EXPECT_NE(kept.filename().string().find("gameinfostars.dat.damaged-"), std::string::npos);
     EXPECT_EQ(*sv::ReadFile(kept), junk);
 }

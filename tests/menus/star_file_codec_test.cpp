@@ -9,9 +9,8 @@
 
 namespace {
 
-using sv::DecodeStarFile;
-using sv::EncodeStarFile;
-using sv::GamaData;
+using menus::DecodeStarFile;
+using menus::EncodeStarFile;
 
 std::string Hex(std::string_view hex) {
     std::string out;
@@ -158,7 +157,7 @@ TEST(StarFileCodec, ReadsWhatAnotherConformingWriterProduces) {
     };
     const Case cases[] = {
         {"the layout of the .NET formatter with Unity's library", [](Stream&) {}},
-        {"our own library name", [](Stream& s) { s.library = std::string(sv::kStarLibraryName); }},
+        {"our own library name", [](Stream& s) { s.library = std::string(menus::kStarLibraryName); }},
         {"an empty library name", [](Stream& s) { s.library.clear(); }},
         {"a library name longer than 127 bytes", [](Stream& s) { s.library = std::string(300, 'n'); }},
         {"other ids",
@@ -181,7 +180,7 @@ TEST(StarFileCodec, ReadsWhatAnotherConformingWriterProduces) {
     }
     // The default fixture is the .NET formatter's exact layout: with our name it is our file.
     Stream ours;
-    ours.library = std::string(sv::kStarLibraryName);
+    ours.library = std::string(menus::kStarLibraryName);
     EXPECT_EQ(ours.Build(), EncodeStarFile(Known()));
 }
 
