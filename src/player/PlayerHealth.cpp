@@ -2,7 +2,7 @@
 
 #include "match/GameManager.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/kits/DamageIndicator.hpp"
+#include "platform/kits/DamageEvents.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/kits/fps/KillCamera.hpp"
 #include "platform/physics/CharacterController.hpp"
@@ -42,7 +42,7 @@ void PlayerHealth::BuildDeathBody() {
 
 void PlayerHealth::TakeDamage(const DamageInfo& info) {
     health -= info.Damage;
-    sv::DamageIndicator::RaiseDamage(info.Damage, info.Sender.get());
+    sv::DamageEvents::Current().RaiseDamage({info.Damage, info.Sender});
     if (health <= 0) health = 0;
     if (auto* gm = GameManager::instance.get()) gm->PlayPainSfx();
 }
