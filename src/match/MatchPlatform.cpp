@@ -1,7 +1,7 @@
 #include "match/MatchPlatform.hpp"
 
 #include "platform/kits/fps/FirstPersonController.hpp"
-#include "platform/physics/CharacterController.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -23,7 +23,9 @@ bool ViewportPoint(sv::SceneObject& cameraObject, const sv::Vector3& world, sv::
 }
 
 void SetPlayerCapsuleEnabled(sv::SceneObject& player, bool enabled) {
-    if (auto* cc = player.Get<sv::CharacterController>()) cc->SetEnabled(enabled);
+    // A second capsule beside the character controller: the crouch toggle and the end of the
+    // match switch it, the controller itself keeps moving.
+    if (auto* capsule = player.Get<sv::CapsuleCollider>()) capsule->SetEnabled(enabled);
 }
 
 void SetLookSensitivity(sv::SceneObject& player, float sensitivity) {
