@@ -20,7 +20,9 @@ Animator::Animator(std::shared_ptr<const RuntimeAnimatorController> controller) 
     SetController(std::move(controller));
 }
 
-void Animator::OnCreate() { object().world().engine().System<AnimatorSystem>().Add(*this); }
+void Animator::OnCreate() {
+    object().world().engine().System<AnimatorSystem>().Add(*this);
+}
 
 void Animator::OnDisabled() {
     // Still enabled here means the object was hidden, not the component switched off.
@@ -82,8 +84,8 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, bool forW
         return -1;
     }
     const AnimatorParameterType actual = controller_->parameters()[i].type;
-    const bool readsBoolOfTrigger = !forWrite && type == AnimatorParameterType::Bool &&
-                                    actual == AnimatorParameterType::Trigger;
+    const bool readsBoolOfTrigger =
+        !forWrite && type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger;
     if (actual != type && !readsBoolOfTrigger) {
         Warn(std::string("type:") + std::string(name), "parameter \"" + std::string(name) + "\" is " +
                                                            ParameterTypeName(actual) + ", not " +
@@ -172,8 +174,9 @@ int Animator::ResolveLayer(std::string_view state, int layer, int* stateIndex) c
             return l;
         }
     }
-    Warn(std::string("state:") + std::to_string(layer) + ":" + std::string(state),
-         "no state \"" + std::string(state) + "\"" + (layer >= 0 ? " on layer " + std::to_string(layer) : ""));
+    Warn(
+        std::string("state:") + std::to_string(layer) + ":" + std::string(state),
+        "no state \"" + std::string(state) + "\"" + (layer >= 0 ? " on layer " + std::to_string(layer) : ""));
     return -1;
 }
 
@@ -261,7 +264,9 @@ std::string_view Animator::GetLayerName(int layer) const {
     return controller_->layers()[layer].data->name;
 }
 
-int Animator::GetLayerIndex(std::string_view name) const { return controller_ ? controller_->LayerIndex(name) : -1; }
+int Animator::GetLayerIndex(std::string_view name) const {
+    return controller_ ? controller_->LayerIndex(name) : -1;
+}
 
 float Animator::GetLayerWeight(int layer) const {
     return (layer >= 0 && layer < layerCount()) ? layers_[layer].weight : 0.0f;
@@ -286,7 +291,9 @@ void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
     ik_.goals[static_cast<int>(goal)].rotationWeight = math::Clamp01(weight);
 }
-void Animator::SetLookAtPosition(const Vector3& position) { ik_.lookAt.position = position; }
+void Animator::SetLookAtPosition(const Vector3& position) {
+    ik_.lookAt.position = position;
+}
 void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
                                float clampWeight) {
     ik_.lookAt.weight = math::Clamp01(weight);
@@ -388,16 +395,24 @@ bool Animator::ConditionsHold(const RC::Transition& t) const {
         const bool isInt = params[c.parameter].type == AnimatorParameterType::Int;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
             case AnimatorConditionMode::Greater:
                 ok = isInt ? static_cast<float>(v.i) > c.threshold : v.f > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
                 ok = isInt ? static_cast<float>(v.i) < c.threshold : v.f < c.threshold;
                 break;
-            case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }

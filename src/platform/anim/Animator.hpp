@@ -22,14 +22,14 @@ class Animator;
 // A component on the animated object that takes over root motion: when one is present and
 // enabled, the animator does not move the object itself but calls this after each update.
 class AnimatorMoveListener {
-public:
+  public:
     virtual ~AnimatorMoveListener() = default;
     virtual void OnAnimatorMove(Animator& animator) = 0;
 };
 
 // A component on the animated object that sets IK goals, once per IK-pass layer per frame.
 class AnimatorIKListener {
-public:
+  public:
     virtual ~AnimatorIKListener() = default;
     virtual void OnAnimatorIK(Animator& animator, int layerIndex) = 0;
 };
@@ -38,11 +38,25 @@ enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 inline constexpr int kAvatarIKGoalCount = 4;
 
 enum class HumanBodyBones {
-    Hips, Spine, Chest, Neck, Head,
-    LeftShoulder, LeftUpperArm, LeftLowerArm, LeftHand,
-    RightShoulder, RightUpperArm, RightLowerArm, RightHand,
-    LeftUpperLeg, LeftLowerLeg, LeftFoot,
-    RightUpperLeg, RightLowerLeg, RightFoot,
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    LeftShoulder,
+    LeftUpperArm,
+    LeftLowerArm,
+    LeftHand,
+    RightShoulder,
+    RightUpperArm,
+    RightLowerArm,
+    RightHand,
+    LeftUpperLeg,
+    LeftLowerLeg,
+    LeftFoot,
+    RightUpperLeg,
+    RightLowerLeg,
+    RightFoot,
     Count
 };
 
@@ -91,13 +105,13 @@ struct AnimatorStateInfo {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
-public:
+  public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const RuntimeAnimatorController> controller);
 
     // ---- settings
-    float speed = 1;               // playback speed of every layer
-    bool applyRootMotion = true;   // move the object by the base layer's root motion
+    float speed = 1;              // playback speed of every layer
+    bool applyRootMotion = true;  // move the object by the base layer's root motion
     bool fireEvents = true;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     // Hiding the object resets states and parameters unless this is set; switching the
@@ -158,8 +172,12 @@ public:
     void SetIKRotationWeight(AvatarIKGoal goal, float weight);
     Vector3 GetIKPosition(AvatarIKGoal goal) const { return ik_.goals[static_cast<int>(goal)].position; }
     Quaternion GetIKRotation(AvatarIKGoal goal) const { return ik_.goals[static_cast<int>(goal)].rotation; }
-    float GetIKPositionWeight(AvatarIKGoal goal) const { return ik_.goals[static_cast<int>(goal)].positionWeight; }
-    float GetIKRotationWeight(AvatarIKGoal goal) const { return ik_.goals[static_cast<int>(goal)].rotationWeight; }
+    float GetIKPositionWeight(AvatarIKGoal goal) const {
+        return ik_.goals[static_cast<int>(goal)].positionWeight;
+    }
+    float GetIKRotationWeight(AvatarIKGoal goal) const {
+        return ik_.goals[static_cast<int>(goal)].rotationWeight;
+    }
     void SetLookAtPosition(const Vector3& position);
     void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
                          float clampWeight = 0.5f);
@@ -175,7 +193,7 @@ public:
     void OnCreate() override;
     void OnDisabled() override;
 
-private:
+  private:
     struct Value {
         float f = 0;
         int i = 0;

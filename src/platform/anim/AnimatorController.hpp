@@ -17,7 +17,7 @@ namespace sv {
 
 // Any problem with a controller's data; the message names the controller and the entry.
 class AnimatorControllerError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -58,8 +58,8 @@ struct AnimatorTransition {
     // Below 1 on a looping state: open from this point of every pass. Otherwise: once the
     // state's normalised time has reached it.
     float exitTime = 1;
-    float duration = 0;  // cross-fade seconds; 0 switches at once
-    float offset = 0;    // normalised time at which the destination starts
+    float duration = 0;                // cross-fade seconds; 0 switches at once
+    float offset = 0;                  // normalised time at which the destination starts
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -76,9 +76,9 @@ enum class BlendTreeType { Simple1D, Cartesian2D };
 
 struct BlendTreeChild {
     AnimationClip clip;
-    float threshold = 0;    // 1D
-    Vector2 position{0};    // 2D
-    float timeScale = 1;    // plays this child faster (>1) or slower
+    float threshold = 0;  // 1D
+    Vector2 position{0};  // 2D
+    float timeScale = 1;  // plays this child faster (>1) or slower
 };
 
 // Blends clips by one float parameter (1D) or two (2D, x and y). The blend loops when all of

@@ -29,7 +29,8 @@ const json* Field(const json& j, const char* key) {
     return it == j.end() ? nullptr : &*it;
 }
 
-std::string Text(const json& j, const char* key, const std::string& at, bool required, std::string fallback = "") {
+std::string Text(const json& j, const char* key, const std::string& at, bool required,
+                 std::string fallback = "") {
     const json* v = Field(j, key);
     if (!v) {
         if (required) Fail(at, std::string("missing \"") + key + "\"");
@@ -68,7 +69,8 @@ const json& Array(const json& j, const char* key, const std::string& at, bool re
 }
 
 std::vector<float> Numbers(const json& v, const std::string& at, size_t count) {
-    if (!v.is_array() || v.size() != count) Fail(at, "expected a list of " + std::to_string(count) + " numbers");
+    if (!v.is_array() || v.size() != count)
+        Fail(at, "expected a list of " + std::to_string(count) + " numbers");
     std::vector<float> out;
     for (auto& e : v) {
         if (!e.is_number()) Fail(at, "expected a list of " + std::to_string(count) + " numbers");
@@ -227,12 +229,15 @@ AnimatorState ParseState(const json& j, const std::string& at) {
     const json* blend = Field(j, "blend");
     if (clip && blend) Fail(at, "a state plays either a \"clip\" or a \"blend\", not both");
     if (!clip && !blend) Fail(at, "a state needs a \"clip\" or a \"blend\"");
-    if (clip) s.motion = ParseClip(*clip, at + ".clip");
-    else s.motion = ParseBlend(*blend, at + ".blend");
+    if (clip)
+        s.motion = ParseClip(*clip, at + ".clip");
+    else
+        s.motion = ParseBlend(*blend, at + ".blend");
     s.speed = Number(j, "speed", at, 1);
     s.speedParameter = Text(j, "speedParameter", at, false);
     const json& events = Array(j, "events", at, false);
-    for (size_t i = 0; i < events.size(); ++i) s.events.push_back(ParseEvent(events[i], Index(at, "events", i)));
+    for (size_t i = 0; i < events.size(); ++i)
+        s.events.push_back(ParseEvent(events[i], Index(at, "events", i)));
     const json& trans = Array(j, "transitions", at, false);
     for (size_t i = 0; i < trans.size(); ++i)
         s.transitions.push_back(ParseTransition(trans[i], Index(at, "transitions", i)));
@@ -247,7 +252,8 @@ AnimatorLayer ParseLayer(const json& j, const std::string& at) {
     l.ikPass = Flag(j, "ikPass", at, false);
     l.defaultState = Text(j, "defaultState", at, false);
     const json& states = Array(j, "states", at, true);
-    for (size_t i = 0; i < states.size(); ++i) l.states.push_back(ParseState(states[i], Index(at, "states", i)));
+    for (size_t i = 0; i < states.size(); ++i)
+        l.states.push_back(ParseState(states[i], Index(at, "states", i)));
     const json& any = Array(j, "anyState", at, false);
     for (size_t i = 0; i < any.size(); ++i)
         l.anyStateTransitions.push_back(ParseTransition(any[i], Index(at, "anyState", i)));

@@ -35,6 +35,8 @@ void AnimatorSystem::OnAnimate(float dt) {
     snapshot_.clear();
 }
 
-void AnimatorSystem::OnSceneLoaded(int) { Prune(); }
+void AnimatorSystem::OnSceneLoaded(int) {
+    Prune();
+}
 
 }  // namespace sv

@@ -11,14 +11,14 @@ namespace sv {
 class Animator;
 
 class AnimatorSystem : public EngineSystem {
-public:
+  public:
     void Add(Animator& animator);
     size_t count() const;  // live animators
 
     void OnAnimate(float dt) override;
     void OnSceneLoaded(int buildIndex) override;
 
-private:
+  private:
     void Prune();
 
     std::vector<Ref<Animator>> animators_;

@@ -8,29 +8,41 @@ namespace sv {
 
 const char* ParameterTypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
 const char* ConditionModeName(AnimatorConditionMode mode) {
     switch (mode) {
-        case AnimatorConditionMode::If: return "if";
-        case AnimatorConditionMode::IfNot: return "ifNot";
-        case AnimatorConditionMode::Greater: return "greater";
-        case AnimatorConditionMode::Less: return "less";
-        case AnimatorConditionMode::Equals: return "equals";
-        case AnimatorConditionMode::NotEqual: return "notEqual";
+        case AnimatorConditionMode::If:
+            return "if";
+        case AnimatorConditionMode::IfNot:
+            return "ifNot";
+        case AnimatorConditionMode::Greater:
+            return "greater";
+        case AnimatorConditionMode::Less:
+            return "less";
+        case AnimatorConditionMode::Equals:
+            return "equals";
+        case AnimatorConditionMode::NotEqual:
+            return "notEqual";
     }
     return "?";
 }
 
 namespace {
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 const AnimatorParameter* FindParameter(const AnimatorController& c, const std::string& name) {
     for (auto& p : c.parameters)
@@ -43,17 +55,20 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     using T = AnimatorParameterType;
     switch (mode) {
         case M::If:
-        case M::IfNot: return type == T::Bool || type == T::Trigger;
+        case M::IfNot:
+            return type == T::Bool || type == T::Trigger;
         case M::Greater:
-        case M::Less: return type == T::Float || type == T::Int;
+        case M::Less:
+            return type == T::Float || type == T::Int;
         case M::Equals:
-        case M::NotEqual: return type == T::Int;
+        case M::NotEqual:
+            return type == T::Int;
     }
     return false;
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(const AnimatorController& c) : c_(c) {}
 
     std::vector<std::string> Run() {
@@ -61,8 +76,10 @@ public:
         for (size_t i = 0; i < c_.parameters.size(); ++i) {
             const auto& p = c_.parameters[i];
             const std::string at = "parameters[" + std::to_string(i) + "]";
-            if (p.name.empty()) Fail(at, "a parameter needs a name");
-            else if (!names.insert(p.name).second) Fail(at, "parameter \"" + p.name + "\" is declared twice");
+            if (p.name.empty())
+                Fail(at, "a parameter needs a name");
+            else if (!names.insert(p.name).second)
+                Fail(at, "parameter \"" + p.name + "\" is declared twice");
             if (p.type == AnimatorParameterType::Float && !Finite(p.defaultFloat))
                 Fail(at, "default of \"" + p.name + "\" is not a number");
         }
@@ -72,14 +89,16 @@ public:
         return std::move(problems_);
     }
 
-private:
+  private:
     void Fail(const std::string& at, const std::string& what) { problems_.push_back(at + ": " + what); }
 
     void CheckLayer(size_t li, std::set<std::string>& layerNames) {
         const auto& layer = c_.layers[li];
         const std::string at = "layers[" + std::to_string(li) + "]";
-        if (layer.name.empty()) Fail(at, "a layer needs a name");
-        else if (!layerNames.insert(layer.name).second) Fail(at, "layer \"" + layer.name + "\" is declared twice");
+        if (layer.name.empty())
+            Fail(at, "a layer needs a name");
+        else if (!layerNames.insert(layer.name).second)
+            Fail(at, "layer \"" + layer.name + "\" is declared twice");
         if (!Finite(layer.weight) || layer.weight < 0 || layer.weight > 1)
             Fail(at + ".weight", "must lie in [0, 1]");
         if (layer.states.empty()) {
@@ -90,15 +109,18 @@ private:
         for (size_t si = 0; si < layer.states.size(); ++si) {
             const auto& s = layer.states[si];
             const std::string sat = at + ".states[" + std::to_string(si) + "]";
-            if (s.name.empty()) Fail(sat, "a state needs a name");
-            else if (!states.insert(s.name).second) Fail(sat, "state \"" + s.name + "\" is declared twice");
+            if (s.name.empty())
+                Fail(sat, "a state needs a name");
+            else if (!states.insert(s.name).second)
+                Fail(sat, "state \"" + s.name + "\" is declared twice");
         }
         if (!layer.defaultState.empty() && !states.count(layer.defaultState))
             Fail(at + ".defaultState", "unknown state \"" + layer.defaultState + "\"");
         for (size_t si = 0; si < layer.states.size(); ++si)
             CheckState(layer.states[si], at + ".states[" + std::to_string(si) + "]", states);
         for (size_t ti = 0; ti < layer.anyStateTransitions.size(); ++ti)
-            CheckTransition(layer.anyStateTransitions[ti], at + ".anyState[" + std::to_string(ti) + "]", states);
+            CheckTransition(layer.anyStateTransitions[ti], at + ".anyState[" + std::to_string(ti) + "]",
+                            states);
     }
 
     void CheckClip(const AnimationClip& clip, const std::string& at) {
@@ -110,7 +132,8 @@ private:
 
     void CheckFloatParameter(const std::string& name, const std::string& at) {
         const AnimatorParameter* p = FindParameter(c_, name);
-        if (!p) Fail(at, "unknown parameter \"" + name + "\"");
+        if (!p)
+            Fail(at, "unknown parameter \"" + name + "\"");
         else if (p->type != AnimatorParameterType::Float)
             Fail(at, "parameter \"" + name + "\" is " + ParameterTypeName(p->type) + ", not float");
     }
@@ -123,7 +146,8 @@ private:
         } else {
             const auto& tree = std::get<BlendTree>(s.motion);
             CheckFloatParameter(tree.parameterX, at + ".blend.parameter");
-            if (tree.type == BlendTreeType::Cartesian2D) CheckFloatParameter(tree.parameterY, at + ".blend.parameterY");
+            if (tree.type == BlendTreeType::Cartesian2D)
+                CheckFloatParameter(tree.parameterY, at + ".blend.parameterY");
             if (tree.children.empty()) Fail(at + ".blend.children", "a blend tree needs at least one clip");
             for (size_t ci = 0; ci < tree.children.size(); ++ci) {
                 const auto& ch = tree.children[ci];
@@ -149,7 +173,8 @@ private:
             CheckTransition(s.transitions[ti], at + ".transitions[" + std::to_string(ti) + "]", states);
     }
 
-    void CheckTransition(const AnimatorTransition& t, const std::string& at, const std::set<std::string>& states) {
+    void CheckTransition(const AnimatorTransition& t, const std::string& at,
+                         const std::set<std::string>& states) {
         if (!states.count(t.destination)) Fail(at + ".to", "unknown state \"" + t.destination + "\"");
         if (!Finite(t.duration) || t.duration < 0) Fail(at + ".duration", "must be 0 or more seconds");
         if (!Finite(t.exitTime) || t.exitTime < 0) Fail(at + ".exitTime", "must be 0 or more");
@@ -181,7 +206,8 @@ std::vector<std::string> RuntimeAnimatorController::Validate(const AnimatorContr
     return Checker(controller).Run();
 }
 
-std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::Create(AnimatorController controller) {
+std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::Create(
+    AnimatorController controller) {
     auto problems = Validate(controller);
     if (!problems.empty()) {
         std::string msg = "animator controller \"" + controller.name + "\":";
@@ -213,7 +239,8 @@ void RuntimeAnimatorController::Compile() {
         auto compileTransition = [&](const AnimatorTransition& t) {
             Transition out{stateIndex(t.destination), {}, t.hasExitTime, t.exitTime, t.duration, t.offset,
                            t.canTransitionToSelf};
-            for (auto& c : t.conditions) out.conditions.push_back({ParameterIndex(c.parameter), c.mode, c.threshold});
+            for (auto& c : t.conditions)
+                out.conditions.push_back({ParameterIndex(c.parameter), c.mode, c.threshold});
             return out;
         };
         layer.defaultState = layerData.defaultState.empty() ? 0 : stateIndex(layerData.defaultState);
@@ -237,16 +264,18 @@ void RuntimeAnimatorController::Compile() {
                     st.loop = st.loop && ch.clip.loop;
                 }
                 if (tree.type == BlendTreeType::Simple1D)
-                    std::stable_sort(st.children.begin(), st.children.end(),
-                                     [](const Child& a, const Child& b) { return a.threshold < b.threshold; });
+                    std::stable_sort(
+                        st.children.begin(), st.children.end(),
+                        [](const Child& a, const Child& b) { return a.threshold < b.threshold; });
                 for (auto& ch : st.children) {
                     st.thresholds.push_back(ch.threshold);
                     st.positions.push_back(ch.position);
                 }
             }
             for (auto& e : s.events) st.events.push_back(&e);
-            std::stable_sort(st.events.begin(), st.events.end(),
-                             [](const AnimationEventData* a, const AnimationEventData* b) { return a->time < b->time; });
+            std::stable_sort(
+                st.events.begin(), st.events.end(),
+                [](const AnimationEventData* a, const AnimationEventData* b) { return a->time < b->time; });
             for (auto& t : s.transitions) st.transitions.push_back(compileTransition(t));
         }
         for (auto& t : layerData.anyStateTransitions) layer.anyState.push_back(compileTransition(t));
@@ -254,8 +283,9 @@ void RuntimeAnimatorController::Compile() {
 }
 
 int RuntimeAnimatorController::ParameterIndex(std::string_view name) const {
-    auto it = std::lower_bound(parameterIndex_.begin(), parameterIndex_.end(), name,
-                               [](const std::pair<std::string_view, int>& e, std::string_view n) { return e.first < n; });
+    auto it = std::lower_bound(
+        parameterIndex_.begin(), parameterIndex_.end(), name,
+        [](const std::pair<std::string_view, int>& e, std::string_view n) { return e.first < n; });
     return (it != parameterIndex_.end() && it->first == name) ? it->second : -1;
 }
 

@@ -12,7 +12,7 @@
 namespace sv {
 
 class RuntimeAnimatorController {
-public:
+  public:
     struct Condition {
         int parameter;
         AnimatorConditionMode mode;
@@ -39,7 +39,7 @@ public:
         bool isBlend = false;
         BlendTreeType blendType = BlendTreeType::Simple1D;
         int blendX = -1, blendY = -1;
-        std::vector<Child> children;  // a clip state has one child
+        std::vector<Child> children;     // a clip state has one child
         std::vector<float> thresholds;   // 1D blends, ascending
         std::vector<Vector2> positions;  // 2D blends
         bool loop = true;
@@ -72,7 +72,7 @@ public:
     // A state by its name or its "Layer.State" path; -1 if none.
     int StateIndex(int layer, std::string_view name) const;
 
-private:
+  private:
     explicit RuntimeAnimatorController(AnimatorController data);
     void Compile();
 

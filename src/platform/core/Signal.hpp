@@ -19,7 +19,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Signal {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     Signal() = default;
@@ -84,7 +84,7 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Fn fn;

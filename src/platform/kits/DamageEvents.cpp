@@ -4,7 +4,9 @@
 
 namespace sv {
 
-DamageEvents& DamageEvents::Current() { return Engine::Current().System<DamageEvents>(); }
+DamageEvents& DamageEvents::Current() {
+    return Engine::Current().System<DamageEvents>();
+}
 
 void DamageEvents::RaiseDamage(const DamageEventInfo& info) {
     ++raised_;

@@ -16,7 +16,7 @@ struct DamageEventInfo {
 };
 
 class DamageEvents : public EngineSystem {
-public:
+  public:
     // The kit of the running engine.
     static DamageEvents& Current();
 
@@ -31,7 +31,7 @@ public:
 
     int damageEventCount() const { return raised_; }
 
-private:
+  private:
     int raised_ = 0;
 };
 

@@ -54,7 +54,9 @@ const HitDirectionMarker* DamageIndicator::MarkerFor(const SceneObject& attacker
     return nullptr;
 }
 
-void DamageIndicator::Show(SceneObject& attacker) { Show(attacker, defaultColor); }
+void DamageIndicator::Show(SceneObject& attacker) {
+    Show(attacker, defaultColor);
+}
 
 void DamageIndicator::Show(SceneObject& attacker, const Color& color) {
     HitDirectionMarker* marker = nullptr;

@@ -23,7 +23,7 @@ struct HitDirectionMarker {
 };
 
 class DamageIndicator : public Component {
-public:
+  public:
     Ref<Transform> target;  // whose view the angle is measured in; empty: the main camera
     Color defaultColor{1, 0, 0, 1};
     float holdTime = 0.5f;  // seconds at full strength
@@ -48,7 +48,7 @@ public:
     void OnDisabled() override;
     void OnLateFrame() override;
 
-private:
+  private:
     void Aim(HitDirectionMarker& m) const;
     const Transform* View() const;
 

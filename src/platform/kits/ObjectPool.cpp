@@ -7,7 +7,9 @@
 
 namespace sv {
 
-ObjectPool& ObjectPool::Current() { return Engine::Current().System<ObjectPool>(); }
+ObjectPool& ObjectPool::Current() {
+    return Engine::Current().System<ObjectPool>();
+}
 
 void ObjectPool::Prune(Pool& pool) {
     auto dead = [](const Ref<SceneObject>& r) { return !r.get() || r.get()->destroyQueued(); };
@@ -17,8 +19,10 @@ void ObjectPool::Prune(Pool& pool) {
 
 ObjectPool::Pool& ObjectPool::PoolFor(const Prefab& prefab) {
     auto it = pools_.find(prefab.name);
-    if (it == pools_.end()) it = pools_.emplace(prefab.name, Pool{prefab, {}, {}}).first;
-    else if (!it->second.prefab.build) it->second.prefab = prefab;
+    if (it == pools_.end())
+        it = pools_.emplace(prefab.name, Pool{prefab, {}, {}}).first;
+    else if (!it->second.prefab.build)
+        it->second.prefab = prefab;
     return it->second;
 }
 
@@ -31,7 +35,8 @@ SceneObject& ObjectPool::Holder() {
     return *h;
 }
 
-SceneObject& ObjectPool::Build(Pool& pool, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+SceneObject& ObjectPool::Build(Pool& pool, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
     Prune(pool);  // building is the rare path: a good moment to forget dead instances
     World& world = Engine::Current().world;
     world.BeginBatch();

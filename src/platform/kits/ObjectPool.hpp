@@ -20,18 +20,18 @@ class Engine;
 
 // Marks the root of a pooled instance.
 class PooledObject : public Component {
-public:
+  public:
     const std::string& poolName() const { return pool_; }
     bool inPool() const { return inPool_; }
 
-private:
+  private:
     friend class ObjectPool;
     std::string pool_;
     bool inPool_ = false;
 };
 
 class ObjectPool : public EngineSystem {
-public:
+  public:
     // The pool of the running engine.
     static ObjectPool& Current();
 
@@ -55,7 +55,7 @@ public:
 
     void OnSceneLoaded(int buildIndex) override;
 
-private:
+  private:
     struct Pool {
         Prefab prefab;
         std::vector<Ref<SceneObject>> waiting;

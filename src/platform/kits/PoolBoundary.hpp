@@ -8,7 +8,7 @@
 namespace sv {
 
 class PoolBoundary : public Component {
-public:
+  public:
     Vector3 center{0};
     Vector3 size{1};
 
@@ -17,7 +17,7 @@ public:
 
     void OnLateFrame() override;
 
-private:
+  private:
     int returned_ = 0;
 };
 

@@ -7,7 +7,9 @@
 
 namespace sv {
 
-void Camera::OnCreate() { RenderSystem::Of(*this).Add(*this); }
+void Camera::OnCreate() {
+    RenderSystem::Of(*this).Add(*this);
+}
 
 Camera* Camera::Main() {
     Engine* e = Engine::TryCurrent();
@@ -17,8 +19,9 @@ Camera* Camera::Main() {
 }
 
 float Camera::aspect() const {
-    return (pixelWidth > 0 && pixelHeight > 0) ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight)
-                                               : 1.0f;
+    return (pixelWidth > 0 && pixelHeight > 0)
+               ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight)
+               : 1.0f;
 }
 
 float Camera::TanHalfFov() const {
@@ -26,7 +29,9 @@ float Camera::TanHalfFov() const {
     return std::tan(fov * 0.5f * math::kDeg2Rad);
 }
 
-float Camera::SafeNear() const { return nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f; }
+float Camera::SafeNear() const {
+    return nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
+}
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Transform& t = transform();

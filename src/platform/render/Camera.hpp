@@ -13,7 +13,7 @@ namespace sv {
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -50,7 +50,7 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     float TanHalfFov() const;
     float SafeNear() const;
 };

@@ -4,6 +4,8 @@
 
 namespace sv {
 
-void Light::OnCreate() { RenderSystem::Of(*this).Add(*this); }
+void Light::OnCreate() {
+    RenderSystem::Of(*this).Add(*this);
+}
 
 }  // namespace sv

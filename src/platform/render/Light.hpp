@@ -9,12 +9,12 @@ enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;
-    float range = 10;       // point and spot
-    float spotAngle = 30;   // spot, full cone angle in degrees
+    float range = 10;      // point and spot
+    float spotAngle = 30;  // spot, full cone angle in degrees
     LightShadows shadows = LightShadows::None;
     int cullingMask = -1;
 

@@ -6,7 +6,9 @@
 
 namespace sv {
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& p) {
     if (index < 0 || index >= positionCount()) {
@@ -21,7 +23,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return (index >= 0 && index < positionCount()) ? positions_[index] : Vector3(0);
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> points) { positions_.assign(points.begin(), points.end()); }
+void LineRenderer::SetPositions(std::span<const Vector3> points) {
+    positions_.assign(points.begin(), points.end());
+}
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
     if (useWorldSpace) return positions_;
@@ -31,9 +35,13 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
     return out;
 }
 
-float LineRenderer::WidthAt(float t) const { return math::Lerp(startWidth, endWidth, t) * widthMultiplier; }
+float LineRenderer::WidthAt(float t) const {
+    return math::Lerp(startWidth, endWidth, t) * widthMultiplier;
+}
 
-Color LineRenderer::ColorAt(float t) const { return math::Lerp(startColor, endColor, t); }
+Color LineRenderer::ColorAt(float t) const {
+    return math::Lerp(startColor, endColor, t);
+}
 
 Bounds LineRenderer::localBounds() const {
     // The box of the points in the object's space (world points are brought into it).

@@ -8,7 +8,7 @@
 namespace sv {
 
 class LineRenderer : public Renderer {
-public:
+  public:
     float startWidth = 1;
     float endWidth = 1;
     float widthMultiplier = 1;
@@ -35,7 +35,7 @@ public:
     Bounds localBounds() const override;
     Bounds bounds() const override;
 
-private:
+  private:
     std::vector<Vector3> positions_;
 };
 

@@ -50,7 +50,8 @@ void Material::SetShader(std::string_view shader) {
 }
 
 bool Material::HasTextureSlot(std::string_view slot) const {
-    return std::find(info_->textureSlots.begin(), info_->textureSlots.end(), slot) != info_->textureSlots.end();
+    return std::find(info_->textureSlots.begin(), info_->textureSlots.end(), slot) !=
+           info_->textureSlots.end();
 }
 
 void Material::SetTexture(std::string_view slot, std::string texture) {
@@ -67,8 +68,10 @@ void Material::SetTexture(std::string_view slot, std::string texture) {
         return;
     }
     auto it = textures_.find(slot);
-    if (it == textures_.end()) textures_.emplace(std::string(slot), std::move(texture));
-    else it->second = std::move(texture);
+    if (it == textures_.end())
+        textures_.emplace(std::string(slot), std::move(texture));
+    else
+        it->second = std::move(texture);
 }
 
 const std::string& Material::GetTexture(std::string_view slot) const {
@@ -82,8 +85,10 @@ float Material::GetFloat(std::string_view property) const {
 }
 
 void Material::SetColor(std::string_view property, const Color& c) {
-    if (property == "_Color") color = c;
-    else colors_[std::string(property)] = c;
+    if (property == "_Color")
+        color = c;
+    else
+        colors_[std::string(property)] = c;
 }
 
 Color Material::GetColor(std::string_view property) const {

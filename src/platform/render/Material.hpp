@@ -4,10 +4,10 @@
 // Textures are asset names that the window resolves; an empty name is no texture.
 //
 // Known shaders and their texture slots:
-//   "Standard"                    metallic workflow: _MainTex _MetallicGlossMap _BumpMap _OcclusionMap _EmissionMap
-//   "Standard (Specular setup)"   specular workflow: _MainTex _SpecGlossMap _BumpMap _OcclusionMap _EmissionMap
-//   "Unlit/Texture", "Unlit/Transparent", "Sprites/Default", "Particles/Standard Unlit": _MainTex
-//   "Unlit/Color": none
+//   "Standard"                    metallic workflow: _MainTex _MetallicGlossMap _BumpMap _OcclusionMap
+//   _EmissionMap "Standard (Specular setup)"   specular workflow: _MainTex _SpecGlossMap _BumpMap
+//   _OcclusionMap _EmissionMap "Unlit/Texture", "Unlit/Transparent", "Sprites/Default", "Particles/Standard
+//   Unlit": _MainTex "Unlit/Color": none
 #include <map>
 #include <memory>
 #include <span>
@@ -35,7 +35,7 @@ inline constexpr std::string_view kMetallicGlossMap = "_MetallicGlossMap";
 inline constexpr std::string_view kSpecGlossMap = "_SpecGlossMap";
 
 class Material {
-public:
+  public:
     explicit Material(std::string name = "Material", std::string_view shader = "Standard");
 
     std::string name;
@@ -63,7 +63,7 @@ public:
     // A copy for one renderer ("Name (Instance)").
     std::shared_ptr<Material> Clone() const;
 
-private:
+  private:
     std::string shader_;
     const ShaderInfo* info_;
     std::map<std::string, std::string, std::less<>> textures_;

@@ -13,7 +13,9 @@ constexpr float kGravity = -9.81f;
 constexpr float kMinDuration = 0.01f;
 }  // namespace
 
-void ParticleSystem::OnCreate() { RenderSystem::Of(*this).Add(*this); }
+void ParticleSystem::OnCreate() {
+    RenderSystem::Of(*this).Add(*this);
+}
 
 void ParticleSystem::OnEnabled() {
     if (playOnAwake) PlaySelf();
@@ -28,11 +30,10 @@ void ParticleSystem::OnDisabled() {
 
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F f) {
-    if (!withChildren) {
-        f(*this);
-        return;
-    }
-    for (ParticleSystem* p : object().GetAllInChildren<ParticleSystem>()) f(*p);
+    f(*this);  // itself even while hidden, so a later show finds it in the asked-for state
+    if (!withChildren) return;
+    for (ParticleSystem* p : object().GetAllInChildren<ParticleSystem>())
+        if (p != this) f(*p);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -76,7 +77,9 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
     stopActionDue_ = true;
 }
 
-void ParticleSystem::Emit(int count) { Emit(count, object().world().engine().random); }
+void ParticleSystem::Emit(int count) {
+    Emit(count, object().world().engine().random);
+}
 
 void ParticleSystem::Emit(int count, Random& rng) {
     count = std::min(count, maxParticles - particleCount());
@@ -115,9 +118,14 @@ void ParticleSystem::Emit(int count, Random& rng) {
 void ParticleSystem::RunStopAction() {
     stopActionDue_ = false;
     switch (stopAction) {
-        case ParticleStopAction::None: break;
-        case ParticleStopAction::Disable: object().SetActive(false); break;
-        case ParticleStopAction::Destroy: object().world().Destroy(object()); break;
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Disable:
+            object().SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            object().world().Destroy(object());
+            break;
     }
 }
 

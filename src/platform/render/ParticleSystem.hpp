@@ -31,7 +31,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class ParticleStopAction { None, Disable, Destroy };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Main.
     float duration = 1;  // seconds of one emission cycle (at least 0.01)
     bool loop = false;
@@ -78,7 +78,7 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-private:
+  private:
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEach(bool withChildren, F f);

@@ -11,13 +11,25 @@
 
 namespace sv {
 
-RenderSystem& RenderSystem::Of(Component& c) { return c.object().world().engine().System<RenderSystem>(); }
+RenderSystem& RenderSystem::Of(Component& c) {
+    return c.object().world().engine().System<RenderSystem>();
+}
 
-void RenderSystem::Add(Camera& c) { cameras_.emplace_back(&c); }
-void RenderSystem::Add(Renderer& r) { renderers_.emplace_back(&r); }
-void RenderSystem::Add(Light& l) { lights_.emplace_back(&l); }
-void RenderSystem::Add(ParticleSystem& p) { particles_.emplace_back(&p); }
-void RenderSystem::Add(VideoPlayer& v) { videos_.emplace_back(&v); }
+void RenderSystem::Add(Camera& c) {
+    cameras_.emplace_back(&c);
+}
+void RenderSystem::Add(Renderer& r) {
+    renderers_.emplace_back(&r);
+}
+void RenderSystem::Add(Light& l) {
+    lights_.emplace_back(&l);
+}
+void RenderSystem::Add(ParticleSystem& p) {
+    particles_.emplace_back(&p);
+}
+void RenderSystem::Add(VideoPlayer& v) {
+    videos_.emplace_back(&v);
+}
 
 template <class T>
 std::vector<T*> RenderSystem::Live(const std::vector<Ref<T>>& list) {
@@ -29,17 +41,27 @@ std::vector<T*> RenderSystem::Live(const std::vector<Ref<T>>& list) {
 
 std::vector<Camera*> RenderSystem::Cameras() const {
     auto out = Live(cameras_);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
-std::vector<Renderer*> RenderSystem::Renderers() const { return Live(renderers_); }
-std::vector<Light*> RenderSystem::Lights() const { return Live(lights_); }
-std::vector<ParticleSystem*> RenderSystem::ParticleSystems() const { return Live(particles_); }
-std::vector<VideoPlayer*> RenderSystem::VideoPlayers() const { return Live(videos_); }
+std::vector<Renderer*> RenderSystem::Renderers() const {
+    return Live(renderers_);
+}
+std::vector<Light*> RenderSystem::Lights() const {
+    return Live(lights_);
+}
+std::vector<ParticleSystem*> RenderSystem::ParticleSystems() const {
+    return Live(particles_);
+}
+std::vector<VideoPlayer*> RenderSystem::VideoPlayers() const {
+    return Live(videos_);
+}
 
 Camera* RenderSystem::MainCamera() const {
     for (auto& r : cameras_)
-        if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->object().CompareTag("MainCamera")) return c;
+        if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->object().CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
@@ -62,7 +84,8 @@ void RenderSystem::OnAnimate(float dt) {
     // Effects may spawn or end others (a stop action destroys its object): walk copies.
     particleSnapshot_ = particles_;
     for (auto& r : particleSnapshot_)
-        if (ParticleSystem* p = r.get(); p && p->isActiveAndEnabled()) p->Advance(p->useUnscaledTime ? realDt : dt);
+        if (ParticleSystem* p = r.get(); p && p->isActiveAndEnabled())
+            p->Advance(p->useUnscaledTime ? realDt : dt);
     particleSnapshot_.clear();
     videoSnapshot_ = videos_;
     for (auto& r : videoSnapshot_)
@@ -71,6 +94,8 @@ void RenderSystem::OnAnimate(float dt) {
     videoSnapshot_.clear();
 }
 
-void RenderSystem::OnSceneLoaded(int) { Prune(); }
+void RenderSystem::OnSceneLoaded(int) {
+    Prune();
+}
 
 }  // namespace sv

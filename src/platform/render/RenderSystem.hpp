@@ -16,7 +16,7 @@ class ParticleSystem;
 class VideoPlayer;
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     static RenderSystem& Of(class Component& c);
 
     void Add(Camera& c);
@@ -37,7 +37,7 @@ public:
     void OnAnimate(float dt) override;
     void OnSceneLoaded(int buildIndex) override;
 
-private:
+  private:
     template <class T>
     static std::vector<T*> Live(const std::vector<Ref<T>>& list);
     void Prune();

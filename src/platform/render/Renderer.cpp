@@ -27,18 +27,26 @@ std::optional<PrimitiveType> PrimitiveFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* PrimitiveName(PrimitiveType type) { return kPrimitives[static_cast<int>(type)].name; }
-Bounds PrimitiveBounds(PrimitiveType type) { return kPrimitives[static_cast<int>(type)].bounds; }
+const char* PrimitiveName(PrimitiveType type) {
+    return kPrimitives[static_cast<int>(type)].name;
+}
+Bounds PrimitiveBounds(PrimitiveType type) {
+    return kPrimitives[static_cast<int>(type)].bounds;
+}
 
-void Renderer::OnCreate() { RenderSystem::Of(*this).Add(*this); }
+void Renderer::OnCreate() {
+    RenderSystem::Of(*this).Add(*this);
+}
 
 const std::shared_ptr<Material>& Renderer::material() const {
     return materials_.empty() ? kNoMaterial : materials_.front();
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> m) {
-    if (materials_.empty()) materials_.push_back(std::move(m));
-    else materials_.front() = std::move(m);
+    if (materials_.empty())
+        materials_.push_back(std::move(m));
+    else
+        materials_.front() = std::move(m);
 }
 
 Bounds Renderer::bounds() const {

@@ -24,7 +24,7 @@ const char* PrimitiveName(PrimitiveType type);
 Bounds PrimitiveBounds(PrimitiveType type);
 
 class Renderer : public Component {
-public:
+  public:
     bool castShadows = true;
     bool receiveShadows = true;
     int sortingOrder = 0;
@@ -42,12 +42,12 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> materials_;
 };
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     MeshRenderer() = default;
     explicit MeshRenderer(std::string meshName, std::shared_ptr<Material> m = nullptr);
 
@@ -61,7 +61,7 @@ public:
 
 // A mesh bent by a rig; the bones are the animator's, rootBone anchors the mesh.
 class SkinnedMeshRenderer : public MeshRenderer {
-public:
+  public:
     using MeshRenderer::MeshRenderer;
     Ref<Transform> rootBone;
 };

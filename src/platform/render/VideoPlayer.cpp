@@ -8,13 +8,17 @@
 
 namespace sv {
 
-void VideoPlayer::OnCreate() { RenderSystem::Of(*this).Add(*this); }
+void VideoPlayer::OnCreate() {
+    RenderSystem::Of(*this).Add(*this);
+}
 
 void VideoPlayer::OnEnabled() {
     if (playOnAwake) Play();
 }
 
-void VideoPlayer::OnDisabled() { Stop(); }
+void VideoPlayer::OnDisabled() {
+    Stop();
+}
 
 void VideoPlayer::Prepare() {
     if (prepared_ || preparing_) return;
@@ -55,7 +59,9 @@ void VideoPlayer::Stop() {
     time_ = 0;
 }
 
-void VideoPlayer::SetTime(double t) { time_ = std::clamp(t, 0.0, length()); }
+void VideoPlayer::SetTime(double t) {
+    time_ = std::clamp(t, 0.0, length());
+}
 
 void VideoPlayer::Advance(float dt) {
     if (preparing_) {

@@ -20,7 +20,7 @@ struct VideoClip {
 enum class VideoTimeSource { RealTime, GameTime };
 
 class VideoPlayer : public Component {
-public:
+  public:
     std::optional<VideoClip> clip;
     bool playOnAwake = true;
     bool isLooping = false;
@@ -56,7 +56,7 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
 
-private:
+  private:
     bool prepared_ = false;
     bool preparing_ = false;
     bool playing_ = false;

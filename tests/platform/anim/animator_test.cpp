@@ -25,7 +25,8 @@ struct Receiver : Component {
     void Say(const std::string& s) { said.push_back(s); }
 };
 
-AnimationClip Clip(std::string name, float length, bool loop = true, Vector3 root = Vector3(0), float yaw = 0) {
+AnimationClip Clip(std::string name, float length, bool loop = true, Vector3 root = Vector3(0),
+                   float yaw = 0) {
     return AnimationClip{std::move(name), length, loop, root, yaw};
 }
 
@@ -36,8 +37,8 @@ AnimatorState State(std::string name, AnimationClip clip) {
     return s;
 }
 
-AnimatorTransition On(std::string to, std::string parameter, AnimatorConditionMode mode = AnimatorConditionMode::If,
-                      float threshold = 0) {
+AnimatorTransition On(std::string to, std::string parameter,
+                      AnimatorConditionMode mode = AnimatorConditionMode::If, float threshold = 0) {
     AnimatorTransition t;
     t.destination = std::move(to);
     t.conditions.push_back({std::move(parameter), mode, threshold});
@@ -74,7 +75,7 @@ std::shared_ptr<const RuntimeAnimatorController> Compile(AnimatorController c) {
 }
 
 class AnimatorTest : public svtest::TestWorld {
-protected:
+  protected:
     Animator& Make(AnimatorController c, const std::string& name = "rig") {
         auto& obj = world().Create(name);
         receiver = &obj.AddComponent<Receiver>();
@@ -275,7 +276,7 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectByTheStateDelta) {
     c.layers[0].states[0].motion = Clip("walk", 1.0f, true, Vector3(0, 0, 1.5f));
     auto& a = Make(c);
     a.transform().SetEulerAngles(Vector3(0, 90, 0));  // facing +x: the delta is in the object's space
-    Frames(30);                                        // half a pass
+    Frames(30);                                       // half a pass
     const Vector3 p = a.transform().position();
     EXPECT_NEAR(p.x, 0.75f, 1e-3);
     EXPECT_NEAR(p.z, 0.0f, 1e-3);

@@ -59,12 +59,17 @@ TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
         {"mode", [](auto& c) { c.layers[0].states[0].transitions[0].conditions[0].mode = M::Greater; },
          "mode \"greater\" does not apply to trigger parameter \"Hit\""},
         {"equals on float",
-         [](auto& c) { c.layers[0].states[0].transitions[0].conditions[0] = {"Forward", M::Equals, 1}; },
+         [](auto& c) {
+             c.layers[0].states[0].transitions[0].conditions[0] = {"Forward", M::Equals, 1};
+         },
          "mode \"equals\" does not apply to float parameter \"Forward\""},
         {"length", [](auto& c) { std::get<AnimationClip>(c.layers[0].states[1].motion).length = 0; },
          "layers[0].states[1].clip.length: must be above 0 seconds"},
         {"default", [](auto& c) { c.layers[0].defaultState = "Run"; }, "defaultState: unknown state \"Run\""},
-        {"event", [](auto& c) { c.layers[0].states[1].events = {{1.5f, "Ready", {}}}; },
+        {"event",
+         [](auto& c) {
+             c.layers[0].states[1].events = {{1.5f, "Ready", {}}};
+         },
          "layers[0].states[1].events[0].time: must lie in [0, 1]"},
         {"endless",
          [](auto& c) {
@@ -88,7 +93,8 @@ TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
              c.layers[0].states[0].motion = b;
          },
          "blend.children: a blend tree needs at least one clip"},
-        {"same state", [](auto& c) { c.layers[0].states[1].name = "Idle"; }, "state \"Idle\" is declared twice"},
+        {"same state", [](auto& c) { c.layers[0].states[1].name = "Idle"; },
+         "state \"Idle\" is declared twice"},
         {"weight", [](auto& c) { c.layers[0].weight = 2; }, "layers[0].weight: must lie in [0, 1]"},
     };
     for (const Case& k : cases) {
@@ -232,13 +238,14 @@ TEST(BlendWeights, OneDimensionSharesBetweenNeighbours) {
         float expect[3];
     };
     const Case cases[] = {
-        {-5, {1, 0, 0}}, {0, {1, 0, 0}}, {0.25f, {0.75f, 0.25f, 0}}, {1, {0, 1, 0}},
+        {-5, {1, 0, 0}},      {0, {1, 0, 0}}, {0.25f, {0.75f, 0.25f, 0}}, {1, {0, 1, 0}},
         {2, {0, 0.5f, 0.5f}}, {9, {0, 0, 1}}, {NAN, {1, 0, 0}},
     };
     for (const Case& k : cases) {
         float w[3];
         blend::Weights1D(thresholds, k.value, w);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(w[i], k.expect[i], 1e-6) << "value " << k.value << " clip " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(w[i], k.expect[i], 1e-6) << "value " << k.value << " clip " << i;
     }
 }
 

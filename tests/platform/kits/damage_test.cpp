@@ -11,7 +11,7 @@ using namespace sv;
 namespace {
 
 class Damage : public svtest::TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         player = &world().Create("Player");
@@ -30,7 +30,8 @@ protected:
 TEST_F(Damage, EventCarriesEachHitToEveryListener) {
     std::vector<int> seen;
     auto& events = DamageEvents::Current();
-    const ListenerId id = events.onDamage.Connect([&](const DamageEventInfo& info) { seen.push_back(info.damage); });
+    const ListenerId id =
+        events.onDamage.Connect([&](const DamageEventInfo& info) { seen.push_back(info.damage); });
     auto& shooter = Enemy(Vector3(0, 0, 10));
     events.RaiseDamage({7, &shooter});
     events.RaiseDamage({3, nullptr});
@@ -77,7 +78,7 @@ TEST_F(Damage, MarkerFadesOutAndASecondHitRefreshesIt) {
     hud->fadeTime = 1.0f;
     auto& e = Enemy(Vector3(0, 0, 10));
     DamageEvents::Current().ShowIndicator(e, Color::White());  // before the damage
-    DamageEvents::Current().ShowIndicator(e);                   // after: the HUD's colour
+    DamageEvents::Current().ShowIndicator(e);                  // after: the HUD's colour
     ASSERT_EQ(hud->markers().size(), 1u) << "one marker per attacker";
     EXPECT_EQ(hud->markers()[0].color, hud->defaultColor);
     Frames(29);
@@ -149,7 +150,7 @@ TEST(SignalTest, ListenersMayComeAndGoWhileItIsRaised) {
     ListenerId second = 0;
     s.Connect([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        s.Disconnect(second);                                           // skipped at once
+        s.Disconnect(second);                                                     // skipped at once
         s.Connect([&](int w) { calls.push_back("late " + std::to_string(w)); });  // hears the next raise
     });
     second = s.Connect([&](int v) { calls.push_back("second " + std::to_string(v)); });

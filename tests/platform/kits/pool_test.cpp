@@ -26,7 +26,7 @@ Prefab Decal(const std::string& name = "BulletHole") {
 }
 
 class Pool : public svtest::TestWorld {
-protected:
+  protected:
     ObjectPool& pool() { return ObjectPool::Current(); }
 };
 

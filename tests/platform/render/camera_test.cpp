@@ -9,8 +9,9 @@ using namespace sv;
 namespace {
 
 class CameraTest : public svtest::TestWorld {
-protected:
-    Camera& MakeCamera(const std::string& name = "cam", const Vector3& pos = Vector3(0), const Vector3& euler = Vector3(0)) {
+  protected:
+    Camera& MakeCamera(const std::string& name = "cam", const Vector3& pos = Vector3(0),
+                       const Vector3& euler = Vector3(0)) {
         auto& obj = world().Create(name);
         obj.transform().SetPosition(pos);
         obj.transform().SetEulerAngles(euler);
@@ -40,8 +41,8 @@ TEST_F(CameraTest, ViewportProjectionSpansZeroToOneAcrossTheView) {
         {{-10 * aspect, -10, 10}, {0, 0, 10}},
         {{10 * aspect, 10, 10}, {1, 1, 10}},
         {{5 * aspect, 0, 10}, {0.75f, 0.5f, 10}},
-        {{0, 20, 10}, {0.5f, 1.5f, 10}},  // above the view
-        {{0, 0, -10}, {0.5f, 0.5f, -10}},  // straight behind: x and y alone cannot tell
+        {{0, 20, 10}, {0.5f, 1.5f, 10}},              // above the view
+        {{0, 0, -10}, {0.5f, 0.5f, -10}},             // straight behind: x and y alone cannot tell
         {{5 * aspect, 5, -10}, {0.25f, 0.25f, -10}},  // behind: mirrored
     };
     for (const Case& k : cases) {
@@ -77,12 +78,14 @@ TEST_F(CameraTest, RayThroughAViewportPointHitsWhatProjectsThere) {
         const Vector3 back = cam.WorldToViewportPoint(on);
         EXPECT_NEAR(back.x, p.x, 1e-4);
         EXPECT_NEAR(back.y, p.y, 1e-4);
-        EXPECT_NEAR(cam.WorldToViewportPoint(ray.origin).z, cam.nearClipPlane, 1e-4) << "starts on the near plane";
+        EXPECT_NEAR(cam.WorldToViewportPoint(ray.origin).z, cam.nearClipPlane, 1e-4)
+            << "starts on the near plane";
         const Vector3 w = cam.ViewportToWorldPoint(Vector3(p, 7));
         EXPECT_NEAR(cam.WorldToViewportPoint(w).z, 7, 1e-4);
         EXPECT_NEAR(glm::length(glm::cross(w - ray.origin, ray.direction)), 0, 1e-3) << "on the ray";
     }
-    EXPECT_NEAR(glm::dot(cam.ViewportPointToRay(Vector2(0.5f)).direction, cam.transform().forward()), 1, 1e-6);
+    EXPECT_NEAR(glm::dot(cam.ViewportPointToRay(Vector2(0.5f)).direction, cam.transform().forward()), 1,
+                1e-6);
 }
 
 TEST_F(CameraTest, ScreenPointsArePixelsOfTheSurface) {

@@ -14,7 +14,7 @@ using namespace sv;
 namespace {
 
 class Effects : public svtest::TestWorld {
-protected:
+  protected:
     ParticleSystem& Effect(const std::string& name = "fx", bool playOnAwake = false) {
         auto& obj = world().Create(name);
         world().BeginBatch();  // configured before it wakes, as a prefab would be
