@@ -42,7 +42,7 @@ void NavAgent::OnDestroyed() {
 bool NavAgent::SetDestination(const Vector3& target) {
     NavCrowd* c = Crowd();
     if (!c || !registered_ || slot_ < 0 || !Finite(target)) return false;
-    if (hasTarget_ && glm::length(target - requested_) < 1e-4f) return true;
+    if (hasTarget_ && !targetFailed_ && glm::length(target - requested_) < 1e-4f) return true;
     requested_ = target;
     hasTarget_ = true;
     remainingStamp_ = 0;
@@ -52,8 +52,7 @@ bool NavAgent::SetDestination(const Vector3& target) {
         return true;
     }
     queued_ = false;
-    c->ApplyTarget(*this, target);
-    return true;
+    return c->ApplyTarget(*this, target);
 }
 
 Vector3 NavAgent::destination() const {

@@ -37,8 +37,9 @@ public:
     bool updateRotation = true;   // the agent turns the object toward where it walks
 
     // Heads for target (or the mesh point nearest to it). False when the agent is not on a
-    // mesh. Asking again for the same point keeps the current path; asking while a path is
-    // still being planned queues the newest point, which is planned next.
+    // mesh or no mesh lies within 32 m of target (the path status is then Invalid). Asking
+    // again for the same point keeps the current path; asking while a path is still being
+    // planned queues the newest point, which is planned next.
     bool SetDestination(const Vector3& target);
     // The point being walked to (on the mesh); the agent's own position when it has none.
     Vector3 destination() const;

@@ -276,7 +276,11 @@ NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, Nav
                                            static_cast<int>(im.polys.size()));
     if (dtStatusFailed(st) || count == 0) return path.status;
     const bool cut = (st & DT_PARTIAL_RESULT) || im.polys[count - 1] != endRef;
-    if (cut) im.query->closestPointOnPoly(im.polys[count - 1], end, end, nullptr);
+    if (cut) {
+        float reachable[3];
+        if (dtStatusSucceed(im.query->closestPointOnPoly(im.polys[count - 1], end, reachable, nullptr)))
+            dtVcopy(end, reachable);
+    }
     int n = 0;
     if (dtStatusFailed(im.query->findStraightPath(start, end, im.polys.data(), count, im.straight.data(), nullptr,
                                                   nullptr, &n, kMaxStraight)) ||

@@ -70,8 +70,7 @@ void NavCrowd::Build(int cap) {
     for (auto& r : agents) {
         NavAgent* a = r.get();
         if (!a) continue;
-        const Vector3 at = (a->updatePosition || !a->wrote_) ? FeetOf(*a) : a->lastNext_;
-        Relocate(*a, at);
+        Relocate(*a, FeetOf(*a));
     }
 }
 
@@ -192,9 +191,9 @@ bool NavCrowd::Relocate(NavAgent& a, const Vector3& position) {
     return true;
 }
 
-void NavCrowd::ApplyTarget(NavAgent& a, const Vector3& target) {
+bool NavCrowd::ApplyTarget(NavAgent& a, const Vector3& target) {
     dtCrowdAgent* ag = EditableAgentOf(a);
-    if (!ag) return;
+    if (!ag) return false;
     a.remainingStamp_ = 0;
     const dtQueryFilter* filter = crowd->getFilter(ag->params.queryFilterType);
     dtPolyRef ref = 0;
@@ -205,7 +204,7 @@ void NavCrowd::ApplyTarget(NavAgent& a, const Vector3& target) {
         a.targetOffMesh_ = true;
         a.target_ = target;
         crowd->resetMoveTarget(a.slot_);
-        return;
+        return false;
     }
     a.targetFailed_ = false;
     a.targetOffMesh_ = !onMesh;
@@ -221,10 +220,10 @@ void NavCrowd::ApplyTarget(NavAgent& a, const Vector3& target) {
             ag->corridor.setCorridor(end, scratch.data(), static_cast<int>(scratch.size()));
             dtVcopy(ag->targetPos, end);
             ag->targetRef = ag->corridor.getLastPoly();
-            return;
+            return true;
         }
     }
-    crowd->requestMoveTarget(a.slot_, ref, pt);
+    return crowd->requestMoveTarget(a.slot_, ref, pt);
 }
 
 void NavCrowd::SurfaceMove(NavAgent& a, const Vector3& position) {

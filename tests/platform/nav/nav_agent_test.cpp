@@ -72,6 +72,20 @@ TEST_F(NavAgents, DestinationInsideAnObstacleIsPartialAndReachedAtItsEdge) {
     EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial);
 }
 
+TEST_F(NavAgents, DestinationFarFromAnyMeshIsRefused) {
+    Bake();
+    NavAgent& agent = Agent("Walker", {0, 0, 0});
+    EXPECT_FALSE(agent.SetDestination({0, 0, 200}));
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_TRUE(std::isinf(agent.remainingDistance()));
+    Frames(30);
+    EXPECT_LT(glm::length(agent.transform().position()), 0.01f) << "stays put";
+    EXPECT_TRUE(agent.SetDestination({4, 0, 0}));
+    Frames(1);
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
+}
+
 TEST_F(NavAgents, AgentOffTheMeshSaysSoUntilWarpedOnto) {
     Bake();
     struct Case {

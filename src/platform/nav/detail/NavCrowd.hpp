@@ -32,7 +32,8 @@ struct NavCrowd {
     // its destination. False, changing nothing, when position is not on the mesh.
     bool Relocate(NavAgent& a, const Vector3& position);
     void Detach(NavAgent& a);
-    void ApplyTarget(NavAgent& a, const Vector3& target);
+    // Projects target onto the mesh and plans toward it; false when no mesh is near it.
+    bool ApplyTarget(NavAgent& a, const Vector3& target);
     void SurfaceMove(NavAgent& a, const Vector3& position);
     void WriteBack(NavAgent& a, float dt);
     void WriteObject(NavAgent& a);
