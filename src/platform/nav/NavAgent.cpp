@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -24,10 +26,14 @@ NavCrowd* NavAgent::Crowd() {
 }
 
 namespace {
-const dtCrowdAgent* AgentIn(const NavCrowd* c, const NavAgent& a) { return c ? c->AgentOf(a) : nullptr; }
+const dtCrowdAgent* AgentIn(const NavCrowd* c, const NavAgent& a) {
+    return c ? c->AgentOf(a) : nullptr;
+}
 }  // namespace
 
-void NavAgent::OnEnabled() { NavSystem::Get().crowd_->Register(*this); }
+void NavAgent::OnEnabled() {
+    NavSystem::Get().crowd_->Register(*this);
+}
 
 void NavAgent::OnDisabled() {
     NavCrowd* c = Crowd();
@@ -83,13 +89,16 @@ void NavAgent::SetNextPosition(const Vector3& position) {
     if (updatePosition) c->WriteObject(*this);
 }
 
-void NavAgent::Move(const Vector3& offset) { SetNextPosition(nextPosition() + offset); }
+void NavAgent::Move(const Vector3& offset) {
+    SetNextPosition(nextPosition() + offset);
+}
 
 float NavAgent::remainingDistance() const {
     if (!hasTarget_) return 0;
     NavCrowd* c = Crowd();
     const dtCrowdAgent* ag = AgentIn(c, *this);
-    if (!ag || targetFailed_ || queued_ || NavCrowd::Pending(*ag) || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+    if (!ag || targetFailed_ || queued_ || NavCrowd::Pending(*ag) ||
+        ag->targetState != DT_CROWDAGENT_TARGET_VALID)
         return kInfinity;
     return c->Remaining(*this);
 }

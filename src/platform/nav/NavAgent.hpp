@@ -20,7 +20,7 @@ struct NavCrowd;
 enum class NavAvoidance { None, Low, Medium, Good, High };
 
 class NavAgent : public Component {
-public:
+  public:
     // Tunables, read by the crowd every frame.
     float speed = 3.5f;             // m/s, top speed along the path
     float angularSpeed = 120.0f;    // degrees/s, turning with updateRotation
@@ -29,12 +29,12 @@ public:
     bool autoBraking = true;        // slow down so as to stop at the stopping distance
     float radius = 0.5f;            // size for avoiding other agents
     float height = 2.0f;
-    float baseOffset = 0.0f;        // the object's pivot above the agent's feet
+    float baseOffset = 0.0f;  // the object's pivot above the agent's feet
     uint32_t areaMask = kNavAllAreas;
     NavAvoidance avoidance = NavAvoidance::Good;
-    bool isStopped = false;       // hold still; the path is kept
-    bool updatePosition = true;   // the agent moves the object
-    bool updateRotation = true;   // the agent turns the object toward where it walks
+    bool isStopped = false;      // hold still; the path is kept
+    bool updatePosition = true;  // the agent moves the object
+    bool updateRotation = true;  // the agent turns the object toward where it walks
 
     // Heads for target (or the mesh point nearest to it). False when the agent is not on a
     // mesh or no mesh lies within 32 m of target (the path status is then Invalid). Asking
@@ -70,7 +70,7 @@ public:
     void OnDisabled() override;
     void OnDestroyed() override;
 
-private:
+  private:
     friend class NavSystem;
     friend struct NavCrowd;
     static NavCrowd* Crowd();

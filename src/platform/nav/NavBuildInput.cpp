@@ -15,7 +15,9 @@ void Fail(std::string* error, const std::string& msg) {
     if (error) *error = msg;
 }
 
-bool FiniteVec(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteVec(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 void Bound(NavBuildInput::Mesh& m) {
     if (m.vertices.empty()) return;
@@ -55,7 +57,8 @@ bool NavBuildInput::Check(std::span<const Vector3> vertices, std::span<const int
         return false;
     }
     if (indices.size() % 3 != 0) {
-        Fail(error, "nav geometry: " + std::to_string(indices.size()) + " indices do not make whole triangles");
+        Fail(error,
+             "nav geometry: " + std::to_string(indices.size()) + " indices do not make whole triangles");
         return false;
     }
     for (size_t i = 0; i < indices.size(); ++i) {
@@ -77,17 +80,20 @@ bool NavBuildInput::Check(std::span<const Vector3> vertices, std::span<const int
 void NavBuildInput::Add(Mesh mesh, NavSourceKind kind, bool solid) {
     if (mesh.indices.empty()) return;
     Bound(mesh);
-    if (solid) solids_.push_back({std::move(mesh), kind});
-    else surfaces_.push_back(std::move(mesh));
+    if (solid)
+        solids_.push_back({std::move(mesh), kind});
+    else
+        surfaces_.push_back(std::move(mesh));
 }
 
-bool NavBuildInput::AddTriangles(std::span<const Vector3> vertices, std::span<const int> indices, NavSourceKind kind,
-                                 int area, std::string* error) {
+bool NavBuildInput::AddTriangles(std::span<const Vector3> vertices, std::span<const int> indices,
+                                 NavSourceKind kind, int area, std::string* error) {
     return AddTriangles(Matrix4(1.0f), vertices, indices, kind, area, error);
 }
 
 bool NavBuildInput::AddTriangles(const Matrix4& localToWorld, std::span<const Vector3> vertices,
-                                 std::span<const int> indices, NavSourceKind kind, int area, std::string* error) {
+                                 std::span<const int> indices, NavSourceKind kind, int area,
+                                 std::string* error) {
     if (!Check(vertices, indices, area, error)) return false;
     Mesh m;
     m.area = kind == NavSourceKind::Walkable ? area : kNavAreaWalkable;
@@ -119,7 +125,8 @@ bool NavBuildInput::AddBox(const Matrix4& localToWorld, const Vector3& center, c
     Mesh m;
     m.area = kind == NavSourceKind::Walkable ? area : kNavAreaWalkable;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local = center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+        const Vector3 local =
+            center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
         const Vector3 w = Vector3(localToWorld * Vector4(local, 1.0f));
         if (!FiniteVec(w)) {
             Fail(error, "nav box: the placement moves a corner to a non-finite position");
@@ -132,7 +139,8 @@ bool NavBuildInput::AddBox(const Matrix4& localToWorld, const Vector3& center, c
     struct Face {
         int a, b, c, d;
     };
-    const Face faces[6] = {{2, 3, 7, 6}, {0, 1, 5, 4}, {1, 3, 7, 5}, {0, 2, 6, 4}, {4, 5, 7, 6}, {0, 1, 3, 2}};
+    const Face faces[6] = {{2, 3, 7, 6}, {0, 1, 5, 4}, {1, 3, 7, 5},
+                           {0, 2, 6, 4}, {4, 5, 7, 6}, {0, 1, 3, 2}};
     const Vector3 mid = Vector3(localToWorld * Vector4(center, 1.0f));
     auto tri = [&](int a, int b, int c, const Vector3& faceCentre) {
         const Vector3 n = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
@@ -153,8 +161,10 @@ int NavBuildInput::AddSources(const World& world) {
     for (NavSource* s : world.FindAll<NavSource>()) {
         if (!s->enabled()) continue;
         std::string error;
-        if (s->AppendTo(*this, &error)) ++taken;
-        else Log::Warning("nav source on '" + s->name() + "' skipped: " + error);
+        if (s->AppendTo(*this, &error))
+            ++taken;
+        else
+            Log::Warning("nav source on '" + s->name() + "' skipped: " + error);
     }
     return taken;
 }

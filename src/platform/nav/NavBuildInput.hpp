@@ -19,7 +19,7 @@ namespace sv {
 class World;
 
 class NavBuildInput {
-public:
+  public:
     struct Mesh {
         std::vector<Vector3> vertices;
         std::vector<int> indices;  // three per triangle
@@ -35,9 +35,9 @@ public:
                       std::string* error = nullptr);
     // Triangles in an object's local space, placed by localToWorld. A mirroring transform keeps
     // the faces' up side up.
-    bool AddTriangles(const Matrix4& localToWorld, std::span<const Vector3> vertices, std::span<const int> indices,
-                      NavSourceKind kind = NavSourceKind::Walkable, int area = kNavAreaWalkable,
-                      std::string* error = nullptr);
+    bool AddTriangles(const Matrix4& localToWorld, std::span<const Vector3> vertices,
+                      std::span<const int> indices, NavSourceKind kind = NavSourceKind::Walkable,
+                      int area = kNavAreaWalkable, std::string* error = nullptr);
     // A box with a local centre and size, placed by localToWorld; always a solid.
     bool AddBox(const Matrix4& localToWorld, const Vector3& center, const Vector3& size,
                 NavSourceKind kind = NavSourceKind::Obstacle, int area = kNavAreaWalkable,
@@ -62,8 +62,9 @@ public:
     };
     const std::vector<Solid>& solids() const { return solids_; }
 
-private:
-    bool Check(std::span<const Vector3> vertices, std::span<const int> indices, int area, std::string* error) const;
+  private:
+    bool Check(std::span<const Vector3> vertices, std::span<const int> indices, int area,
+               std::string* error) const;
     void Add(Mesh mesh, NavSourceKind kind, bool solid);
 
     std::vector<Mesh> surfaces_;

@@ -26,7 +26,7 @@ constexpr float kTargetSearch = 32.0f;
 
 // Collects the nearest point over every polygon a box query touches.
 class NearestQuery : public dtPolyQuery {
-public:
+  public:
     NearestQuery(const dtNavMeshQuery& q, const float* center) : q_(q), center_(center) {}
     void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
         for (int i = 0; i < count; ++i) {
@@ -45,14 +45,16 @@ public:
     dtPolyRef best = 0;
     float bestPoint[3] = {0, 0, 0};
 
-private:
+  private:
     const dtNavMeshQuery& q_;
     const float* center_;
 };
 
 // Detour draws random numbers through a plain function; this points it at our source.
 thread_local Random* tRandom = nullptr;
-float DrawRandom() { return std::min(static_cast<float>(tRandom->NextDouble()), 0.99999994f); }
+float DrawRandom() {
+    return std::min(static_cast<float>(tRandom->NextDouble()), 0.99999994f);
+}
 
 uint32_t AreaBitOf(const dtNavMesh& mesh, dtPolyRef ref) {
     unsigned char area = 0;
@@ -110,8 +112,8 @@ bool NavMesh::Impl::NearestInBox(const float* center, const float* halfExtents, 
     return true;
 }
 
-bool NavMesh::Impl::NearestWithin(const Vector3& p, float maxDistance, const dtQueryFilter& filter, dtPolyRef& ref,
-                                  float* point) const {
+bool NavMesh::Impl::NearestWithin(const Vector3& p, float maxDistance, const dtQueryFilter& filter,
+                                  dtPolyRef& ref, float* point) const {
     if (!(maxDistance >= 0)) return false;
     maxDistance = std::min(maxDistance, 1.0e5f);
     float c[3];
@@ -157,7 +159,8 @@ bool NavMesh::Impl::Target(const Vector3& p, const dtQueryFilter& filter, dtPoly
                            bool& onMesh) const {
     if (!NearestWithin(p, kTargetSearch, filter, ref, point)) return false;
     const float dx = point[0] - p.x, dz = point[2] - p.z;
-    onMesh = dx * dx + dz * dz <= targetHorizontal * targetHorizontal && std::fabs(point[1] - p.y) <= targetVertical;
+    onMesh = dx * dx + dz * dz <= targetHorizontal * targetHorizontal &&
+             std::fabs(point[1] - p.y) <= targetVertical;
     return true;
 }
 
@@ -167,7 +170,8 @@ float NavMesh::Impl::HeightAt(dtPolyRef ref, const float* point, float fallback)
     return fallback;
 }
 
-float NavMesh::Impl::CorridorLength(const float* start, const float* end, const dtPolyRef* path, int count) const {
+float NavMesh::Impl::CorridorLength(const float* start, const float* end, const dtPolyRef* path,
+                                    int count) const {
     if (count <= 0) return 0;
     straight.resize(kMaxStraight * 3);
     int n = 0;
@@ -188,7 +192,9 @@ float NavMesh::Impl::CorridorLength(const float* start, const float* end, const 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 
-const NavMeshData& NavMesh::data() const { return *impl_->data; }
+const NavMeshData& NavMesh::data() const {
+    return *impl_->data;
+}
 
 std::shared_ptr<NavMesh> NavMesh::Create(std::shared_ptr<const NavMeshData> data, std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<NavMesh> {
@@ -215,7 +221,8 @@ std::shared_ptr<NavMesh> NavMesh::Create(std::shared_ptr<const NavMeshData> data
         auto* bytes = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.bytes.size()), DT_ALLOC_PERM));
         if (!bytes) return fail("out of memory");
         std::memcpy(bytes, t.bytes.data(), t.bytes.size());
-        if (dtStatusFailed(im.mesh->addTile(bytes, static_cast<int>(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(
+                im.mesh->addTile(bytes, static_cast<int>(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(bytes);
             return fail("tile " + std::to_string(t.x) + "," + std::to_string(t.z) + " is damaged");
         }
@@ -282,8 +289,8 @@ NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, Nav
             dtVcopy(end, reachable);
     }
     int n = 0;
-    if (dtStatusFailed(im.query->findStraightPath(start, end, im.polys.data(), count, im.straight.data(), nullptr,
-                                                  nullptr, &n, kMaxStraight)) ||
+    if (dtStatusFailed(im.query->findStraightPath(start, end, im.polys.data(), count, im.straight.data(),
+                                                  nullptr, nullptr, &n, kMaxStraight)) ||
         n == 0)
         return path.status;
     path.corners.reserve(static_cast<size_t>(n));
@@ -319,8 +326,10 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint3
     const dtPolyRef last = rh.pathCount > 0 ? rh.path[rh.pathCount - 1] : startRef;
     float pos[3];
     const bool blocked = rh.t < 1.0f;
-    if (blocked) dtVlerp(pos, start, end, rh.t);
-    else dtVcopy(pos, end);
+    if (blocked)
+        dtVlerp(pos, start, end, rh.t);
+    else
+        dtVcopy(pos, end);
     pos[1] = im.HeightAt(last, pos, blocked ? pos[1] : end[1]);
     hit.position = FromDt(pos);
     hit.distance = dtVdist(start, pos);
@@ -329,7 +338,8 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint3
     if (blocked) {
         // Face the edge's normal back toward where the ray came from.
         hit.normal = FromDt(rh.hitNormal);
-        if ((end[0] - start[0]) * hit.normal.x + (end[2] - start[2]) * hit.normal.z > 0) hit.normal = -hit.normal;
+        if ((end[0] - start[0]) * hit.normal.x + (end[2] - start[2]) * hit.normal.z > 0)
+            hit.normal = -hit.normal;
     }
     hit.hit = blocked;
     return blocked;
@@ -350,7 +360,8 @@ bool NavMesh::RandomPoint(const Vector3& center, float radius, Random& random, V
     tRandom = &random;
     dtPolyRef ref = 0;
     float pt[3];
-    const dtStatus st = im.query->findRandomPointAroundCircle(startRef, start, radius, &filter, DrawRandom, &ref, pt);
+    const dtStatus st =
+        im.query->findRandomPointAroundCircle(startRef, start, radius, &filter, DrawRandom, &ref, pt);
     tRandom = nullptr;
     if (dtStatusFailed(st) || !ref) return false;
     // Detour picks from polygons touching the circle, so the point may lie beyond it; walk
@@ -361,8 +372,8 @@ bool NavMesh::RandomPoint(const Vector3& center, float radius, Random& random, V
         const float k = d > 0 ? radius / d : 0;
         float goal[3] = {start[0] + dx * k, pt[1], start[2] + dz * k};
         int visited = 0;
-        if (dtStatusFailed(im.query->moveAlongSurface(startRef, start, goal, &filter, pt, im.polys.data(), &visited,
-                                                      static_cast<int>(im.polys.size()))))
+        if (dtStatusFailed(im.query->moveAlongSurface(startRef, start, goal, &filter, pt, im.polys.data(),
+                                                      &visited, static_cast<int>(im.polys.size()))))
             return false;
         const dtPolyRef last = visited > 0 ? im.polys[visited - 1] : startRef;
         pt[1] = im.HeightAt(last, pt, pt[1]);

@@ -39,13 +39,15 @@ struct NavMeshData {
 };
 
 class NavMesh {
-public:
+  public:
     // Bakes input with settings. Null, with the reason in error (and nothing else changed),
     // for bad settings, empty input, or geometry that gives no walkable ground.
-    static std::shared_ptr<const NavMeshData> BakeData(const NavBuildInput& input, const NavBuildSettings& settings,
+    static std::shared_ptr<const NavMeshData> BakeData(const NavBuildInput& input,
+                                                       const NavBuildSettings& settings,
                                                        std::string* error = nullptr);
     // Loads baked data (copied: the mesh owns its tiles).
-    static std::shared_ptr<NavMesh> Create(std::shared_ptr<const NavMeshData> data, std::string* error = nullptr);
+    static std::shared_ptr<NavMesh> Create(std::shared_ptr<const NavMeshData> data,
+                                           std::string* error = nullptr);
     // Both in one.
     static std::shared_ptr<NavMesh> Bake(const NavBuildInput& input, const NavBuildSettings& settings,
                                          std::string* error = nullptr);
@@ -60,7 +62,8 @@ public:
 
     // Nearest mesh point within maxDistance (straight-line) of source, on polygons admitted by
     // areaMask. False, with hit.hit false, when there is none.
-    bool SamplePosition(const Vector3& source, NavHit& hit, float maxDistance, uint32_t areaMask = kNavAllAreas) const;
+    bool SamplePosition(const Vector3& source, NavHit& hit, float maxDistance,
+                        uint32_t areaMask = kNavAllAreas) const;
 
     // Path from `from` to `to` over admitted polygons. The start must be on the mesh (within
     // the agent radius plus two cells sideways and an agent height up or down), else Invalid.
@@ -78,7 +81,8 @@ public:
 
     // A random mesh point reachable from center and at most radius from it (horizontally),
     // drawn with the engine's random source (or the given one).
-    bool RandomPoint(const Vector3& center, float radius, Vector3& result, uint32_t areaMask = kNavAllAreas) const;
+    bool RandomPoint(const Vector3& center, float radius, Vector3& result,
+                     uint32_t areaMask = kNavAllAreas) const;
     bool RandomPoint(const Vector3& center, float radius, Random& random, Vector3& result,
                      uint32_t areaMask = kNavAllAreas) const;
 
@@ -90,7 +94,7 @@ public:
     struct Impl;
     Impl& impl() const { return *impl_; }
 
-private:
+  private:
     NavMesh();
     std::unique_ptr<Impl> impl_;
 };

@@ -18,14 +18,16 @@ namespace {
 
 // Recast's null area is 0, so nav area n is stored as n + 1 while voxelising.
 constexpr unsigned char kNullArea = RC_NULL_AREA;
-unsigned char VoxelArea(int navArea) { return static_cast<unsigned char>(navArea + 1); }
+unsigned char VoxelArea(int navArea) {
+    return static_cast<unsigned char>(navArea + 1);
+}
 
 class BuildContext : public rcContext {
-public:
+  public:
     BuildContext() : rcContext(true) { enableTimer(false); }
     std::string lastError;
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(len, 0)));
     }
@@ -114,8 +116,8 @@ bool AddSolid(BuildContext& ctx, const Prepared& s, rcHeightfield& hf, int merge
                     area = sp->area;
                 }
             }
-            if (!rcAddSpan(&ctx, hf, x0 + x, z0 + z, static_cast<unsigned short>(lo), static_cast<unsigned short>(hi),
-                           static_cast<unsigned char>(area), mergeThreshold))
+            if (!rcAddSpan(&ctx, hf, x0 + x, z0 + z, static_cast<unsigned short>(lo),
+                           static_cast<unsigned short>(hi), static_cast<unsigned char>(area), mergeThreshold))
                 return false;
         }
     }
@@ -140,9 +142,11 @@ bool BuildTile(BuildContext& ctx, const rcConfig& cfg, const std::vector<Prepare
             if (m.pass != pass || !OverlapsXZ(m, cfg.bmin, cfg.bmax)) continue;
             bool ok;
             if (pass == 0)
-                ok = rcRasterizeTriangles(&ctx, m.verts.data(), static_cast<int>(m.verts.size() / 3), m.tris.data(),
-                                          m.areas.data(), static_cast<int>(m.areas.size()), *hf, cfg.walkableClimb);
-            else ok = AddSolid(ctx, m, *hf, cfg.walkableClimb);
+                ok = rcRasterizeTriangles(&ctx, m.verts.data(), static_cast<int>(m.verts.size() / 3),
+                                          m.tris.data(), m.areas.data(), static_cast<int>(m.areas.size()),
+                                          *hf, cfg.walkableClimb);
+            else
+                ok = AddSolid(ctx, m, *hf, cfg.walkableClimb);
             if (!ok) {
                 error = "voxelising failed: " + ctx.lastError;
                 return false;
@@ -269,7 +273,8 @@ std::shared_ptr<const NavMeshData> NavMesh::BakeData(const NavBuildInput& input,
     float bmin[3] = {b.min().x, b.min().y - 0.95f * s.cellHeight, b.min().z};
     float bmax[3] = {b.max().x, b.max().y + s.cellHeight, b.max().z};
     if ((bmax[1] - bmin[1]) / s.cellHeight > RC_SPAN_MAX_HEIGHT - 64)
-        return fail("the geometry is too tall for the cell height (" + std::to_string(bmax[1] - bmin[1]) + " m)");
+        return fail("the geometry is too tall for the cell height (" + std::to_string(bmax[1] - bmin[1]) +
+                    " m)");
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
@@ -326,8 +331,9 @@ std::shared_ptr<const NavMeshData> NavMesh::BakeData(const NavBuildInput& input,
     data->maxTiles = NextPow2(static_cast<int>(data->tiles.size()));
     data->maxPolysPerTile = NextPow2(maxPolys);
     if (Log2(data->maxTiles) + Log2(data->maxPolysPerTile) > 22)
-        return fail("the environment needs more tiles and polygons than a mesh can address; raise cellSize or "
-                    "tileSize");
+        return fail(
+            "the environment needs more tiles and polygons than a mesh can address; raise cellSize or "
+            "tileSize");
     return data;
 }
 

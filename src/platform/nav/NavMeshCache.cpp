@@ -15,10 +15,9 @@ uint64_t NavMeshCache::Key(const NavBuildInput& input, const NavBuildSettings& s
             h *= 1099511628211ull;
         }
     };
-    const float fields[] = {s.agentRadius,   s.agentHeight,     s.stepHeight,    s.maxSlope,
-                            s.cellSize,      s.cellHeight,      s.minRegionArea, s.mergeRegionArea,
-                            s.maxEdgeLength, s.maxEdgeError,    s.detailSampleDistance,
-                            s.detailMaxError};
+    const float fields[] = {s.agentRadius,   s.agentHeight,  s.stepHeight,           s.maxSlope,
+                            s.cellSize,      s.cellHeight,   s.minRegionArea,        s.mergeRegionArea,
+                            s.maxEdgeLength, s.maxEdgeError, s.detailSampleDistance, s.detailMaxError};
     mix(fields, sizeof fields);
     mix(&s.tileSize, sizeof s.tileSize);
     return h;
@@ -50,8 +49,9 @@ void NavMeshCache::SetCapacity(size_t capacity) {
     while (entries_.size() > capacity_) entries_.pop_back();
 }
 
-std::shared_ptr<const NavMeshData> NavMeshCache::Bake(const NavBuildInput& input, const NavBuildSettings& settings,
-                                                      std::string* error, bool* fromCache) {
+std::shared_ptr<const NavMeshData> NavMeshCache::Bake(const NavBuildInput& input,
+                                                      const NavBuildSettings& settings, std::string* error,
+                                                      bool* fromCache) {
     const uint64_t key = Key(input, settings);
     if (auto hit = Find(key)) {
         if (fromCache) *fromCache = true;

@@ -12,7 +12,7 @@
 namespace sv {
 
 class NavMeshCache {
-public:
+  public:
     explicit NavMeshCache(size_t capacity = 8) : capacity_(capacity) {}
 
     static uint64_t Key(const NavBuildInput& input, const NavBuildSettings& settings);
@@ -28,7 +28,7 @@ public:
     size_t capacity() const { return capacity_; }
     void SetCapacity(size_t capacity);
 
-private:
+  private:
     size_t capacity_;
     std::list<std::pair<uint64_t, std::shared_ptr<const NavMeshData>>> entries_;  // most recent first
 };

@@ -13,7 +13,7 @@ namespace sv {
 class NavBuildInput;
 
 class NavSource : public Component {
-public:
+  public:
     NavSourceKind kind = NavSourceKind::Walkable;
     int area = kNavAreaWalkable;  // for walkable sources; 0..15
 
@@ -23,7 +23,7 @@ public:
 
 // A box in the object's local space (centre and size), walkable on top or an obstacle.
 class NavBoxSource : public NavSource {
-public:
+  public:
     Vector3 center{0};
     Vector3 size{1};
 
@@ -33,7 +33,7 @@ public:
 // Triangles in the object's local space. Walkable meshes are surfaces (floors, ramps, stairs,
 // bridges with room beneath); obstacle meshes are solids.
 class NavMeshSource : public NavSource {
-public:
+  public:
     std::vector<Vector3> vertices;
     std::vector<int> indices;  // three per triangle
 

@@ -7,7 +7,7 @@
 namespace sv {
 
 class NavSurface : public Component {
-public:
+  public:
     NavBuildSettings settings;
     bool bakeOnCreate = true;
 
@@ -17,7 +17,7 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     bool baked_ = false;
 };
 

@@ -23,13 +23,17 @@ constexpr float kArriveTolerance = 0.05f;  // nearer than this to the end counts
 constexpr float kSlideLimit = 2.0f;        // a moved destination this close slides the path end
 constexpr float kMovedEpsilon = 1e-3f;     // object moves below this are rounding, not moves
 
-float Horizontal(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float Horizontal(const Vector3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 }  // namespace
 
 // ---- NavCrowd -------------------------------------------------------------------------
 
-NavCrowd::~NavCrowd() { Free(); }
+NavCrowd::~NavCrowd() {
+    Free();
+}
 
 void NavCrowd::Free() {
     for (auto& r : agents)
@@ -113,7 +117,9 @@ dtCrowdAgent* NavCrowd::EditableAgentOf(const NavAgent& a) {
     return crowd->getEditableAgent(a.slot_);
 }
 
-Vector3 NavCrowd::FeetOf(const NavAgent& a) { return a.transform().position() - math::kUp * a.baseOffset; }
+Vector3 NavCrowd::FeetOf(const NavAgent& a) {
+    return a.transform().position() - math::kUp * a.baseOffset;
+}
 
 bool NavCrowd::Pending(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -214,7 +220,8 @@ bool NavCrowd::ApplyTarget(NavAgent& a, const Vector3& target) {
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial && ag->corridor.getPathCount() > 0 &&
         dtVdist(ag->targetPos, pt) <= kSlideLimit) {
         dtNavMeshQuery* q = mesh->impl().query;
-        if (ag->corridor.moveTargetPosition(pt, q, filter) && dtVdist2DSqr(ag->corridor.getTarget(), pt) <= 1e-4f) {
+        if (ag->corridor.moveTargetPosition(pt, q, filter) &&
+            dtVdist2DSqr(ag->corridor.getTarget(), pt) <= 1e-4f) {
             const float end[3] = {ag->corridor.getTarget()[0], pt[1], ag->corridor.getTarget()[2]};
             scratch.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
             ag->corridor.setCorridor(end, scratch.data(), static_cast<int>(scratch.size()));
@@ -248,8 +255,10 @@ void NavCrowd::WriteBack(NavAgent& a, float dt) {
     const dtCrowdAgent* ag = AgentOf(a);
     if (!ag) return;
     a.lastNext_ = FromDt(ag->npos);
-    if (a.updatePosition) WriteObject(a);
-    else a.syncedPosition_ = false;
+    if (a.updatePosition)
+        WriteObject(a);
+    else
+        a.syncedPosition_ = false;
     if (!a.updateRotation || dt <= 0) return;
     Vector3 dir = FromDt(ag->nvel);
     if (Horizontal(dir) < 0.1f) dir = FromDt(ag->vel);
@@ -327,8 +336,10 @@ void NavCrowd::Step(float dt) {
             const Vector3 now = a->transform().position();
             if (glm::length(now - a->lastWritten_) > kMovedEpsilon) {
                 const Vector3 feet = now - math::kUp * a->baseOffset;
-                if (Horizontal(feet - a->lastNext_) <= std::max(a->radius, 0.1f)) SurfaceMove(*a, feet);
-                else if (!Relocate(*a, feet)) Detach(*a);
+                if (Horizontal(feet - a->lastNext_) <= std::max(a->radius, 0.1f))
+                    SurfaceMove(*a, feet);
+                else if (!Relocate(*a, feet))
+                    Detach(*a);
                 if (a->slot_ < 0) continue;
             }
         }
@@ -339,9 +350,11 @@ void NavCrowd::Step(float dt) {
         }
         const dtCrowdAgentParams want = Params(*a, MaxSpeedFor(*a, *ag), ag->nneis > 0);
         const dtCrowdAgentParams& have = ag->params;
-        if (want.radius != have.radius || want.height != have.height || want.maxAcceleration != have.maxAcceleration ||
-            want.maxSpeed != have.maxSpeed || want.updateFlags != have.updateFlags ||
-            want.obstacleAvoidanceType != have.obstacleAvoidanceType || want.queryFilterType != have.queryFilterType) {
+        if (want.radius != have.radius || want.height != have.height ||
+            want.maxAcceleration != have.maxAcceleration || want.maxSpeed != have.maxSpeed ||
+            want.updateFlags != have.updateFlags ||
+            want.obstacleAvoidanceType != have.obstacleAvoidanceType ||
+            want.queryFilterType != have.queryFilterType) {
             const bool refilter = want.queryFilterType != have.queryFilterType;
             crowd->updateAgentParameters(a->slot_, &want);
             if (refilter && a->hasTarget_) ApplyTarget(*a, a->requested_);
@@ -365,7 +378,9 @@ NavSystem::~NavSystem() {
         }
 }
 
-NavSystem& NavSystem::Get() { return Engine::Current().System<NavSystem>(); }
+NavSystem& NavSystem::Get() {
+    return Engine::Current().System<NavSystem>();
+}
 
 NavSystem* NavSystem::Find() {
     Engine* e = Engine::TryCurrent();
@@ -397,10 +412,15 @@ void NavSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     crowd_->Build(cap);
 }
 
-const std::shared_ptr<NavMesh>& NavSystem::navMesh() const { return crowd_->mesh; }
-NavMeshCache& NavSystem::cache() { return crowd_->cache; }
+const std::shared_ptr<NavMesh>& NavSystem::navMesh() const {
+    return crowd_->mesh;
+}
+NavMeshCache& NavSystem::cache() {
+    return crowd_->cache;
+}
 
-bool NavSystem::SamplePosition(const Vector3& source, NavHit& hit, float maxDistance, uint32_t areaMask) const {
+bool NavSystem::SamplePosition(const Vector3& source, NavHit& hit, float maxDistance,
+                               uint32_t areaMask) const {
     if (!crowd_->mesh) {
         hit = NavHit{};
         return false;
@@ -432,11 +452,19 @@ bool NavSystem::RandomPoint(const Vector3& center, float radius, Vector3& result
     return crowd_->mesh && crowd_->mesh->RandomPoint(center, radius, result, areaMask);
 }
 
-size_t NavSystem::agentCount() const { return crowd_->agents.size(); }
-uint64_t NavSystem::stepCount() const { return crowd_->steps - 1; }
+size_t NavSystem::agentCount() const {
+    return crowd_->agents.size();
+}
+uint64_t NavSystem::stepCount() const {
+    return crowd_->steps - 1;
+}
 
-void NavSystem::OnAfterFrame(float dt) { crowd_->Step(dt); }
+void NavSystem::OnAfterFrame(float dt) {
+    crowd_->Step(dt);
+}
 
-void NavSystem::OnSceneLoaded(int) { SetNavMesh(nullptr); }
+void NavSystem::OnSceneLoaded(int) {
+    SetNavMesh(nullptr);
+}
 
 }  // namespace sv

@@ -17,7 +17,7 @@ class NavAgent;
 class NavBuildInput;
 
 class NavSystem : public EngineSystem {
-public:
+  public:
     NavSystem();
     ~NavSystem() override;
 
@@ -36,11 +36,13 @@ public:
     NavMeshCache& cache();
 
     // Queries on the scene's mesh (see NavMesh); they fail while there is none.
-    bool SamplePosition(const Vector3& source, NavHit& hit, float maxDistance, uint32_t areaMask = kNavAllAreas) const;
+    bool SamplePosition(const Vector3& source, NavHit& hit, float maxDistance,
+                        uint32_t areaMask = kNavAllAreas) const;
     NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, NavPath& path,
                                 uint32_t areaMask = kNavAllAreas) const;
     bool Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask = kNavAllAreas) const;
-    bool RandomPoint(const Vector3& center, float radius, Vector3& result, uint32_t areaMask = kNavAllAreas) const;
+    bool RandomPoint(const Vector3& center, float radius, Vector3& result,
+                     uint32_t areaMask = kNavAllAreas) const;
 
     // Enabled agents, on the mesh or not.
     size_t agentCount() const;
@@ -50,7 +52,7 @@ public:
     void OnAfterFrame(float dt) override;
     void OnSceneLoaded(int buildIndex) override;
 
-private:
+  private:
     friend class NavAgent;
     std::unique_ptr<struct NavCrowd> crowd_;
 };

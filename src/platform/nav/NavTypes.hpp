@@ -17,7 +17,9 @@ namespace sv {
 inline constexpr int kNavAreaWalkable = 0;
 inline constexpr int kNavAreaCount = 16;
 inline constexpr uint32_t kNavAllAreas = 0xFFFFFFFFu;
-inline constexpr uint32_t NavAreaMask(int area) { return area >= 0 && area < kNavAreaCount ? 1u << area : 0u; }
+inline constexpr uint32_t NavAreaMask(int area) {
+    return area >= 0 && area < kNavAreaCount ? 1u << area : 0u;
+}
 
 // How a piece of build geometry takes part in the bake.
 enum class NavSourceKind {
@@ -28,16 +30,16 @@ enum class NavSourceKind {
 // Bake settings. The agent values shape the mesh (clearance from walls, head room, climbable
 // steps and slopes); the voxel values trade precision for baking time.
 struct NavBuildSettings {
-    float agentRadius = 0.5f;   // walls are kept this far away
-    float agentHeight = 2.0f;   // head room needed to walk under something
-    float stepHeight = 0.4f;    // ledges up to this high are climbed
-    float maxSlope = 45.0f;     // degrees; steeper faces are not walkable
-    float cellSize = 0.2f;      // horizontal voxel size
-    float cellHeight = 0.05f;   // vertical voxel size: surfaces may sit up to this much high
-    float minRegionArea = 2.0f;     // m^2; smaller isolated patches are dropped
-    float mergeRegionArea = 20.0f;  // m^2; patches below this merge into neighbours
-    float maxEdgeLength = 12.0f;    // longest polygon edge along a border
-    float maxEdgeError = 1.3f;      // cells a border may deviate from the voxel outline
+    float agentRadius = 0.5f;           // walls are kept this far away
+    float agentHeight = 2.0f;           // head room needed to walk under something
+    float stepHeight = 0.4f;            // ledges up to this high are climbed
+    float maxSlope = 45.0f;             // degrees; steeper faces are not walkable
+    float cellSize = 0.2f;              // horizontal voxel size
+    float cellHeight = 0.05f;           // vertical voxel size: surfaces may sit up to this much high
+    float minRegionArea = 2.0f;         // m^2; smaller isolated patches are dropped
+    float mergeRegionArea = 20.0f;      // m^2; patches below this merge into neighbours
+    float maxEdgeLength = 12.0f;        // longest polygon edge along a border
+    float maxEdgeError = 1.3f;          // cells a border may deviate from the voxel outline
     float detailSampleDistance = 6.0f;  // cells between height samples (below 0.9: none)
     float detailMaxError = 1.0f;        // cells of height error the detail mesh allows
     int tileSize = 128;                 // cells per tile side

@@ -14,9 +14,10 @@
 namespace svtest {
 
 class NavFixture : public TestWorld {
-protected:
+  protected:
     sv::SceneObject& Box(const char* name, sv::Vector3 center, sv::Vector3 size,
-                         sv::NavSourceKind kind = sv::NavSourceKind::Obstacle, int area = sv::kNavAreaWalkable) {
+                         sv::NavSourceKind kind = sv::NavSourceKind::Obstacle,
+                         int area = sv::kNavAreaWalkable) {
         sv::SceneObject& o = world().Create(name);
         o.transform().SetPosition(center);
         auto& b = o.AddComponent<sv::NavBoxSource>();

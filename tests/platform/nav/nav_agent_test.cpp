@@ -10,7 +10,7 @@ namespace svtest {
 namespace {
 
 class NavAgents : public NavFixture {
-protected:
+  protected:
     void SetUp() override {
         NavFixture::SetUp();
         Floor();
@@ -41,7 +41,8 @@ TEST_F(NavAgents, ReachesItsDestinationAndStopsWithinTheStoppingDistance) {
     EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance);
     EXPECT_LT(glm::length(agent.velocity()), 0.05f);
     EXPECT_LE(Flat(agent.transform().position(), goal), agent.stoppingDistance + 0.1f);
-    EXPECT_GE(Flat(agent.transform().position(), goal), agent.stoppingDistance - 0.3f) << "braked, no overshoot";
+    EXPECT_GE(Flat(agent.transform().position(), goal), agent.stoppingDistance - 0.3f)
+        << "braked, no overshoot";
     EXPECT_NEAR(agent.destination().z, goal.z, 0.05f);
 }
 

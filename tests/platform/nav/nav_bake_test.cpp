@@ -88,7 +88,9 @@ TEST_F(NavBake, SourcesFollowTheirObjectsAndSkipHiddenOrDisabledOnes) {
     SceneObject& floor = Box("Floor", {20, -0.1f, 0}, {1, 0.2f, 1}, NavSourceKind::Walkable);
     floor.transform().SetLocalScale({8, 1, 8});
     Box("Hidden", {0, -0.1f, 0}, {8, 0.2f, 8}, NavSourceKind::Walkable).SetActive(false);
-    Box("Disabled", {0, -0.1f, 30}, {8, 0.2f, 8}, NavSourceKind::Walkable).Get<NavBoxSource>()->SetEnabled(false);
+    Box("Disabled", {0, -0.1f, 30}, {8, 0.2f, 8}, NavSourceKind::Walkable)
+        .Get<NavBoxSource>()
+        ->SetEnabled(false);
     Bake();
     const NavMesh& mesh = *nav().navMesh();
     NavHit hit;

@@ -10,7 +10,7 @@ namespace svtest {
 namespace {
 
 class NavQuery : public NavFixture {
-protected:
+  protected:
     void SetUp() override {
         NavFixture::SetUp();
         Floor();
@@ -55,10 +55,13 @@ TEST_F(NavQuery, PathStatusesAtTheEdges) {
     Bake();
     NavPath path;
     EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 0, 40}, path), NavPathStatus::Partial) << "cut off";
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 1.2f, 8}, path), NavPathStatus::Complete) << "a body height up";
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 25}, {0, 0, 0}, path), NavPathStatus::Invalid) << "start off the mesh";
+    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 1.2f, 8}, path), NavPathStatus::Complete)
+        << "a body height up";
+    EXPECT_EQ(mesh().CalculatePath({0, 0, 25}, {0, 0, 0}, path), NavPathStatus::Invalid)
+        << "start off the mesh";
     EXPECT_TRUE(path.corners.empty());
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 0, 200}, path), NavPathStatus::Invalid) << "end far from any mesh";
+    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 0, 200}, path), NavPathStatus::Invalid)
+        << "end far from any mesh";
 }
 
 TEST_F(NavQuery, SamplingFindsTheNearestPointWithinTheDistanceOnly) {
@@ -69,16 +72,17 @@ TEST_F(NavQuery, SamplingFindsTheNearestPointWithinTheDistanceOnly) {
         bool found;
         Vector3 expected;
     } cases[] = {
-        {{1, 0.5f, 1}, 1.0f, true, {1, 0, 1}},      // straight below
-        {{1, 0.5f, 1}, 0.45f, false, {}},           // too far for the distance
-        {{13, 0, 2}, 4.0f, true, {9.5f, 0, 2}},     // beside the floor: nearest edge point
-        {{13, 0, 2}, 3.0f, false, {}},              // the edge is 3.5 m away
-        {{0, -3, 0}, 3.2f, true, {0, 0, 0}},        // below the floor
+        {{1, 0.5f, 1}, 1.0f, true, {1, 0, 1}},   // straight below
+        {{1, 0.5f, 1}, 0.45f, false, {}},        // too far for the distance
+        {{13, 0, 2}, 4.0f, true, {9.5f, 0, 2}},  // beside the floor: nearest edge point
+        {{13, 0, 2}, 3.0f, false, {}},           // the edge is 3.5 m away
+        {{0, -3, 0}, 3.2f, true, {0, 0, 0}},     // below the floor
     };
     for (const Case& c : cases) {
         NavHit hit;
         const bool found = mesh().SamplePosition(c.source, hit, c.maxDistance, 1);
-        EXPECT_EQ(found, c.found) << c.source.x << "," << c.source.y << "," << c.source.z << " within " << c.maxDistance;
+        EXPECT_EQ(found, c.found) << c.source.x << "," << c.source.y << "," << c.source.z << " within "
+                                  << c.maxDistance;
         EXPECT_EQ(hit.hit, c.found);
         if (!found || !c.found) continue;
         EXPECT_NEAR(hit.position.x, c.expected.x, 0.25f);
