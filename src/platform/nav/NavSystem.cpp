@@ -220,7 +220,8 @@ bool NavCrowd::ApplyTarget(NavAgent& a, const Vector3& target) {
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial && ag->corridor.getPathCount() > 0 &&
         dtVdist(ag->targetPos, pt) <= kSlideLimit) {
         dtNavMeshQuery* q = mesh->impl().query;
-        if (ag->corridor.moveTargetPosition(pt, q, filter) &&
+        // It must end on the very polygon of the new point (not one above or below it).
+        if (ag->corridor.moveTargetPosition(pt, q, filter) && ag->corridor.getLastPoly() == ref &&
             dtVdist2DSqr(ag->corridor.getTarget(), pt) <= 1e-4f) {
             const float end[3] = {ag->corridor.getTarget()[0], pt[1], ag->corridor.getTarget()[2]};
             scratch.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
