@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/EnvironmentTable.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/nav/NavAgent.hpp"
@@ -58,6 +59,31 @@ void BM_BakeBattleEnvironment(benchmark::State& state) {
     state.counters["polygons"] = polys;
 }
 BENCHMARK(BM_BakeBattleEnvironment)->Unit(benchmark::kMillisecond);
+
+// The game's own arenas from data/environments.json: walls and cover block, platforms and
+// ramps are walkable.
+void BM_BakeGameEnvironment(benchmark::State& state) {
+    const auto table = content::LoadEnvironmentTable(SV_SOURCE_DIR "/data/environments.json");
+    const content::Environment& env = table.Get(static_cast<int>(state.range(0)));
+    NavBuildInput input;
+    const float side = env.halfSize * 2;
+    input.AddBox(Matrix4(1.0f), {0, -0.1f, 0}, {side, 0.2f, side}, NavSourceKind::Walkable);
+    for (const content::ArenaBox& b : env.boxes) {
+        const bool walkable = b.kind == "platform" || b.kind == "ramp";
+        const Matrix4 m =
+            glm::translate(Matrix4(1.0f), b.center) * glm::mat4_cast(math::Euler(b.pitch, b.yaw, 0));
+        input.AddBox(m, Vector3(0), b.size, walkable ? NavSourceKind::Walkable : NavSourceKind::Obstacle);
+    }
+    int polys = 0;
+    for (auto _ : state) {
+        auto data = NavMesh::BakeData(input, NavBuildSettings{});
+        polys = data ? data->polygonCount() : -1;
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetLabel(env.name);
+    state.counters["polygons"] = polys;
+}
+BENCHMARK(BM_BakeGameEnvironment)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFromCache(benchmark::State& state) {
     const NavBuildInput input = BattleInput();
