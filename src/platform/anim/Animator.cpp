@@ -351,12 +351,19 @@ void Animator::CollectEvents(const RC::State& s, float from, float to) {
     const bool forward = to > from;
     auto passed = [&](float t) { return forward ? (from <= t && t < to) : (to < t && t <= from); };
     if (!s.loop) {
+        // A single pass ends at 1 (and, played backward, at 0): an event placed exactly there
+        // fires on the frame that reaches it, even when the state is left on that frame.
+        auto once = [&](float t) {
+            if (forward && t >= 1) return from < 1 && to >= 1;
+            if (!forward && t <= 0) return from > 0 && to <= 0;
+            return passed(t);
+        };
         if (forward) {
             for (const AnimationEventData* e : s.events)
-                if (passed(e->time)) pending_.push_back({e});
+                if (once(e->time)) pending_.push_back({e});
         } else {
             for (auto it = s.events.rbegin(); it != s.events.rend(); ++it)
-                if (passed((*it)->time)) pending_.push_back({*it});
+                if (once((*it)->time)) pending_.push_back({*it});
         }
         return;
     }

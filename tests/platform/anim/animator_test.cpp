@@ -219,6 +219,20 @@ TEST_F(AnimatorTest, EventAtStartFiresOnEntryAndOnceOnAClipThatDoesNotLoop) {
     EXPECT_EQ(receiver->said, (std::vector<std::string>{"yes"}));
 }
 
+TEST_F(AnimatorTest, EventAtTheEndOfAClipFiresEvenWhenTheStateIsLeftThere) {
+    auto c = Rifle();
+    c.layers[0].states[1].events = {{1.0f, "Step", {}}};  // "reload finished" at the last frame
+    auto& a = Make(c);
+    a.Play("Shoot");
+    a.Update(0.15f);
+    a.Update(0.15f);  // lands on exactly 1.0: the exit transition leaves on this update
+    EXPECT_EQ(Current(a), "Idle");
+    EXPECT_EQ(receiver->steps, 1);
+    a.Play("Shoot", 0, 1.0f);  // already at the end: nothing left to pass
+    a.Update(0.1f);
+    EXPECT_EQ(receiver->steps, 1);
+}
+
 TEST_F(AnimatorTest, BigFrameFiresEveryPassItCrossed) {
     auto c = Rifle();
     c.layers[0].states[0].events = {{0.5f, "Step", {}}};
