@@ -7,8 +7,9 @@
 //     "layers": [ { "name": "Base Layer", "weight": 1, "ikPass": false, "defaultState": "Take In",
 //       "states": [
 //         { "name": "Take In", "clip": {"name": "draw", "length": 0.6, "loop": false},
-//           "events": [ {"time": 1.0, "function": "Ready"}, {"time": 0.5, "function": "Zoom", "string":
-//           "yes"} ], "transitions": [ {"to": "Idle", "exitTime": 1.0, "duration": 0.1} ] },
+//           "events": [ {"time": 1.0, "function": "Ready"},
+//                       {"time": 0.5, "function": "Zoom", "string": "yes"} ],
+//           "transitions": [ {"to": "Idle", "exitTime": 1.0, "duration": 0.1} ] },
 //         { "name": "Walk", "blend": { "type": "2d", "parameters": ["Turn", "Forward"],
 //             "children": [ {"clip": {"name": "idle", "length": 1}, "position": [0, 0]},
 //                           {"clip": {"name": "walk", "length": 1, "rootMotion": [0, 0, 1.4]},

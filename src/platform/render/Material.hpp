@@ -4,10 +4,12 @@
 // Textures are asset names that the window resolves; an empty name is no texture.
 //
 // Known shaders and their texture slots:
-//   "Standard"                    metallic workflow: _MainTex _MetallicGlossMap _BumpMap _OcclusionMap
-//   _EmissionMap "Standard (Specular setup)"   specular workflow: _MainTex _SpecGlossMap _BumpMap
-//   _OcclusionMap _EmissionMap "Unlit/Texture", "Unlit/Transparent", "Sprites/Default", "Particles/Standard
-//   Unlit": _MainTex "Unlit/Color": none
+// - "Standard" (metallic workflow): _MainTex, _MetallicGlossMap, _BumpMap, _OcclusionMap,
+//   _EmissionMap.
+// - "Standard (Specular setup)" (specular workflow): _MainTex, _SpecGlossMap, _BumpMap,
+//   _OcclusionMap, _EmissionMap.
+// - "Unlit/Texture", "Unlit/Transparent", "Sprites/Default", "Particles/Standard Unlit": _MainTex.
+// - "Unlit/Color": none.
 #include <map>
 #include <memory>
 #include <span>
