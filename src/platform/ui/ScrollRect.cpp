@@ -160,7 +160,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!ct) return;
     dragging_ = true;
     velocity_ = Vector2(0);
-    pointerStart_ = e.position / PixelsPerUnit(*this);
+    pointerStart_ = e.pressPosition / PixelsPerUnit(*this);  // the content stays under the finger
     contentStart_ = ct->anchoredPosition();
 }
 
@@ -186,7 +186,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::OnLateFrame() {
-    if (horizontalScrollbar.get() != hookedH_.get() || verticalScrollbar.get() != hookedV_.get()) HookScrollbars();
+    const bool rehook = horizontalScrollbar.get() != hookedH_.get() || verticalScrollbar.get() != hookedV_.get();
+    if (rehook) HookScrollbars();
     RectTransform* ct = content.get();
     if (!ct) return;
     const float dt = Engine::Current().clock.RealFrameTime();
@@ -222,8 +223,9 @@ void ScrollRect::OnLateFrame() {
     }
     Span v, c;
     if (!Measure(v, c)) return;
-    if (!hasPrev_ || v != prevView_ || c != prevContent_ || pos != prevPosition_) {
-        UpdateScrollbars(v, c);
+    const bool changed = !hasPrev_ || v != prevView_ || c != prevContent_ || pos != prevPosition_;
+    if (changed || rehook) UpdateScrollbars(v, c);
+    if (changed) {
         if (hasPrev_) onValueChanged.Invoke(normalizedPosition());
         prevView_ = v;
         prevContent_ = c;
