@@ -20,7 +20,8 @@ AudioClipPtr AudioClip::Create(std::string name, float lengthSeconds, int freque
     return c;
 }
 
-AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples, int frequency, int channels) {
+AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples, int frequency,
+                                    int channels) {
     std::shared_ptr<AudioClip> c(new AudioClip());
     c->name_ = std::move(name);
     c->frequency_ = frequency > 0 ? frequency : 44100;

@@ -12,9 +12,10 @@ class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-public:
+  public:
     // A clip known by its length only (the mixer synthesises or streams it).
-    static AudioClipPtr Create(std::string name, float lengthSeconds, int frequency = 44100, int channels = 1);
+    static AudioClipPtr Create(std::string name, float lengthSeconds, int frequency = 44100,
+                               int channels = 1);
     // From interleaved samples in -1..1; the length follows from them.
     static AudioClipPtr FromSamples(std::string name, std::vector<float> samples, int frequency = 44100,
                                     int channels = 1);
@@ -28,7 +29,7 @@ public:
     bool hasSamples() const { return !samples_.empty(); }
     const std::vector<float>& samples() const { return samples_; }
 
-private:
+  private:
     AudioClip() = default;
     std::string name_;
     float length_ = 0;

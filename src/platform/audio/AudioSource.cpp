@@ -42,21 +42,28 @@ void AudioSource::SetPitch(float p) {
     if (!std::isnan(p)) pitch_ = math::Clamp(p, -3.0f, 3.0f);
 }
 
-float AudioSource::time() const { return mainActive_ ? main_.position : seek_; }
+float AudioSource::time() const {
+    return mainActive_ ? main_.position : seek_;
+}
 
 void AudioSource::SetTime(float t) {
     if (std::isnan(t)) return;
     const float len = clip_ ? clip_->length() : 0;
     t = math::Clamp(t, 0.0f, len);
-    if (mainActive_) main_.position = t;
-    else seek_ = t;
+    if (mainActive_)
+        main_.position = t;
+    else
+        seek_ = t;
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && hasVoices(); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && hasVoices();
+}
 
 bool AudioSource::CanPlay(const char* what) const {
     if (isActiveAndEnabled()) return true;
-    Log::Warning(std::string("audio: '") + name() + "' cannot " + what + " while its source is disabled or hidden");
+    Log::Warning(std::string("audio: '") + name() + "' cannot " + what +
+                 " while its source is disabled or hidden");
     return false;
 }
 
@@ -95,9 +102,13 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     audio.Activate(*this);
 }
 
-void AudioSource::Pause() { paused_ = true; }
+void AudioSource::Pause() {
+    paused_ = true;
+}
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::Stop() {
     mainActive_ = false;
@@ -118,6 +129,8 @@ void AudioSource::OnEnabled() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisabled() { Stop(); }
+void AudioSource::OnDisabled() {
+    Stop();
+}
 
 }  // namespace sv

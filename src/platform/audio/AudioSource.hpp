@@ -19,7 +19,7 @@ struct AudioVoice {
 };
 
 class AudioSource : public Component {
-public:
+  public:
     bool loop = false;
     // Silent, but still playing and advancing.
     bool mute = false;
@@ -67,7 +67,7 @@ public:
     // Most one-shots a source plays at once; a new one beyond that replaces the oldest.
     static constexpr size_t kMaxOneShots = 32;
 
-private:
+  private:
     bool CanPlay(const char* what) const;
 
     AudioClipPtr clip_;

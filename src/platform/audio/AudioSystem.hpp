@@ -31,7 +31,7 @@ struct PlayRecord {
 };
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     // The listener: overall volume and a pause of everything (a menu over the game).
     float masterVolume = 1;
     bool paused = false;
@@ -55,13 +55,15 @@ public:
     void Activate(AudioSource& source);
     void OnAfterFrame(float dt) override;
 
-private:
+  private:
     std::deque<PlayRecord> played_;
     std::unordered_map<std::string, AudioClipPtr> clips_;
     std::vector<Ref<AudioSource>> active_;
 };
 
 // The running engine's audio system.
-inline AudioSystem& Audio() { return Engine::Current().System<AudioSystem>(); }
+inline AudioSystem& Audio() {
+    return Engine::Current().System<AudioSystem>();
+}
 
 }  // namespace sv

@@ -8,10 +8,14 @@ namespace sv {
 
 const char* PlayerName(PlayerID p) {
     switch (p) {
-        case PlayerID::One: return "One";
-        case PlayerID::Two: return "Two";
-        case PlayerID::Three: return "Three";
-        case PlayerID::Four: return "Four";
+        case PlayerID::One:
+            return "One";
+        case PlayerID::Two:
+            return "Two";
+        case PlayerID::Three:
+            return "Three";
+        case PlayerID::Four:
+            return "Four";
     }
     return "?";
 }
@@ -36,7 +40,8 @@ void AxisConfiguration::Update(const InputSystem& in, float dt, float virtualVal
             const float target = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
             float v = eased_;
             if (snap && target != 0 && v != 0 && (target > 0) != (v > 0)) v = 0;
-            v = target != 0 ? math::MoveTowards(v, target, sensitivity * dt) : math::MoveTowards(v, 0, gravity * dt);
+            v = target != 0 ? math::MoveTowards(v, target, sensitivity * dt)
+                            : math::MoveTowards(v, 0, gravity * dt);
             eased_ = v;
             typed = v;
             typedRaw = target;
@@ -57,7 +62,8 @@ void AxisConfiguration::Update(const InputSystem& in, float dt, float virtualVal
             break;
         }
         case InputType::RemoteAxis:
-        case InputType::RemoteButton: break;
+        case InputType::RemoteButton:
+            break;
     }
     if (invert && type != InputType::Button && type != InputType::RemoteButton) {
         typed = -typed;
@@ -70,7 +76,8 @@ void AxisConfiguration::Update(const InputSystem& in, float dt, float virtualVal
     raw_ = useVirtual ? virtualValue : typedRaw;
     const bool isButton = type == InputType::Button || type == InputType::RemoteButton;
     if (isButton && virtualPressed) value_ = raw_ = 1;
-    const bool now = typedPressed || virtualPressed || (!isButton && raw_ != 0) || (isButton && virtualValue != 0);
+    const bool now =
+        typedPressed || virtualPressed || (!isButton && raw_ != 0) || (isButton && virtualValue != 0);
     down_ = now && !pressed_;
     up_ = !now && pressed_;
     pressed_ = now;

@@ -19,11 +19,11 @@ inline constexpr int kPlayerCount = 4;
 const char* PlayerName(PlayerID p);
 
 enum class InputType {
-    Button,        // held while the positive or alternative positive key is
-    DigitalAxis,   // -1..1 from the negative and positive keys, eased by sensitivity and gravity
-    MouseAxis,     // the mouse's movement this frame (axis 0 x, 1 y, 2 wheel) times sensitivity
-    AnalogAxis,    // a game pad axis (joystick, axis) times sensitivity, with a dead zone
-    RemoteAxis,    // only what touch controls and scripted input publish under the name
+    Button,       // held while the positive or alternative positive key is
+    DigitalAxis,  // -1..1 from the negative and positive keys, eased by sensitivity and gravity
+    MouseAxis,    // the mouse's movement this frame (axis 0 x, 1 y, 2 wheel) times sensitivity
+    AnalogAxis,   // a game pad axis (joystick, axis) times sensitivity, with a dead zone
+    RemoteAxis,   // only what touch controls and scripted input publish under the name
     RemoteButton
 };
 
@@ -31,7 +31,7 @@ enum class InputType {
 // publish under its name (for player one): the stronger of the two values wins, and a
 // button is held while either holds it.
 class AxisConfiguration {
-public:
+  public:
     const std::string& name() const { return name_; }
     std::string description;
     InputType type = InputType::Button;
@@ -60,7 +60,7 @@ public:
     // published under the name.
     void Update(const InputSystem& in, float realDelta, float virtualValue, bool virtualPressed);
 
-private:
+  private:
     friend class InputConfiguration;
     std::string name_;
     float value_ = 0, raw_ = 0;
@@ -71,7 +71,7 @@ private:
 };
 
 class InputConfiguration {
-public:
+  public:
     explicit InputConfiguration(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
 
@@ -80,7 +80,8 @@ public:
     AxisConfiguration& CreateAxis(std::string name, const AxisConfiguration& settings = {});
     AxisConfiguration& CreateButton(std::string name, KeyCode positive, KeyCode altPositive = KeyCode::None);
     AxisConfiguration& CreateDigitalAxis(std::string name, KeyCode positive, KeyCode negative,
-                                         KeyCode altPositive = KeyCode::None, KeyCode altNegative = KeyCode::None);
+                                         KeyCode altPositive = KeyCode::None,
+                                         KeyCode altNegative = KeyCode::None);
     AxisConfiguration& CreateMouseAxis(std::string name, int axis, float sensitivity = 0.1f);
     AxisConfiguration& CreateRemoteAxis(std::string name);
     AxisConfiguration& CreateRemoteButton(std::string name);
@@ -93,7 +94,7 @@ public:
     AxisConfiguration& axisAt(size_t i) { return *axes_[i]; }
     const AxisConfiguration& axisAt(size_t i) const { return *axes_[i]; }
 
-private:
+  private:
     std::string name_;
     std::vector<std::unique_ptr<AxisConfiguration>> axes_;
     std::unordered_map<std::string, size_t> index_;

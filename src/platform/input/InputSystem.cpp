@@ -24,13 +24,17 @@ void InputSystem::KeyEvent(KeyCode key, bool down) {
     int code = static_cast<int>(key);
     if (!IsValidKey(code)) return;
     // "Any pad" button codes from a source count as the first pad's.
-    if (code >= static_cast<int>(KeyCode::JoystickButton0) && code < static_cast<int>(KeyCode::Joystick1Button0))
+    if (code >= static_cast<int>(KeyCode::JoystickButton0) &&
+        code < static_cast<int>(KeyCode::Joystick1Button0))
         code += kJoystickButtons;
     keyQueue_.push_back({code, down});
     if (down) {
-        if (key == KeyCode::Backspace) editQueue_.push_back({{}, EditKey::Backspace});
-        else if (key == KeyCode::Return || key == KeyCode::KeypadEnter) editQueue_.push_back({{}, EditKey::Submit});
-        else if (key == KeyCode::Escape) editQueue_.push_back({{}, EditKey::Cancel});
+        if (key == KeyCode::Backspace)
+            editQueue_.push_back({{}, EditKey::Backspace});
+        else if (key == KeyCode::Return || key == KeyCode::KeypadEnter)
+            editQueue_.push_back({{}, EditKey::Submit});
+        else if (key == KeyCode::Escape)
+            editQueue_.push_back({{}, EditKey::Cancel});
     }
 }
 
@@ -40,7 +44,8 @@ void InputSystem::JoystickButtonEvent(int joystick, int button, bool down) {
 }
 
 void InputSystem::SetJoystickAxis(int joystick, int axis, float value) {
-    if (joystick < 0 || joystick >= kJoysticks || axis < 0 || axis >= kJoystickAxes || std::isnan(value)) return;
+    if (joystick < 0 || joystick >= kJoysticks || axis < 0 || axis >= kJoystickAxes || std::isnan(value))
+        return;
     joystickAxes_[static_cast<size_t>(joystick * kJoystickAxes + axis)] = math::Clamp(value, -1.0f, 1.0f);
 }
 
@@ -55,12 +60,22 @@ void InputSystem::SetMousePosition(const Vector2& p) {
     mousePosition_ = p;
 }
 
-void InputSystem::AddMouseDelta(const Vector2& d) { pendingMouseDelta_ += d; }
-void InputSystem::AddMouseScroll(const Vector2& d) { pendingScroll_ += d; }
+void InputSystem::AddMouseDelta(const Vector2& d) {
+    pendingMouseDelta_ += d;
+}
+void InputSystem::AddMouseScroll(const Vector2& d) {
+    pendingScroll_ += d;
+}
 
-void InputSystem::TouchDown(int finger, const Vector2& p) { touchQueue_.push_back({TouchEvKind::Down, finger, p}); }
-void InputSystem::TouchMove(int finger, const Vector2& p) { touchQueue_.push_back({TouchEvKind::Move, finger, p}); }
-void InputSystem::TouchUp(int finger, const Vector2& p) { touchQueue_.push_back({TouchEvKind::Up, finger, p}); }
+void InputSystem::TouchDown(int finger, const Vector2& p) {
+    touchQueue_.push_back({TouchEvKind::Down, finger, p});
+}
+void InputSystem::TouchMove(int finger, const Vector2& p) {
+    touchQueue_.push_back({TouchEvKind::Move, finger, p});
+}
+void InputSystem::TouchUp(int finger, const Vector2& p) {
+    touchQueue_.push_back({TouchEvKind::Up, finger, p});
+}
 void InputSystem::TypeText(std::string_view utf8) {
     if (utf8.empty()) return;
     pendingText_.append(utf8);
@@ -164,8 +179,8 @@ AxisConfiguration* InputSystem::Lookup(std::string_view name, PlayerID player, b
         std::string key = std::string(PlayerName(player)) + "/" + std::string(name);
         if (reported_.insert(key).second) {
             Log::Error("input: player " + std::string(PlayerName(player)) + "'s configuration" +
-                       (c ? " '" + c->name() + "'" : std::string(" (none)")) + " has no axis or button named '" +
-                       std::string(name) + "'; it reads 0");
+                       (c ? " '" + c->name() + "'" : std::string(" (none)")) +
+                       " has no axis or button named '" + std::string(name) + "'; it reads 0");
         }
     }
     return nullptr;
@@ -196,7 +211,9 @@ bool InputSystem::GetButtonUp(std::string_view name, PlayerID player) {
     return a && a->up();
 }
 
-bool InputSystem::HasAxis(std::string_view name, PlayerID player) { return Lookup(name, player, false) != nullptr; }
+bool InputSystem::HasAxis(std::string_view name, PlayerID player) {
+    return Lookup(name, player, false) != nullptr;
+}
 
 // ---- the frame --------------------------------------------------------------------------
 
@@ -222,7 +239,8 @@ void InputSystem::ProcessKeys() {
                 down_.set(i);
             }
         } else if (held_.test(i)) {
-            if (down_.test(i)) later.push_back(e);  // went down this frame: lifts in the next
+            if (down_.test(i))
+                later.push_back(e);  // went down this frame: lifts in the next
             else {
                 held_.reset(i);
                 up_.set(i);
@@ -233,7 +251,8 @@ void InputSystem::ProcessKeys() {
     // "Any pad" buttons follow the pads' own.
     for (int b = 0; b < kJoystickButtons; ++b) {
         bool any = false;
-        for (int j = 1; j <= kJoysticks; ++j) any = any || held_.test(static_cast<size_t>(JoystickButton(j, b)));
+        for (int j = 1; j <= kJoysticks; ++j)
+            any = any || held_.test(static_cast<size_t>(JoystickButton(j, b)));
         const auto i = static_cast<size_t>(JoystickButton(0, b));
         if (any && !held_.test(i)) down_.set(i);
         if (!any && held_.test(i)) up_.set(i);
@@ -249,8 +268,10 @@ void InputSystem::ProcessMouse() {
     pendingMouseMoved_ = false;
     if (!mouseDrivesPointer) return;
     UiSystem& ui = Ui();
-    if (GetMouseButtonDown(0)) ui.PointerDown(kMousePointerId, mousePosition_);
-    else if (GetMouseButton(0) && mouseMoved_) ui.PointerMove(kMousePointerId, mousePosition_);
+    if (GetMouseButtonDown(0))
+        ui.PointerDown(kMousePointerId, mousePosition_);
+    else if (GetMouseButton(0) && mouseMoved_)
+        ui.PointerMove(kMousePointerId, mousePosition_);
     if (GetMouseButtonUp(0)) ui.PointerUp(kMousePointerId, mousePosition_);
 }
 
@@ -263,15 +284,17 @@ void InputSystem::ProcessTouches() {
     if (touchQueue_.empty()) return;
     UiSystem& ui = Ui();
     auto find = [&](int finger) {
-        return std::find_if(touches_.begin(), touches_.end(),
-                            [&](const Touch& t) { return t.fingerId == finger && t.phase != TouchPhase::Ended; });
+        return std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) {
+            return t.fingerId == finger && t.phase != TouchPhase::Ended;
+        });
     };
     std::vector<TouchEv> later;
     const auto events = std::move(touchQueue_);
     touchQueue_.clear();
     for (const TouchEv& e : events) {
         // A finger whose release waits for the next frame keeps its later events in order.
-        const bool waiting = std::any_of(later.begin(), later.end(), [&](const TouchEv& l) { return l.finger == e.finger; });
+        const bool waiting =
+            std::any_of(later.begin(), later.end(), [&](const TouchEv& l) { return l.finger == e.finger; });
         if (waiting) {
             later.push_back(e);
             continue;
@@ -318,8 +341,10 @@ void InputSystem::ProcessText() {
     if (!ui) return;
     for (const EditEv& e : edits) {
         if (!ui->focusedField()) break;  // a submit ends the typing; the rest is not for it
-        if (!e.text.empty()) ui->TypeText(e.text);
-        else ui->PressEditKey(e.key);
+        if (!e.text.empty())
+            ui->TypeText(e.text);
+        else
+            ui->PressEditKey(e.key);
     }
 }
 

@@ -39,7 +39,7 @@ struct Touch {
 };
 
 class InputSystem : public EngineSystem {
-public:
+  public:
     InputSystem();
     ~InputSystem() override;
 
@@ -110,7 +110,7 @@ public:
     void OnInputFrame() override;
     void OnSceneLoaded(int buildIndex) override;
 
-private:
+  private:
     using Bits = std::bitset<kKeyCodeCount>;
     static bool Bit(const Bits& b, KeyCode k) {
         const int i = static_cast<int>(k);
@@ -167,6 +167,8 @@ private:
 };
 
 // The running engine's input layer.
-inline InputSystem& Input() { return Engine::Current().System<InputSystem>(); }
+inline InputSystem& Input() {
+    return Engine::Current().System<InputSystem>();
+}
 
 }  // namespace sv

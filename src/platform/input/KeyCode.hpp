@@ -8,6 +8,8 @@
 
 namespace sv {
 
+// A table: one line per group of keys.
+// clang-format off
 enum class KeyCode : int {
     None = 0,
     Backspace = 8, Tab = 9, Clear = 12, Return = 13, Pause = 19, Escape = 27, Space = 32,
@@ -34,15 +36,20 @@ enum class KeyCode : int {
     Joystick1Button0 = 350,  // pad 1's buttons 0 .. 19, then pad 2 from 370, up to pad 8
     LastKey = 509
 };
+// clang-format on
 
 inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::LastKey) + 1;
 
-constexpr KeyCode MouseButton(int i) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i); }
+constexpr KeyCode MouseButton(int i) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i);
+}
 // Button b of pad j (1..8); pad 0 means any pad.
 constexpr KeyCode JoystickButton(int joystick, int button) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + joystick * 20 + button);
 }
-constexpr bool IsValidKey(int code) { return code > 0 && code < kKeyCodeCount; }
+constexpr bool IsValidKey(int code) {
+    return code > 0 && code < kKeyCodeCount;
+}
 
 // The key's name ("A", "Alpha1", "Space", "Mouse0", "Joystick2Button5"); "" for codes that
 // name no key.

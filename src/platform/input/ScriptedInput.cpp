@@ -17,8 +17,10 @@ auto FindNamed(V& list, const std::string& name) {
 
 void ScriptedInput::Press(const std::string& button) {
     auto it = FindNamed(buttons_, button);
-    if (it != buttons_.end()) it->frames = -1;
-    else buttons_.push_back({button, -1});
+    if (it != buttons_.end())
+        it->frames = -1;
+    else
+        buttons_.push_back({button, -1});
 }
 
 void ScriptedInput::Release(const std::string& button) {
@@ -29,11 +31,15 @@ void ScriptedInput::Release(const std::string& button) {
 void ScriptedInput::Hold(const std::string& button, int frames) {
     if (frames <= 0) return;
     auto it = FindNamed(buttons_, button);
-    if (it != buttons_.end()) it->frames = frames;
-    else buttons_.push_back({button, frames});
+    if (it != buttons_.end())
+        it->frames = frames;
+    else
+        buttons_.push_back({button, frames});
 }
 
-void ScriptedInput::SetAxis(const std::string& axis, float value) { SetAxisFor(axis, value, -1); }
+void ScriptedInput::SetAxis(const std::string& axis, float value) {
+    SetAxisFor(axis, value, -1);
+}
 
 void ScriptedInput::SetAxisFor(const std::string& axis, float value, int frames) {
     if (frames == 0) return;
@@ -51,15 +57,21 @@ void ScriptedInput::ClearAxis(const std::string& axis) {
     if (it != axes_.end()) axes_.erase(it);
 }
 
-void ScriptedInput::PressKey(KeyCode key) { keys_.push_back({key, true, 0, {}}); }
-void ScriptedInput::ReleaseKey(KeyCode key) { keys_.push_back({key, false, 0, {}}); }
+void ScriptedInput::PressKey(KeyCode key) {
+    keys_.push_back({key, true, 0, {}});
+}
+void ScriptedInput::ReleaseKey(KeyCode key) {
+    keys_.push_back({key, false, 0, {}});
+}
 
 void ScriptedInput::TapKey(KeyCode key) {
     keys_.push_back({key, true, 0, {}});
     keys_.push_back({key, false, 1, {}});
 }
 
-void ScriptedInput::TouchTap(const Vector2& at) { gestures_.push_back({nextFinger_++, at, at, 0}); }
+void ScriptedInput::TouchTap(const Vector2& at) {
+    gestures_.push_back({nextFinger_++, at, at, 0});
+}
 
 void ScriptedInput::TouchDrag(const Vector2& from, const Vector2& to, int frames) {
     gestures_.push_back({nextFinger_++, from, to, frames < 1 ? 1 : frames});

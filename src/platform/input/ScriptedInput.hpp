@@ -15,7 +15,7 @@ namespace sv {
 class InputSystem;
 
 class ScriptedInput {
-public:
+  public:
     // Source id under which scripted named input is published.
     static constexpr uint32_t kSourceId = 0xFFFFFF00u;
 
@@ -45,7 +45,7 @@ public:
     // Engine side: this frame's share, fed into the input layer.
     void Apply(InputSystem& in);
 
-private:
+  private:
     struct Timed {
         std::string name;
         int frames;  // < 0: until released

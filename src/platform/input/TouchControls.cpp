@@ -10,9 +10,13 @@ namespace sv {
 
 // ---- TouchControl -----------------------------------------------------------------------
 
-void TouchControl::OnCreate() { EnsureRect(object()); }
+void TouchControl::OnCreate() {
+    EnsureRect(object());
+}
 
-void TouchControl::OnEnabled() { Input().RegisterControl(*this); }
+void TouchControl::OnEnabled() {
+    Input().RegisterControl(*this);
+}
 
 void TouchControl::OnDisabled() {
     // A hidden control lets go at once, so nothing stays held behind it.
@@ -80,8 +84,10 @@ void TouchJoystick::Follow(const Vector2& screen) {
     if (len > 1) offset /= len;
     if (RectTransform* h = handleRect.get()) h->SetAnchoredPosition(offset * units);
     const float m = std::fmin(len, 1.0f);
-    if (m <= deadZone || m == 0) value_ = Vector2(0);
-    else value_ = offset / m * ((m - deadZone) / (1 - deadZone));
+    if (m <= deadZone || m == 0)
+        value_ = Vector2(0);
+    else
+        value_ = offset / m * ((m - deadZone) / (1 - deadZone));
 }
 
 void TouchJoystick::OnPress(const PointerEventData& e) {
@@ -101,11 +107,17 @@ void TouchJoystick::OnPress(const PointerEventData& e) {
     Follow(e.position);
 }
 
-void TouchJoystick::OnMove(const PointerEventData& e) { Follow(e.position); }
+void TouchJoystick::OnMove(const PointerEventData& e) {
+    Follow(e.position);
+}
 
-void TouchJoystick::OnRelease(const PointerEventData&) { Rest(); }
+void TouchJoystick::OnRelease(const PointerEventData&) {
+    Rest();
+}
 
-void TouchJoystick::OnReset() { Rest(); }
+void TouchJoystick::OnReset() {
+    Rest();
+}
 
 void TouchJoystick::Rest() {
     value_ = Vector2(0);

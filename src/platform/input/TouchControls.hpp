@@ -15,8 +15,11 @@ namespace sv {
 
 class InputSystem;
 
-class TouchControl : public Component, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
-public:
+class TouchControl : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IDragHandler {
+  public:
     // A finger is on the control.
     bool isTouched() const { return finger_ != kNoFinger; }
     int finger() const { return finger_; }
@@ -33,7 +36,7 @@ public:
     virtual void Commit(InputSystem& in) = 0;
     uint32_t sourceId() const { return handleIndex(); }
 
-protected:
+  protected:
     // Whether a finger landing here takes the control.
     virtual bool Accepts(const PointerEventData& e) const { return true; }
     virtual void OnPress(const PointerEventData& e) {}
@@ -44,7 +47,7 @@ protected:
     // Pixels per canvas unit where this control lies.
     float PixelsPerUnit() const;
 
-private:
+  private:
     static constexpr int kNoFinger = -2000;
     int finger_ = kNoFinger;
 };
@@ -55,7 +58,7 @@ enum class JoystickMode {
 };
 
 class TouchJoystick : public TouchControl {
-public:
+  public:
     JoystickMode mode = JoystickMode::Static;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -76,14 +79,14 @@ public:
     void OnStart() override;
     void Commit(InputSystem& in) override;
 
-protected:
+  protected:
     bool Accepts(const PointerEventData& e) const override;
     void OnPress(const PointerEventData& e) override;
     void OnMove(const PointerEventData& e) override;
     void OnRelease(const PointerEventData& e) override;
     void OnReset() override;
 
-private:
+  private:
     RectTransform* Base() const;
     void Follow(const Vector2& screen);
     void Rest();
@@ -99,7 +102,7 @@ enum class TouchPadMode {
 };
 
 class TouchPad : public TouchControl {
-public:
+  public:
     TouchPadMode mode = TouchPadMode::Static;
     std::string horizontalAxis = "Mouse X";
     std::string verticalAxis = "Mouse Y";
@@ -116,19 +119,19 @@ public:
 
     void Commit(InputSystem& in) override;
 
-protected:
+  protected:
     void OnPress(const PointerEventData& e) override;
     void OnMove(const PointerEventData& e) override;
     void OnReset() override;
 
-private:
+  private:
     Vector2 value_{0};
     Vector2 moved_{0};  // pixels since the last commit
     Vector2 pressAt_{0}, now_{0};
 };
 
 class TouchButton : public TouchControl {
-public:
+  public:
     std::string buttonName = "Fire";
     // Multiplied into the control's graphic while pressed.
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
@@ -140,12 +143,12 @@ public:
 
     void Commit(InputSystem& in) override;
 
-protected:
+  protected:
     void OnPress(const PointerEventData& e) override;
     void OnRelease(const PointerEventData& e) override;
     void OnReset() override;
 
-private:
+  private:
     void Tint(bool on);
     bool tappedSinceCommit_ = false;
     bool published_ = false;

@@ -19,7 +19,9 @@ Vector2 Canvas::screenSize() const {
     return Ui().screenSize();
 }
 
-Vector2 Canvas::size() const { return screenSize() / ScaleFactor(); }
+Vector2 Canvas::size() const {
+    return screenSize() / ScaleFactor();
+}
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t; t = t->parent())
@@ -27,7 +29,9 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-RectTransform& Canvas::rectTransform() const { return EnsureRect(object()); }
+RectTransform& Canvas::rectTransform() const {
+    return EnsureRect(object());
+}
 
 void Canvas::OnCreate() {
     RectTransform& rt = rectTransform();
@@ -44,7 +48,9 @@ void Canvas::OnDisabled() {
     if (auto* ui = Engine::Current().FindSystem<UiSystem>()) ui->UnregisterCanvas(*this);
 }
 
-void RectMask::OnCreate() { EnsureRect(object()); }
+void RectMask::OnCreate() {
+    EnsureRect(object());
+}
 
 bool GroupsAllowInteraction(const SceneObject& obj) {
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {

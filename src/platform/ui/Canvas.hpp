@@ -14,7 +14,7 @@ enum class CanvasScaleMode {
 // A screen-space canvas: its rectangle is the whole screen. Canvases draw in ascending
 // sortingOrder (equal orders in creation order); the last drawn is the first hit.
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
     float scaleFactor = 1;
@@ -39,7 +39,7 @@ public:
 // Fades and locks everything below it: alpha multiplies into every graphic; interactable
 // false makes the controls below not interactable; blocksRaycasts false lets touches through.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -49,7 +49,7 @@ public:
 
 // Clips its children to its own rectangle, for drawing and for touches (scroll views).
 class RectMask : public Component {
-public:
+  public:
     void OnCreate() override;
 };
 

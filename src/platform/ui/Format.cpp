@@ -15,9 +15,12 @@ double RoundHalfAway(double v) {
 }
 
 bool NotFinite(double v, std::string& out) {
-    if (std::isnan(v)) out = "NaN";
-    else if (std::isinf(v)) out = v > 0 ? "Infinity" : "-Infinity";
-    else return false;
+    if (std::isnan(v))
+        out = "NaN";
+    else if (std::isinf(v))
+        out = v > 0 ? "Infinity" : "-Infinity";
+    else
+        return false;
     return true;
 }
 

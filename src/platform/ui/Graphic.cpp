@@ -8,9 +8,13 @@ Color Graphic::drawColor() const {
     return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b, color.a * stateTint.a};
 }
 
-RectTransform& Graphic::rectTransform() const { return EnsureRect(object()); }
+RectTransform& Graphic::rectTransform() const {
+    return EnsureRect(object());
+}
 
-void Graphic::OnCreate() { EnsureRect(object()); }
+void Graphic::OnCreate() {
+    EnsureRect(object());
+}
 
 void Image::SetFillAmount(float v) {
     if (std::isnan(v)) v = 0;

@@ -8,7 +8,7 @@
 namespace sv {
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     // Takes touches (hit tests); a graphic that does not is drawn but lets touches through.
     bool raycastTarget = true;
@@ -32,7 +32,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // from fillOrigin (for horizontal fills 0 is the left edge, for vertical 0 the bottom; radial
 // fills count corners or edges from the bottom-left, clockwise or not).
 class Image : public Graphic {
-public:
+  public:
     std::string sprite;
     // Shown instead of sprite while set (a button's pressed or disabled sprite).
     std::string overrideSprite;
@@ -52,7 +52,7 @@ public:
 
     bool HitTest(const Vector2& screenPoint, const Rect& screenRect) const override;
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -59,14 +59,22 @@ void PopCodePoint(std::string& s) {
     }
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Letters beyond ASCII count as letters in names (accented and other scripts).
-bool IsNameLetter(char32_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
+bool IsNameLetter(char32_t c) {
+    return IsAsciiLetter(c) || c >= 0xC0;
+}
 
 }  // namespace
 
-int InputField::length() const { return format::Utf8Length(text_); }
+int InputField::length() const {
+    return format::Utf8Length(text_);
+}
 
 bool InputField::Filter(const std::string& current, char32_t& c) const {
     if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;
@@ -74,16 +82,21 @@ bool InputField::Filter(const std::string& current, char32_t& c) const {
     switch (contentType) {
         case ContentType::Standard:
         case ContentType::Autocorrected:
-        case ContentType::Password: return true;
-        case ContentType::Pin: return IsDigit(c);
-        case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && current.empty());
+        case ContentType::Password:
+            return true;
+        case ContentType::Pin:
+            return IsDigit(c);
+        case ContentType::IntegerNumber:
+            return IsDigit(c) || (c == '-' && current.empty());
         case ContentType::DecimalNumber:
             return IsDigit(c) || (c == '-' && current.empty()) ||
                    (c == '.' && current.find('.') == std::string::npos);
-        case ContentType::Alphanumeric: return IsAsciiLetter(c) || IsDigit(c);
+        case ContentType::Alphanumeric:
+            return IsAsciiLetter(c) || IsDigit(c);
         case ContentType::Name:
             if (c == ' ') return !current.empty() && last != ' ';
-            if (c == '\'' || c == '-') return !current.empty() && last != ' ' && static_cast<char32_t>(last) != c;
+            if (c == '\'' || c == '-')
+                return !current.empty() && last != ' ' && static_cast<char32_t>(last) != c;
             if (!IsNameLetter(c)) return false;
             if (c >= 'a' && c <= 'z' && (current.empty() || last == ' ')) c = c - 'a' + 'A';
             return true;
@@ -98,7 +111,9 @@ bool InputField::Filter(const std::string& current, char32_t& c) const {
     return false;
 }
 
-bool InputField::Accepts(const std::string& current, char32_t c) const { return Filter(current, c); }
+bool InputField::Accepts(const std::string& current, char32_t c) const {
+    return Filter(current, c);
+}
 
 void InputField::Assign(std::string_view text, bool notify) {
     std::string out;
@@ -119,8 +134,12 @@ void InputField::Assign(std::string_view text, bool notify) {
     if (notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetText(std::string_view text) { Assign(text, true); }
-void InputField::SetTextWithoutNotify(std::string_view text) { Assign(text, false); }
+void InputField::SetText(std::string_view text) {
+    Assign(text, true);
+}
+void InputField::SetTextWithoutNotify(std::string_view text) {
+    Assign(text, false);
+}
 
 void InputField::SetCharacterLimit(int limit) {
     characterLimit_ = limit < 0 ? 0 : limit;
@@ -143,7 +162,8 @@ void InputField::DeactivateInputField() {
 
 void InputField::EndEdit(bool submitted) {
     focused_ = false;
-    if (auto* ui = Engine::Current().FindSystem<UiSystem>(); ui && ui->focusedField() == this) ui->SetFocus(nullptr);
+    if (auto* ui = Engine::Current().FindSystem<UiSystem>(); ui && ui->focusedField() == this)
+        ui->SetFocus(nullptr);
     UpdateLabel();
     if (submitted) onSubmit.Invoke(text_);
     onEndEdit.Invoke(text_);
@@ -180,7 +200,9 @@ void InputField::ProcessEditKey(EditKey key) {
             UpdateLabel();
             onValueChanged.Invoke(text_);
             return;
-        case EditKey::Submit: EndEdit(true); return;
+        case EditKey::Submit:
+            EndEdit(true);
+            return;
         case EditKey::Cancel:
             if (text_ != original_) {
                 text_ = original_;

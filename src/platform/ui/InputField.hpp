@@ -24,7 +24,7 @@ enum class ContentType {
 };
 
 class InputField : public Selectable, public IPointerClickHandler {
-public:
+  public:
     // The text shown while typing; the field writes its text (or asterisks) into it.
     Ref<Text> textComponent;
     // Shown while the text is empty.
@@ -63,7 +63,7 @@ public:
     // Whether a character may follow the text as it stands.
     bool Accepts(const std::string& current, char32_t c) const;
 
-private:
+  private:
     // The character as the content type lets it follow the text (capitalised in names), or
     // false when it may not.
     bool Filter(const std::string& current, char32_t& c) const;

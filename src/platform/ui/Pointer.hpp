@@ -14,34 +14,34 @@ inline constexpr int kMousePointerId = -1;
 
 struct PointerEventData {
     int pointerId = kMousePointerId;
-    Vector2 position{0};       // screen pixels, origin at the lower-left corner
-    Vector2 delta{0};          // movement since the previous event of this pointer
-    Vector2 pressPosition{0};  // where the pointer went down
+    Vector2 position{0};             // screen pixels, origin at the lower-left corner
+    Vector2 delta{0};                // movement since the previous event of this pointer
+    Vector2 pressPosition{0};        // where the pointer went down
     Ref<SceneObject> pressedObject;  // the topmost graphic's object at the press
     bool dragging = false;
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 
 // A press and a release over the same handler, without a drag in between.
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) {}
     virtual void OnDrag(PointerEventData& e) = 0;

@@ -2,11 +2,14 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
 
 namespace sv {
 
 namespace {
-Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
+Vector2 XY(const Vector3& v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 Rect RectTransform::Frame::ToCanvas(const Rect& r) const {
@@ -57,7 +60,9 @@ Rect RectTransform::ParentRect() const {
     return p ? FrameOf(*p).local : Rect();
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    return RectIn(ParentRect());
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     if (!canvasRoot_) Sync(ParentRect());
@@ -84,8 +89,12 @@ void RectTransform::SetSize(const Vector2& size) {
     SetSizeWithCurrentAnchors(RectAxis::Vertical, size.y);
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta * pivot; }
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta * (Vector2(1) - pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta * pivot;
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta * (Vector2(1) - pivot);
+}
 
 void RectTransform::SetOffsets(const Vector2& lo, const Vector2& hi) {
     const Rect parent = ParentRect();
@@ -125,6 +134,23 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
     return ChildFrame(p && !canvasRoot_ ? FrameOf(*p) : Frame());
 }
 
+const RectTransform::Parts& RectTransform::parts() const {
+    const auto& comps = object().components();
+    if (comps.size() == partsCount_) return parts_;
+    partsCount_ = comps.size();
+    parts_ = Parts();
+    for (auto& c : comps) {
+        Component* p = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(p))
+            parts_.graphics.emplace_back(g);
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(p); cg && !parts_.group)
+            parts_.group = cg;
+        else if (auto* m = dynamic_cast<RectMask*>(p); m && !parts_.mask)
+            parts_.mask = m;
+    }
+    return parts_;
+}
+
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
@@ -132,7 +158,9 @@ Canvas* RectTransform::canvas() const {
     return found;
 }
 
-Rect RectTransform::CanvasRect() const { return ComputeFrame().canvasRect(); }
+Rect RectTransform::CanvasRect() const {
+    return ComputeFrame().canvasRect();
+}
 
 Rect RectTransform::ScreenRect() const {
     const Canvas* c = canvas();

@@ -9,7 +9,9 @@
 // The object's Transform is kept in step: its local position is the pivot's position relative
 // to the parent's pivot. Code that moves an interface object through its Transform is seen at
 // the next layout query and becomes the new anchored position.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.hpp"
 #include "platform/ui/Rect.hpp"
@@ -17,11 +19,14 @@
 namespace sv {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask;
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -68,13 +73,24 @@ public:
     // The rectangle of the parent, relative to the parent's pivot.
     Rect ParentRect() const;
 
-private:
+    // The interface parts on this object, found once and again when its components change
+    // (walks over whole canvases look at every object).
+    struct Parts {
+        std::vector<Ref<Graphic>> graphics;
+        Ref<CanvasGroup> group;
+        Ref<RectMask> mask;
+    };
+    const Parts& parts() const;
+
+  private:
     friend class Canvas;
     Vector2 AnchorReference(const Rect& parentRect) const;
     // Brings anchored position and Transform into step against the parent's rectangle.
     void Sync(const Rect& parentRect) const;
     Rect RectIn(const Rect& parentRect) const;
 
+    mutable Parts parts_;
+    mutable size_t partsCount_ = SIZE_MAX;  // component count the parts were found at
     mutable Vector2 anchored_{0};
     mutable Vector2 lastLocal_{0};  // the local position this rectangle last wrote
     bool canvasRoot_ = false;       // the rectangle of a root canvas: the whole screen

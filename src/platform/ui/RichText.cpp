@@ -16,12 +16,12 @@ struct NamedColor {
 
 // The colour names the markup understands.
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00ffffff},  {"black", 0x000000ff},   {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
-    {"cyan", 0x00ffffff},  {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},  {"green", 0x008000ff},
-    {"grey", 0x808080ff},  {"gray", 0x808080ff},    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff}, {"navy", 0x000080ff},     {"olive", 0x808000ff},
-    {"orange", 0xffa500ff}, {"purple", 0x800080ff}, {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
-    {"teal", 0x008080ff},  {"white", 0xffffffff},   {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},    {"black", 0x000000ff},    {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
+    {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},
+    {"grey", 0x808080ff},    {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},      {"olive", 0x808000ff},
+    {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
+    {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
 };
 
 Color FromRgba(uint32_t v) {
@@ -75,11 +75,16 @@ bool ParseTag(std::string_view body, Tag& tag) {
     if (body.front() == '/') {
         tag.closing = true;
         body.remove_prefix(1);
-        if (body == "color") tag.kind = TagKind::Color;
-        else if (body == "size") tag.kind = TagKind::Size;
-        else if (body == "b") tag.kind = TagKind::Bold;
-        else if (body == "i") tag.kind = TagKind::Italic;
-        else return false;
+        if (body == "color")
+            tag.kind = TagKind::Color;
+        else if (body == "size")
+            tag.kind = TagKind::Size;
+        else if (body == "b")
+            tag.kind = TagKind::Bold;
+        else if (body == "i")
+            tag.kind = TagKind::Italic;
+        else
+            return false;
         return true;
     }
     if (body == "b") {
@@ -105,13 +110,14 @@ bool ParseTag(std::string_view body, Tag& tag) {
 }
 
 class RunBuilder {
-public:
+  public:
     explicit RunBuilder(std::vector<TextRun>& out) : out_(out) {}
     void Add(std::string_view text, const TextStyle& s) {
         if (text.empty()) return;
         if (!out_.empty()) {
             TextRun& last = out_.back();
-            if (last.color == s.color && last.size == s.size && last.bold == s.bold && last.italic == s.italic) {
+            if (last.color == s.color && last.size == s.size && last.bold == s.bold &&
+                last.italic == s.italic) {
                 last.text.append(text);
                 return;
             }
@@ -119,7 +125,7 @@ public:
         out_.push_back({std::string(text), s.color, s.size, s.bold, s.italic});
     }
 
-private:
+  private:
     std::vector<TextRun>& out_;
 };
 
@@ -157,10 +163,18 @@ void Walk(std::string_view text, const TextStyle& base, Emit&& emit) {
         if (tag.closing) {
             bool open = false;
             switch (tag.kind) {
-                case TagKind::Color: open = !colors.empty(); break;
-                case TagKind::Size: open = !sizes.empty(); break;
-                case TagKind::Bold: open = bold > 0; break;
-                case TagKind::Italic: open = italic > 0; break;
+                case TagKind::Color:
+                    open = !colors.empty();
+                    break;
+                case TagKind::Size:
+                    open = !sizes.empty();
+                    break;
+                case TagKind::Bold:
+                    open = bold > 0;
+                    break;
+                case TagKind::Italic:
+                    open = italic > 0;
+                    break;
             }
             if (!open) {  // nothing to close: stays as text
                 ++i;
@@ -170,15 +184,23 @@ void Walk(std::string_view text, const TextStyle& base, Emit&& emit) {
         emit(text.substr(plainStart, i - plainStart), style());
         switch (tag.kind) {
             case TagKind::Color:
-                if (tag.closing) colors.pop_back();
-                else colors.push_back(tag.color);
+                if (tag.closing)
+                    colors.pop_back();
+                else
+                    colors.push_back(tag.color);
                 break;
             case TagKind::Size:
-                if (tag.closing) sizes.pop_back();
-                else sizes.push_back(tag.size);
+                if (tag.closing)
+                    sizes.pop_back();
+                else
+                    sizes.push_back(tag.size);
                 break;
-            case TagKind::Bold: bold += tag.closing ? -1 : 1; break;
-            case TagKind::Italic: italic += tag.closing ? -1 : 1; break;
+            case TagKind::Bold:
+                bold += tag.closing ? -1 : 1;
+                break;
+            case TagKind::Italic:
+                italic += tag.closing ? -1 : 1;
+                break;
         }
         i = close + 1;
         plainStart = i;
@@ -217,7 +239,9 @@ bool ParseColorValue(std::string_view v, Color& out) {
 }
 
 std::string ColorToHex(const Color& c) {
-    auto byte = [](float f) { return static_cast<unsigned>(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255)); };
+    auto byte = [](float f) {
+        return static_cast<unsigned>(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255));
+    };
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     return buf;

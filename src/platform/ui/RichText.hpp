@@ -8,8 +8,8 @@
 //
 // Tags nest, each kind with its own stack: a closing tag ends the innermost open tag of its
 // kind. A tag's colour replaces the text's colour, times the text's alpha (so fading a text
-// fades its coloured parts too). Anything that is not a well-formed known tag - an unknown name, a bad value, a closing
-// tag with nothing open - stays in the text as written. A tag left open runs to the end.
+// fades its coloured parts too). Anything that is not a well-formed known tag - an unknown name, a bad value,
+// a closing tag with nothing open - stays in the text as written. A tag left open runs to the end.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -57,8 +57,10 @@ Vector2 ScrollRect::Offset(const Vector2& delta) const {
     for (int i = 0; i < 2; ++i) {
         if (!(i == 0 ? horizontal : vertical)) continue;
         const float lo = c.min[i] + delta[i], hi = c.max[i] + delta[i];
-        if (lo > v.min[i] + kEpsilon) off[i] = v.min[i] - lo;
-        else if (hi < v.max[i] - kEpsilon) off[i] = v.max[i] - hi;
+        if (lo > v.min[i] + kEpsilon)
+            off[i] = v.min[i] - lo;
+        else if (hi < v.max[i] - kEpsilon)
+            off[i] = v.max[i] - hi;
     }
     return off;
 }
@@ -85,7 +87,9 @@ void ScrollRect::SetNormalizedOn(int axis, float n) {
     ct->SetAnchoredPosition(p);
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return {NormalizedOn(0), NormalizedOn(1)}; }
+Vector2 ScrollRect::normalizedPosition() const {
+    return {NormalizedOn(0), NormalizedOn(1)};
+}
 
 void ScrollRect::SetNormalizedPosition(const Vector2& n) {
     SetNormalizedOn(0, n.x);
@@ -107,7 +111,9 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     if (p != now) ct->SetAnchoredPosition(p);
 }
 
-void ScrollRect::OnCreate() { EnsureRect(object()); }
+void ScrollRect::OnCreate() {
+    EnsureRect(object());
+}
 
 void ScrollRect::OnEnabled() {
     hasPrev_ = false;
@@ -183,10 +189,13 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(p);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnLateFrame() {
-    const bool rehook = horizontalScrollbar.get() != hookedH_.get() || verticalScrollbar.get() != hookedV_.get();
+    const bool rehook =
+        horizontalScrollbar.get() != hookedH_.get() || verticalScrollbar.get() != hookedV_.get();
     if (rehook) HookScrollbars();
     RectTransform* ct = content.get();
     if (!ct) return;

@@ -12,7 +12,7 @@ enum class MovementType {
 };
 
 class ScrollRect : public Component, public IDragHandler {
-public:
+  public:
     Ref<RectTransform> content;
     // The visible window; this object's own rectangle when not set.
     Ref<RectTransform> viewport;
@@ -50,7 +50,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
-private:
+  private:
     struct Span {
         Vector2 min{0}, max{0};
         Vector2 size() const { return max - min; }

@@ -25,7 +25,9 @@ void Selectable::OnCreate() {
     if (!targetGraphic) targetGraphic = Get<Graphic>();
 }
 
-void Selectable::OnEnabled() { ApplyState(); }
+void Selectable::OnEnabled() {
+    ApplyState();
+}
 
 void Selectable::OnDisabled() {
     pressed_ = false;

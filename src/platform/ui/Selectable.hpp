@@ -28,7 +28,7 @@ struct SpriteState {
 };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     SpriteState spriteState;
@@ -51,14 +51,14 @@ public:
     // Shows the current state on the target graphic.
     void ApplyState();
 
-private:
+  private:
     bool interactable_ = true;
     bool pressed_ = false;
     int pressPointer_ = 0;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UiEvent<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;

@@ -9,7 +9,9 @@ namespace {
 int AxisOf(SliderDirection d) {
     return (d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft) ? 0 : 1;
 }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool Reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 
 // The rectangle that takes touches for a part: its parent (the fill or handle area).
 const RectTransform* AreaOf(const Ref<RectTransform>& part) {
@@ -61,7 +63,9 @@ float Slider::normalizedValue() const {
     return math::InverseLerp(min_, max_, value_);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(math::LerpUnclamped(min_, max_, math::Clamp01(n))); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(math::LerpUnclamped(min_, max_, math::Clamp01(n)));
+}
 
 void Slider::UpdateVisuals() {
     const int i = AxisOf(direction);

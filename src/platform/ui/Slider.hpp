@@ -8,7 +8,7 @@ namespace sv {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable, public IDragHandler {
-public:
+  public:
     // The fill grows along the direction; the handle sits at the value. Both are anchored in
     // their parents (the fill area and the handle area), which also take the touches.
     Ref<RectTransform> fillRect;
@@ -37,7 +37,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     bool UsesDragThreshold() const override { return false; }
 
-private:
+  private:
     void Set(float v, bool notify);
     float ClampValue(float v) const;
     void UpdateVisuals();
@@ -48,7 +48,7 @@ private:
 };
 
 class Scrollbar : public Selectable, public IDragHandler {
-public:
+  public:
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     UiEvent<float> onValueChanged;
@@ -68,7 +68,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     bool UsesDragThreshold() const override { return false; }
 
-private:
+  private:
     void Set(float v, bool notify);
     float Step(float v) const;
     void UpdateVisuals();

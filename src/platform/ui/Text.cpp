@@ -2,12 +2,14 @@
 
 namespace sv {
 
-std::string Text::plainText() const { return richText ? StripRichText(text_) : text_; }
+std::string Text::plainText() const {
+    return richText ? StripRichText(text_) : text_;
+}
 
 const std::vector<TextRun>& Text::runs() const {
     const Color c = drawColor();
-    if (parsedSize_ == fontSize && parsedColor_ == c && parsedStyle_ == fontStyle && parsedRich_ == richText &&
-        parsedText_ == text_)
+    if (parsedSize_ == fontSize && parsedColor_ == c && parsedStyle_ == fontStyle &&
+        parsedRich_ == richText && parsedText_ == text_)
         return runs_;
     TextStyle base;
     base.color = c;

@@ -10,15 +10,21 @@
 namespace sv {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { color = Color(0.196f, 0.196f, 0.196f, 1); }
 
     const std::string& text() const { return text_; }
@@ -38,7 +44,7 @@ public:
     bool bestFit = false;
     int bestFitMinSize = 2;
 
-private:
+  private:
     std::string text_;
     // Cache of the parse and what it was made from.
     mutable std::vector<TextRun> runs_;

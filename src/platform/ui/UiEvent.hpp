@@ -22,15 +22,22 @@ using ListenerId = uint32_t;
 
 namespace detail {
 // The event's own value as the argument of a named operation, where it has a matching kind.
-inline NamedArg ToNamedArg() { return {}; }
+inline NamedArg ToNamedArg() {
+    return {};
+}
 template <class T>
 NamedArg ToNamedArg(const T& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, bool>) return NamedArg(v ? 1 : 0);
-    else if constexpr (std::is_integral_v<D>) return NamedArg(static_cast<int>(v));
-    else if constexpr (std::is_floating_point_v<D>) return NamedArg(static_cast<float>(v));
-    else if constexpr (std::is_convertible_v<D, std::string>) return NamedArg(std::string(v));
-    else return {};
+    if constexpr (std::is_same_v<D, bool>)
+        return NamedArg(v ? 1 : 0);
+    else if constexpr (std::is_integral_v<D>)
+        return NamedArg(static_cast<int>(v));
+    else if constexpr (std::is_floating_point_v<D>)
+        return NamedArg(static_cast<float>(v));
+    else if constexpr (std::is_convertible_v<D, std::string>)
+        return NamedArg(std::string(v));
+    else
+        return {};
 }
 template <class A, class B, class... R>
 NamedArg ToNamedArg(const A&, const B&, const R&...) {
@@ -42,7 +49,7 @@ void ReportMissingOperation(const Component& target, const std::string& operatio
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     UiEvent() = default;
@@ -115,7 +122,8 @@ public:
                 if (!target) continue;
                 NamedArg arg = p.argument;
                 if (std::holds_alternative<std::monostate>(arg)) arg = detail::ToNamedArg(args...);
-                if (!target->CallNamed(p.operation, arg)) detail::ReportMissingOperation(*target, p.operation);
+                if (!target->CallNamed(p.operation, arg))
+                    detail::ReportMissingOperation(*target, p.operation);
             } else {
                 if (p.guarded && !HandleTable::Alive(p.guardIndex, p.guardGeneration)) continue;
                 (*p.fn)(args...);
@@ -124,7 +132,7 @@ public:
         for (auto& fn : runtime) (*fn)(args...);
     }
 
-private:
+  private:
     struct Persistent {
         bool byName = false;
         Ref<Component> target;

@@ -40,13 +40,17 @@ struct WalkState {
     int order = 0;
 };
 
-Rect ToScreen(const Rect& r, float k) { return Rect(r.x * k, r.y * k, r.width * k, r.height * k); }
+Rect ToScreen(const Rect& r, float k) {
+    return Rect(r.x * k, r.y * k, r.width * k, r.height * k);
+}
 
-void Walk(const Transform& t, const RectTransform::Frame* parentFrame, WalkState st, std::vector<DrawItem>* out) {
+void Walk(const Transform& t, const RectTransform::Frame* parentFrame, WalkState st,
+          std::vector<DrawItem>* out) {
     const SceneObject& obj = t.object();
     if (!obj.activeInHierarchy()) return;
     RectTransform::Frame frame;
-    if (const auto* rt = obj.Get<RectTransform>()) {
+    const auto* rt = obj.Get<RectTransform>();
+    if (rt) {
         frame = parentFrame ? rt->ChildFrame(*parentFrame) : rt->ComputeFrame();
     } else if (parentFrame) {
         const Vector2 local(t.localPosition().x, t.localPosition().y);
@@ -57,29 +61,32 @@ void Walk(const Transform& t, const RectTransform::Frame* parentFrame, WalkState
     } else {
         frame = FrameOf(t);
     }
-    if (const auto* g = obj.Get<CanvasGroup>(); g && g->enabled()) {
-        st.alpha = (g->ignoreParentGroups ? 1.0f : st.alpha) * g->alpha;
-        st.blocks = (g->ignoreParentGroups ? true : st.blocks) && g->blocksRaycasts;
-    }
     const Rect screen = ToScreen(frame.canvasRect(), st.pixels);
-    if (out) {
-        for (auto& c : obj.components()) {
-            auto* gr = dynamic_cast<Graphic*>(c.get());
-            if (!gr || !gr->isActiveAndEnabled()) continue;
-            DrawItem item;
-            item.graphic = gr;
-            item.screenRect = screen;
-            item.clipped = st.clipped;
-            item.clip = st.clip;
-            item.alpha = st.alpha;
-            item.blocksRaycasts = st.blocks;
-            item.sortingOrder = st.order;
-            out->push_back(item);
+    if (rt) {  // objects without a rectangle hold no interface parts
+        const RectTransform::Parts& parts = rt->parts();
+        if (const CanvasGroup* g = parts.group.get(); g && g->enabled()) {
+            st.alpha = (g->ignoreParentGroups ? 1.0f : st.alpha) * g->alpha;
+            st.blocks = (g->ignoreParentGroups ? true : st.blocks) && g->blocksRaycasts;
         }
-    }
-    if (const auto* m = obj.Get<RectMask>(); m && m->enabled()) {
-        st.clip = st.clipped ? st.clip.Intersect(screen) : screen;
-        st.clipped = true;
+        if (out) {
+            for (const Ref<Graphic>& ref : parts.graphics) {
+                Graphic* gr = ref.get();
+                if (!gr || !gr->isActiveAndEnabled()) continue;
+                DrawItem item;
+                item.graphic = gr;
+                item.screenRect = screen;
+                item.clipped = st.clipped;
+                item.clip = st.clip;
+                item.alpha = st.alpha;
+                item.blocksRaycasts = st.blocks;
+                item.sortingOrder = st.order;
+                out->push_back(item);
+            }
+        }
+        if (const RectMask* m = parts.mask.get(); m && m->enabled()) {
+            st.clip = st.clipped ? st.clip.Intersect(screen) : screen;
+            st.clipped = true;
+        }
     }
     for (const Transform* child : t.children()) Walk(*child, &frame, st, out);
 }
@@ -181,7 +188,9 @@ const UiSystem::Pointer* UiSystem::FindPointer(int id) const {
     return nullptr;
 }
 
-bool UiSystem::IsPointerDown(int id) const { return FindPointer(id) != nullptr; }
+bool UiSystem::IsPointerDown(int id) const {
+    return FindPointer(id) != nullptr;
+}
 
 PointerEventData UiSystem::EventFor(const Pointer& p, const Vector2& delta) const {
     PointerEventData e;
@@ -298,7 +307,9 @@ SceneObject* UiSystem::Click(const SceneObject& obj) {
     return Click(r.center());
 }
 
-InputField* UiSystem::focusedField() const { return focused_.get(); }
+InputField* UiSystem::focusedField() const {
+    return focused_.get();
+}
 
 void UiSystem::SetFocus(InputField* field) {
     InputField* old = focused_.get();
@@ -318,8 +329,9 @@ void UiSystem::PressEditKey(EditKey key) {
 void UiSystem::OnSceneLoaded(int) {
     pointers_.clear();
     focused_.reset();
-    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const CanvasEntry& e) { return !e.canvas; }),
-                    canvases_.end());
+    canvases_.erase(
+        std::remove_if(canvases_.begin(), canvases_.end(), [](const CanvasEntry& e) { return !e.canvas; }),
+        canvases_.end());
 }
 
 }  // namespace sv

@@ -27,8 +27,8 @@ struct DrawItem {
     Graphic* graphic = nullptr;
     Rect screenRect;
     bool clipped = false;
-    Rect clip;         // screen pixels, when clipped
-    float alpha = 1;   // canvas groups' alpha, to multiply into the graphic's colour
+    Rect clip;        // screen pixels, when clipped
+    float alpha = 1;  // canvas groups' alpha, to multiply into the graphic's colour
     bool blocksRaycasts = true;
     int sortingOrder = 0;
 };
@@ -36,7 +36,7 @@ struct DrawItem {
 enum class EditKey { Backspace, Submit, Cancel };
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     // Pixels a pointer must travel before a press becomes a drag (scrolling a list).
     float dragThreshold = 10;
 
@@ -83,7 +83,7 @@ public:
     void UnregisterCanvas(Canvas& c);
     void OnSceneLoaded(int buildIndex) override;
 
-private:
+  private:
     struct Pointer {
         int id = 0;
         Vector2 position{0}, pressPosition{0};
@@ -111,6 +111,8 @@ private:
 };
 
 // The running engine's interface system.
-inline UiSystem& Ui() { return Engine::Current().System<UiSystem>(); }
+inline UiSystem& Ui() {
+    return Engine::Current().System<UiSystem>();
+}
 
 }  // namespace sv

@@ -11,7 +11,7 @@ using svtest::TestWorld;
 
 // 60 frames a second: a 0.5 s clip is 30 frames long.
 class AudioTest : public TestWorld {
-protected:
+  protected:
     sv::AudioSource& MakeSource(const char* name = "AS") {
         auto& s = world().Create(name).AddComponent<sv::AudioSource>();
         s.playOnAwake = false;

@@ -12,7 +12,7 @@ using sv::KeyCode;
 using svtest::TestWorld;
 
 class MappingTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         in = &sv::Input();
@@ -26,7 +26,9 @@ protected:
         bool down, held, up;
         bool operator==(const Edge&) const = default;
     };
-    Edge Read(const char* name) { return {in->GetButtonDown(name), in->GetButton(name), in->GetButtonUp(name)}; }
+    Edge Read(const char* name) {
+        return {in->GetButtonDown(name), in->GetButton(name), in->GetButtonUp(name)};
+    }
     sv::InputSystem* in = nullptr;
 };
 
@@ -37,8 +39,11 @@ TEST_F(MappingTest, HeldThreeFramesThenReleased) {
         Frames(1);
         seen.push_back(Read("Fire"));
     }
-    const std::vector<Edge> expect = {
-        {true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}, {false, false, false}};
+    const std::vector<Edge> expect = {{true, true, false},
+                                      {false, true, false},
+                                      {false, true, false},
+                                      {false, false, true},
+                                      {false, false, false}};
     EXPECT_EQ(seen, expect);
 }
 
@@ -52,7 +57,8 @@ TEST_F(MappingTest, KeyboardButtonHasTheSameEdges) {
     in->KeyEvent(KeyCode::Space, false);
     Frames(1);
     seen.push_back(Read("Jump"));
-    const std::vector<Edge> expect = {{true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}};
+    const std::vector<Edge> expect = {
+        {true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}};
     EXPECT_EQ(seen, expect);
 }
 

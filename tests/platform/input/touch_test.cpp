@@ -16,7 +16,7 @@ using svtest::TestWorld;
 
 // An 800 x 600 screen with a touch configuration for player one.
 class TouchTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         sv::Ui().SetScreenSize(800, 600);
@@ -28,7 +28,8 @@ protected:
         canvas->AddComponent<sv::Canvas>();
     }
     // A control's touch area: a transparent image at (x, y) of size w x h.
-    sv::RectTransform& Area(const char* name, float x, float y, float w, float h, sv::Transform* parent = nullptr) {
+    sv::RectTransform& Area(const char* name, float x, float y, float w, float h,
+                            sv::Transform* parent = nullptr) {
         auto& rt = sv::CreateRect(name, parent ? *parent : canvas->transform(), {w, h});
         rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
         rt.SetAnchoredPosition({x, y});

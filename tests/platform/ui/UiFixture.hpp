@@ -9,7 +9,7 @@
 namespace svtest {
 
 class UiFixture : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         sv::Ui().SetScreenSize(800, 600);

@@ -6,8 +6,8 @@
 
 namespace {
 
-using svtest::UiFixture;
 using sv::Vector2;
+using svtest::UiFixture;
 
 class ClickTest : public UiFixture {};
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-using svtest::UiFixture;
 using sv::Vector2;
+using svtest::UiFixture;
 
 class ControlsTest : public UiFixture {
-protected:
+  protected:
     // A slider at (100, 100) 200 wide, with a fill in a fill area that spans it.
     sv::Slider& MakeSlider() {
         auto& rt = Box("Slider", 100, 100, 200, 20);
@@ -32,12 +32,12 @@ TEST_F(ControlsTest, SliderKeepsItsValueInRangeAndReportsChanges) {
     auto& s = MakeSlider();
     s.SetMaxValue(1540);  // a level-progress bar: maximum first, then the value
     s.SetValue(100);
-    s.SetValue(100);      // unchanged: no event
-    s.SetValue(5000);     // clamped
+    s.SetValue(100);   // unchanged: no event
+    s.SetValue(5000);  // clamped
     s.SetValueWithoutNotify(10);
     EXPECT_EQ(changes, (std::vector<float>{100, 1540}));
     EXPECT_FLOAT_EQ(s.value(), 10);
-    s.SetMaxValue(5);     // shrinking the range pulls the value in, and says so
+    s.SetMaxValue(5);  // shrinking the range pulls the value in, and says so
     EXPECT_FLOAT_EQ(s.value(), 5);
     EXPECT_FLOAT_EQ(changes.back(), 5);
 }

@@ -11,7 +11,7 @@ using svtest::TestWorld;
 
 // A target for scene-bound calls: records the commands it receives by name.
 class Dispatcher : public sv::Component {
-public:
+  public:
     void OnCreate() override {
         Expose("ButtonClick", &Dispatcher::ButtonClick);
         Expose("SetVolume", &Dispatcher::SetVolume);
@@ -23,7 +23,7 @@ public:
 };
 
 class UiEventTest : public TestWorld {
-protected:
+  protected:
     Dispatcher& MakeDispatcher() { return world().Create("GameManager").AddComponent<Dispatcher>(); }
 };
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-using svtest::UiFixture;
 using sv::Vector2;
+using svtest::UiFixture;
 
 class InputFieldTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         auto& rt = Box("Name", 100, 100, 300, 40);

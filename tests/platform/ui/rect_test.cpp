@@ -5,9 +5,9 @@
 
 namespace {
 
-using svtest::UiFixture;
 using sv::Rect;
 using sv::Vector2;
+using svtest::UiFixture;
 
 class RectTest : public UiFixture {};
 
@@ -20,7 +20,13 @@ TEST_F(RectTest, AnchorsPivotAndSizePlaceTheRectangle) {
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {350, 275, 100, 50}},
         {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {10, 20, 100, 50}},
-        {"upper-right, pivot at its corner", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-5, -5}, {695, 545, 100, 50}},
+        {"upper-right, pivot at its corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {100, 50},
+         {-5, -5},
+         {695, 545, 100, 50}},
         {"full stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {10, 20, 780, 560}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {0, 0}, {0, 0, 800, 80}},
     };
@@ -83,7 +89,7 @@ TEST_F(RectTest, ScaleWithScreenSizeKeepsTheReferenceLayout) {
     EXPECT_EQ(local, Vector2(0, 0));  // the screen centre is the canvas's pivot
     ASSERT_TRUE(box.ScreenToParentLocal({0, 0}, local));
     EXPECT_EQ(local, Vector2(-200, -150));
-    sv::Ui().SetScreenSize(1600, 600);    // wider: the blend of width (x4) and height (x2)
+    sv::Ui().SetScreenSize(1600, 600);  // wider: the blend of width (x4) and height (x2)
     EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt(8.0f), 1e-4f);
 }
 

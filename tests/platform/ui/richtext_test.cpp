@@ -45,8 +45,8 @@ TEST(RichText, WhatIsNotAKnownTagStaysAsText) {
     const Case cases[] = {
         {"<foo>bar</foo>", "<foo>bar</foo>"},
         {"<color=notacolour>x</color>", "<color=notacolour>x</color>"},
-        {"a</color>b", "a</color>b"},                    // nothing open
-        {"<size=0>x</size>", "<size=0>x</size>"},         // no such size
+        {"a</color>b", "a</color>b"},              // nothing open
+        {"<size=0>x</size>", "<size=0>x</size>"},  // no such size
         {"<size=big>x</size>", "<size=big>x</size>"},
         {"5 < 6 and 7 > 3", "5 < 6 and 7 > 3"},
         {"<<b>x</b>", "<x"},

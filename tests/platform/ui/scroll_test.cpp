@@ -6,12 +6,12 @@
 
 namespace {
 
-using svtest::UiFixture;
 using sv::Vector2;
+using svtest::UiFixture;
 
 // A 300 x 200 view at (100, 100) over content 900 wide, scrolling sideways (a level list).
 class ScrollTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         auto& view = Box("View", 100, 100, 300, 200);
