@@ -229,7 +229,14 @@ void InputField::OnCreate() {
 }
 
 void InputField::OnDisabled() {
-    DeactivateInputField();
+    // Hidden or destroyed mid-entry: the typing stops quietly. No listeners run here, since
+    // the objects they reach may be going away with this one.
+    if (focused_) {
+        focused_ = false;
+        if (auto* ui = Engine::Current().FindSystem<UiSystem>(); ui && ui->focusedField() == this)
+            ui->SetFocus(nullptr);
+        UpdateLabel();
+    }
     Selectable::OnDisabled();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text entry (the player's name). A tap gives it the keyboard; typed characters
 // pass its content type and its character limit; Submit (return) or a tap elsewhere ends the
-// entry, Cancel (escape) ends it and restores the text it had when the entry began.
+// entry, Cancel (escape) ends it and restores the text it had when the entry began. Hiding
+// the field ends the entry silently (no onEndEdit), keeping the text typed so far.
 #include <string>
 #include <string_view>
 

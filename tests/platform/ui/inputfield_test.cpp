@@ -121,12 +121,14 @@ TEST_F(InputFieldTest, ContentTypesFilterWhatIsTyped) {
     }
 }
 
-TEST_F(InputFieldTest, HidingTheFieldEndsTheEntry) {
+TEST_F(InputFieldTest, HidingTheFieldEndsTheEntryQuietly) {
     field->ActivateInputField();
     sv::Ui().TypeText("Kim");
-    field->object().SetActive(false);
+    field->object().SetActive(false);  // a panel closed by "back"
     EXPECT_EQ(sv::Ui().focusedField(), nullptr);
-    EXPECT_EQ(ends, (std::vector<std::string>{"Kim"}));
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(field->text(), "Kim");
     field->object().SetActive(true);
     field->SetInteractable(false);
     sv::Ui().Click(field->object());
