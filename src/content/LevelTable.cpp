@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "match/LevelStats.hpp"
+#include "content/DataCheck.hpp"
 #include "platform/core/AtomicFile.hpp"
 
 namespace content {
@@ -26,45 +27,6 @@ void LevelRecord::ApplyTo(LevelStats& s) const {
 }
 
 namespace {
-
-class Checker {
-public:
-    Checker(const std::string& file, std::string where) : file_(file), where_(std::move(where)) {}
-
-    [[noreturn]] void Fail(const std::string& what) const { throw DataError(file_ + ": " + where_ + ": " + what); }
-
-    const json& Field(const json& obj, const char* key) const {
-        if (!obj.is_object() || !obj.contains(key)) Fail(std::string("missing field ") + key);
-        return obj[key];
-    }
-    int Int(const json& obj, const char* key, int lo, int hi) const {
-        const json& v = Field(obj, key);
-        if (!v.is_number_integer()) Fail(std::string(key) + " must be a whole number");
-        const auto n = v.get<int64_t>();
-        if (n < lo || n > hi)
-            Fail(std::string(key) + " is " + std::to_string(n) + ", outside " + std::to_string(lo) + ".." +
-                 std::to_string(hi));
-        return static_cast<int>(n);
-    }
-    float Float(const json& obj, const char* key, float lo, float hi) const {
-        const json& v = Field(obj, key);
-        if (!v.is_number()) Fail(std::string(key) + " must be a number");
-        const double d = v.get<double>();
-        if (!(d >= lo && d <= hi))
-            Fail(std::string(key) + " is " + std::to_string(d) + ", outside " + std::to_string(lo) + ".." +
-                 std::to_string(hi));
-        return static_cast<float>(d);
-    }
-    bool Bool(const json& obj, const char* key) const {
-        const json& v = Field(obj, key);
-        if (!v.is_boolean()) Fail(std::string(key) + " must be true or false");
-        return v.get<bool>();
-    }
-
-private:
-    const std::string& file_;
-    std::string where_;
-};
 
 void ReadShooting(const Checker& c, const json& e, LevelRecord& r) {
     r.EnemyBulletAccuracy = c.Float(e, "EnemyBulletAccuracy", 0.0f, 1.0f);

@@ -1,0 +1,67 @@
+#include "match/MatchRules.hpp"
+
+#include <cmath>
+
+#include "match/LevelStats.hpp"
+
+namespace match {
+
+int LevelNumberFromGlobal(int globalLevel) {
+    const int r = globalLevel % 20;
+    return r == 0 ? 20 : (r < 0 ? r + 20 : r);
+}
+
+std::string FormatF0(double v) {
+    const double r = std::round(v);  // std::round is half away from zero
+    return std::to_string(static_cast<long long>(r == 0 ? 0 : r));
+}
+
+std::string ClockText(float secondsLeft) {
+    const double minutes = std::floor(secondsLeft / 60.0f);
+    const double seconds = std::fmod(static_cast<double>(secondsLeft), 60.0);
+    auto part = [](double v) {
+        const std::string s = FormatF0(v);
+        // The leading zero goes by the number shown, so 9.6 s reads "10", never "010".
+        return std::round(v) < 10 ? "0" + s : s;
+    };
+    return part(minutes) + ":" + part(seconds);
+}
+
+int TimeOutPay(int kills, int cashPickUps, int headShots) { return (kills + cashPickUps) * 300 + headShots * 150; }
+
+int DeathPay(int kills, int cashPickUps, int headShots) { return (kills + cashPickUps) * 70 + headShots * 35; }
+
+int VictoryPay(int kills, int cashPickUps, int headShots, float secondsLeft) {
+    return TimeOutPay(kills, cashPickUps, headShots) + static_cast<int>(secondsLeft);
+}
+
+Experience AwardExperience(int playerLevel, int progress, int kills, int headShots) {
+    const int p = progress + kills * 60 + headShots * 25;
+    const int threshold = LevelThreshold(playerLevel);
+    if (p > threshold) return {playerLevel + 1, p - threshold};
+    return {playerLevel, p};
+}
+
+int CountStars(const LevelStats& l, const MatchTally& t) {
+    int stars = 1;
+    if (l.HeadShots > 0 && t.headShots >= l.HeadShots) ++stars;
+    if (l.ChanllengeTime > 0 && t.timeUsed <= l.ChanllengeTime) ++stars;
+    if (l.WinHealth > 0 && t.health >= l.WinHealth) ++stars;
+    if (l.UseGrenades > 0 && t.usedGrenades >= l.UseGrenades) ++stars;
+    if (l.UseMedKit > 0 && t.usedMedkits >= l.UseMedKit) ++stars;
+    if (l.UseLaunchers > 0 && t.usedLauncher >= l.UseLaunchers) ++stars;
+    if (l.UseSRS > 0 && t.usedSRS >= l.UseSRS) ++stars;
+    return stars;
+}
+
+int RaisedEnv(int levelNum, int savedEnv) {
+    if (levelNum >= savedEnv && levelNum <= 19) return levelNum + 1;
+    return savedEnv;
+}
+
+int DifficultyTier(int kills) {
+    if (kills < 0 || kills > 99 || kills % 5 != 0) return -1;
+    return kills / 5;
+}
+
+}  // namespace match

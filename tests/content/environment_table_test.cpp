@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "content/EnvironmentTable.hpp"
+#include "content/LevelTable.hpp"
+
+namespace {
+std::string Shipped() {
+    std::ifstream in(content::DataTablesFolder() / "environments.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+TEST(EnvironmentTableTest, ShippedArenasAreComplete) {
+    const auto t = content::ParseEnvironmentTable(Shipped(), "environments.json");
+    ASSERT_EQ(t.environments.size(), 5u);
+    for (const auto& e : t.environments) {
+        EXPECT_EQ(e.playerSpawns.size(), 20u) << e.name;
+        EXPECT_GE(e.enemySpawns.size(), 3u) << e.name;
+        EXPECT_FALSE(e.supplyDrops.empty()) << e.name;
+        // Enemies come from well away from where the player starts.
+        for (const auto& p : e.playerSpawns)
+            for (const auto& q : e.enemySpawns) EXPECT_GT(glm::distance(p.position, q), 10.0f) << e.name;
+    }
+}
+
+TEST(EnvironmentTableTest, BadEntriesAreNamed) {
+    using nlohmann::json;
+    struct Case {
+        std::function<void(json&)> damage;
+        const char* expect;
+    };
+    const std::vector<Case> cases = {
+        {[](json& d) { d["environments"][0]["boxes"][5]["material"] = "Jelly"; },
+         "environment 1 box 5: material 'Jelly' is not one of the known names"},
+        {[](json& d) { d["environments"][2]["playerSpawns"].erase(0); }, "environment 3: playerSpawns must list 20"},
+        {[](json& d) {
+             auto& e = d["environments"][1];
+             e["enemySpawns"][0] = e["boxes"][6]["center"];
+             e["enemySpawns"][0][1] = 0.0;
+         },
+         "environment 2 enemySpawns 0: lies inside"},
+        {[](json& d) { d["environments"][4]["supplyDrops"][0] = {500, 0, 0}; }, "environment 5 supplyDrops 0:"},
+    };
+    for (const auto& c : cases) {
+        json doc = json::parse(Shipped());
+        c.damage(doc);
+        try {
+            content::ParseEnvironmentTable(doc.dump(), "environments.json");
+            ADD_FAILURE() << c.expect << ": accepted";
+        } catch (const content::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
