@@ -537,6 +537,8 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
     Rigidbody& rb = *b.owner;
     btVector3 v(0, 0, 0), w(0, 0, 0);
     const bool existed = static_cast<bool>(b.body);
+    // A body let go by its animation starts at rest, not with the speed it was moved at.
+    const bool wasKinematic = existed && b.info.kind == Kind::Kinematic;
     if (existed) {
         v = b.body->getLinearVelocity();
         w = b.body->getAngularVelocity();
@@ -613,7 +615,7 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     ApplyBodySettings(rb);
-    if (kinematic) {
+    if (kinematic || wasKinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
     } else if (existed) {
