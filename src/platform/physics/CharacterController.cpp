@@ -1,5 +1,6 @@
 #include "platform/physics/CharacterController.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.hpp"
@@ -24,8 +25,11 @@ struct Mover {
     Vector3 pos;
     float cosLimit;
     float skin;
+    float feet;  // lowest point of the capsule when the move began
+    float stepHeight;
     uint32_t flags = kCollisionNone;
     std::vector<ControllerColliderHit>& hits;
+    bool landedSteep = false;
 
     float halfHeight() const { return cc.worldHeight() * 0.5f; }
 
@@ -48,25 +52,54 @@ struct Mover {
         hits.push_back(hit);
     }
 
+    // A rounded capsule meets the edge of a step with a tilted normal: the surface right under
+    // the touching point, a little away from the capsule's axis, tells an edge from a slope.
+    bool Walkable(const BulletWorld::SweepHit& h) const {
+        if (h.normal.y >= cosLimit) return true;
+        // An edge higher than a step is not stood on; the step is taken back instead.
+        if (h.normal.y <= 0 || h.point.y - feet > stepHeight + 0.01f) return false;
+        const Vector3 outward = math::Normalized(Vector3(h.point.x - pos.x, 0, h.point.z - pos.z));
+        QueryFilterFor filter(self);
+        RaycastHit below;
+        const Vector3 from = h.point + outward * 0.02f + math::kUp * 0.05f;
+        if (!world.RayClosest(from, math::kDown, 0.1f, filter.f, &below)) return false;
+        return below.normal.y >= cosLimit;
+    }
+
+    struct QueryFilterFor {
+        explicit QueryFilterFor(const ColliderProxy& p) {
+            f.mask = p.collideMask;
+            f.triggers = false;
+            f.exclude = p.object.get();
+        }
+        physics_detail::QueryFilter f;
+    };
+
+    bool Sweep(const Vector3& dir, float len, BulletWorld::SweepHit& h) {
+        // Swept a skin further, so that whatever ends up within the skin counts as touched.
+        return world.SweepController(self, pos, pos + dir * (len + skin), h);
+    }
+
     // Straight move without sliding; returns the distance covered.
     float Straight(const Vector3& motion) {
         const float len = math::Magnitude(motion);
         if (len < 1e-6f) return 0;
         const Vector3 dir = motion / len;
         BulletWorld::SweepHit h;
-        if (!world.SweepController(self, pos, pos + motion, h)) {
+        if (!Sweep(dir, len, h)) {
             pos += motion;
             return len;
         }
-        const float travel = std::max(h.distance - skin, 0.0f);
+        const float travel = std::clamp(h.distance - skin, 0.0f, len);
         pos += dir * travel;
         flags |= Classify(h.point);
         Record(h, dir, len - travel);
         return travel;
     }
 
-    // Move with sliding. The side pass climbs walkable slopes and slides along the rest as
-    // along upright walls; the down pass stops on walkable ground and slides down steep ground.
+    // Move with sliding. The side pass climbs walkable slopes and slides along everything
+    // else (and along anything higher than a step) as along upright walls; the down pass stops
+    // on walkable ground and slides down steep ground.
     void Slide(const Vector3& motion, bool sidePass) {
         Vector3 remaining = motion;
         const Vector3 wanted = math::Normalized(motion);
@@ -75,24 +108,31 @@ struct Mover {
             if (len < 1e-5f) return;
             const Vector3 dir = remaining / len;
             BulletWorld::SweepHit h;
-            if (!world.SweepController(self, pos, pos + remaining, h)) {
+            if (!Sweep(dir, len, h)) {
                 pos += remaining;
                 return;
             }
-            const float travel = std::max(h.distance - skin, 0.0f);
+            const float travel = std::clamp(h.distance - skin, 0.0f, len);
             pos += dir * travel;
-            flags |= Classify(h.point);
             Record(h, dir, len - travel);
             Vector3 n = h.normal;
-            const bool walkable = n.y >= cosLimit;
-            if (!sidePass && walkable) return;  // landed
-            if (sidePass && !walkable) {
-                const Vector3 flat(n.x, 0, n.z);
-                if (math::SqrMagnitude(flat) > 1e-8f) n = math::Normalized(flat);
+            const bool wall = sidePass && (n.y < cosLimit || h.point.y - feet > stepHeight + 0.01f);
+            // What blocks the way counts as a side hit, wherever the rounded capsule met it.
+            flags |= wall && n.y > -0.1f ? uint32_t(kCollisionSides) : Classify(h.point);
+            if (!sidePass) {
+                if (Walkable(h)) {
+                    landedSteep = false;
+                    return;  // landed
+                }
+                landedSteep = true;
+            } else {
+                if (wall) {
+                    const Vector3 flat(n.x, 0, n.z);
+                    if (math::SqrMagnitude(flat) > 1e-8f) n = math::Normalized(flat);
+                }
             }
             remaining = dir * (len - travel);
             remaining -= n * glm::dot(remaining, n);
-            if (sidePass && !walkable) remaining.y = std::min(remaining.y, 0.0f);
             if (glm::dot(remaining, wanted) <= 1e-6f) return;
         }
     }
@@ -163,7 +203,8 @@ uint32_t CharacterController::Move(const Vector3& delta) {
         return flags_;
     }
     const Vector3 start = w->ControllerCenter(*this);
-    Mover m{*w, *self, *this, start, std::cos(slopeLimit_ * math::kDeg2Rad), skinWidth_, kCollisionNone, hits_};
+    Mover m{*w, *self, *this, start, std::cos(slopeLimit_ * math::kDeg2Rad), skinWidth_, 0, stepOffset_,
+            kCollisionNone, hits_};
     if (!detectCollisions_) {
         m.pos += delta;
     } else {
@@ -174,21 +215,30 @@ uint32_t CharacterController::Move(const Vector3& delta) {
                 m.pos += push + math::Normalized(push) * 0.001f;
             }
         }
+        const Vector3 from = m.pos;
+        m.feet = from.y - m.halfHeight();
         const float up = std::max(delta.y, 0.0f);
         const float down = std::max(-delta.y, 0.0f);
         const Vector3 side(delta.x, 0, delta.z);
         const bool moving = math::SqrMagnitude(side) > 1e-12f;
         // Steps are climbed from the ground only, and not while jumping.
         const float step = (isGrounded() && moving && up == 0) ? stepOffset_ : 0.0f;
-        float provisional = 0;
-        if (up + step > 0) {
-            const float climbed = m.Straight(math::kUp * (up + step));
-            provisional = std::max(0.0f, climbed - up);
-            m.flags &= ~kCollisionBelow;
+        auto passes = [&](float lift) {
+            float provisional = 0;
+            if (up + lift > 0) provisional = std::max(0.0f, m.Straight(math::kUp * (up + lift)) - up);
+            if (moving) m.Slide(side, true);
+            const float fall = provisional + down;
+            if (fall > 0) m.Slide(-math::kUp * fall, false);
+        };
+        passes(step);
+        if (step > 0 && m.landedSteep) {
+            // Stepping up only led onto ground too steep to stand on: walk without it.
+            m.pos = from;
+            m.flags = kCollisionNone;
+            m.landedSteep = false;
+            hits_.clear();
+            passes(0);
         }
-        if (moving) m.Slide(side, true);
-        const float fall = provisional + down;
-        if (fall > 0) m.Slide(-math::kUp * fall, false);
     }
     Transform& t = transform();
     t.SetPosition(m.pos - t.rotation() * (center() * t.lossyScale()));
