@@ -20,6 +20,9 @@ struct FallDamage {
     int32_t damage = 0;
 };
 
+// The component's fall-damage operation shares the name; the list uses this alias.
+using FallDamageBand = FallDamage;
+
 struct RegenirationSettings {
     float interval = 1;  // s between steps
     int32_t value = 1;   // hit points per step
@@ -31,7 +34,7 @@ public:
     int32_t health = 100;
     int32_t maxHealth = 100;
     int32_t startHealth = 100;
-    std::vector<FallDamage> fallDamages;
+    std::vector<FallDamageBand> fallDamages;
     std::vector<std::function<void()>> onDeadEvent;
     sv::Ref<sv::KillCamera> killCamera;
     sv::Ref<sv::Image> damageImage;
