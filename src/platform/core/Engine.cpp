@@ -9,6 +9,7 @@
 namespace sv {
 
 Engine* Engine::current_ = nullptr;
+uint64_t Engine::runs_ = 0;
 
 Engine::Engine(EngineOptions options)
     : random(options.seed),
@@ -19,6 +20,7 @@ Engine::Engine(EngineOptions options)
       options_(std::move(options)) {
     previous_ = current_;
     current_ = this;
+    runNumber_ = ++runs_;
     clock.SetMode(options_.headless ? Clock::Mode::Fixed : Clock::Mode::Wall);
     clock.SetFixedFrameSeconds(options_.frameSeconds);
     app.SetHeadless(options_.headless);

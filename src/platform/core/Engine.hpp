@@ -56,6 +56,9 @@ public:
     void Quit();
 
     const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
+    // Which engine of this process this is (1 for the first): class-wide game state that
+    // belongs to one run of the engine compares it to notice a fresh start.
+    uint64_t runNumber() const { return runNumber_; }
     const EngineOptions& options() const { return options_; }
 
     template <class T, class... Args>
@@ -80,7 +83,9 @@ private:
     void ForEachSystem(Fn&& fn);
 
     static Engine* current_;
+    static uint64_t runs_;
     EngineOptions options_;
+    uint64_t runNumber_ = 0;
     Engine* previous_ = nullptr;
     bool inFrame_ = false;
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
