@@ -590,6 +590,12 @@ void GameManager::activateOrgActivatedWeapon() {
     SelectGun(orgActivedWeaponIndex);
 }
 
+void GameManager::activatePreWeapon() {
+    fireBomb = false;
+    Show(Gernade, false);
+    SelectGun(preActivatedGunNum);
+}
+
 void GameManager::GetEquippedWeapons() {
     auto* sel = GunSelection::instance.get();
     if (!sel) return;

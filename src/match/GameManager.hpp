@@ -28,6 +28,8 @@ public:
     sv::Ref<sv::SceneObject> Gernade;
     sv::Prefab AirDropPrefab;
     sv::Prefab boostUpParticle;
+    // Shown under the HUD for a killing headshot.
+    sv::Prefab headShotPrefab;
 
     sv::Ref<sv::SceneObject> timeCountText, enemiesCountText;
     sv::Ref<sv::SceneObject> crossHair;  // carries the Crosshair component
@@ -100,6 +102,8 @@ public:
     void PlayUISoundReaptidly(const Clip& clip);
     void SelectGun(int num);
     void activateOrgActivatedWeapon();
+    // After a grenade has left the hand: the weapon held before the throw comes back.
+    void activatePreWeapon();
     void GetEquippedWeapons();
     sv::Routine ActiveMainPanel(sv::Ref<sv::SceneObject> panel);
     sv::Routine playSound(AudioSourceRef source, Clip clip, float wait);

@@ -38,12 +38,12 @@ void CloneControllerConfiguration::OnCreate() {
         const std::string& name = source.name();
         if (!EndsWith(name, "_P1")) continue;
         if (source.joystick > 0) {
-            sv::Log::Error("Cannot clone axis " + name + " of configuration " + config->name() + " because joystick is " +
-                           std::to_string(source.joystick) + " instead of 0");
+            sv::Log::Error("Cannot clone axis " + name + " of configuration " + config->name() +
+                           " because joystick is " + std::to_string(source.joystick) + " instead of 0");
             continue;
         }
-        if (!ClonableKey(source.positive) || !ClonableKey(source.altPositive) || !ClonableKey(source.negative) ||
-            !ClonableKey(source.altNegative)) {
+        if (!ClonableKey(source.positive) || !ClonableKey(source.altPositive) ||
+            !ClonableKey(source.negative) || !ClonableKey(source.altNegative)) {
             sv::Log::Error("Cannot clone axis " + name + " of configuration " + config->name() +
                            " because some key codes are invalid");
             continue;

@@ -6,7 +6,7 @@
 #include "platform/core/Object.hpp"
 
 class CloneControllerConfiguration : public sv::Component {
-public:
+  public:
     std::string _inputConfiguration;
     int _numberOfClones = 1;
 

@@ -14,7 +14,9 @@ sv::Vector3 Extension::RandomPositionInRectangle(const sv::Vector3& center, floa
     return {x, center.y, z};
 }
 
-float Extension::GetPersent(float value, float maxValue) { return 100.0f / maxValue * value; }
+float Extension::GetPersent(float value, float maxValue) {
+    return 100.0f / maxValue * value;
+}
 
 std::string Extension::AddSpaces(std::string_view text) {
     if (text.empty()) return {};

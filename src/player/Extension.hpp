@@ -6,7 +6,7 @@
 #include "platform/math/Math.hpp"
 
 class Extension {
-public:
+  public:
     Extension() = delete;
 
     // A uniform point of the disc of this radius around center, on the ground plane (y kept).

@@ -7,11 +7,12 @@
 // A state: an operation of an object (or a free function) that compares equal to another
 // state of the same object and operation, so a machine can be asked which state it is in.
 class FsmState {
-public:
+  public:
     FsmState() = default;
     FsmState(void (*fn)()) : call_(fn), function_(fn) {}
     template <class T>
-    FsmState(T* target, void (T::*method)()) : call_([target, method] { (target->*method)(); }), target_(target) {
+    FsmState(T* target, void (T::*method)())
+        : call_([target, method] { (target->*method)(); }), target_(target) {
         static_assert(sizeof(method) <= sizeof(method_), "member pointer too large");
         std::memcpy(method_.data(), &method, sizeof(method));
     }
@@ -25,7 +26,7 @@ public:
                function_ == o.function_ && method_ == o.method_;
     }
 
-private:
+  private:
     std::function<void()> call_;
     // What the state is, for comparison: the object and operation, or the free function.
     const void* target_ = nullptr;
@@ -34,7 +35,7 @@ private:
 };
 
 class FiniteStateMachine {
-public:
+  public:
     void SetState(FsmState newActiveState) { activeState = std::move(newActiveState); }
     void UpdateState() const {
         if (activeState) activeState();

@@ -5,7 +5,7 @@
 #include "player/Singleton.hpp"
 
 class InputController : public Singleton<InputController> {
-public:
+  public:
     virtual float GetAxis(std::string_view axisName) = 0;
     virtual float GetAxisRaw(std::string_view axisName) = 0;
     virtual bool GetButtonDown(std::string_view butoonName) = 0;
@@ -16,7 +16,7 @@ public:
 // Player one of the named-axis mapping layer, names passed through unchanged. Names the
 // active configuration lacks answer 0 or false (the mapping layer logs them once).
 class StandaloneController : public InputController {
-public:
+  public:
     float GetAxis(std::string_view axisName) override;
     float GetAxisRaw(std::string_view axisName) override;
     bool GetButtonDown(std::string_view butoonName) override;

@@ -16,19 +16,19 @@ std::string TypeName(const std::type_info& type);
 
 template <class T>
 class Singleton : public sv::Component {
-public:
+  public:
     // The instance, or nullptr once the application is quitting or when none exists and the
     // type cannot be made (an abstract type that the scene does not carry).
     static T* Instance();
 
     void OnDestroyed() override;
 
-protected:
+  protected:
     static inline sv::Ref<T> _instance;
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;
 
-private:
+  private:
     // The engine run the fields above belong to: a new run starts from scratch.
     static inline uint64_t run_ = 0;
     static inline bool reportedMissing_ = false;
@@ -60,14 +60,16 @@ T* Singleton<T>::Instance() {
         if (!found.empty()) _instance = found.front();
         if (found.size() > 1) {
             sv::Log::Error(
-                "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening "
+                "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                "Reopening "
                 "the scene might fix it.");
             return _instance.get();
         }
         if (!_instance) {
             if constexpr (std::is_abstract_v<T>) {
                 if (!reportedMissing_)
-                    sv::Log::Error("[Singleton] No instance of '" + name + "' in the scene, and none can be made.");
+                    sv::Log::Error("[Singleton] No instance of '" + name +
+                                   "' in the scene, and none can be made.");
                 reportedMissing_ = true;
             } else {
                 sv::SceneObject& obj = sv::CreateObject("");

@@ -6,7 +6,7 @@
 #include "player/InputController.hpp"
 
 class UInput {
-public:
+  public:
     UInput() = delete;
 
     // Fetched on first use. A controller that went away with its scene is fetched again, so
@@ -19,7 +19,7 @@ public:
     static bool GetButton(std::string_view buttonName);
     static bool GetButtonUp(std::string_view buttonName);
 
-private:
+  private:
     static InputController* Controller();
     // A scene without a controller is searched at most once a frame.
     static inline uint64_t missedFrame_ = UINT64_MAX;

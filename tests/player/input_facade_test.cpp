@@ -14,14 +14,16 @@ using sv::KeyCode;
 using svtest::TestWorld;
 
 constexpr const char* kQuitWarning =
-    "[Singleton] Instance 'InputController' already destroyed on application quit. Won't create again - returning "
+    "[Singleton] Instance 'InputController' already destroyed on application quit. Won't create again - "
+    "returning "
     "null.";
 constexpr const char* kTwoInstances =
-    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene "
+    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+    "scene "
     "might fix it.";
 
 class InputFacadeTest : public TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         auto& c = sv::Input().CreateConfiguration("Touch");
@@ -44,10 +46,14 @@ TEST_F(InputFacadeTest, ButtonEdgesPassThroughTheFacade) {
     std::vector<Edge> seen;
     for (int i = 0; i < 5; ++i) {
         Frames(1);
-        seen.push_back({UInput::GetButtonDown("Fire"), UInput::GetButton("Fire"), UInput::GetButtonUp("Fire")});
+        seen.push_back(
+            {UInput::GetButtonDown("Fire"), UInput::GetButton("Fire"), UInput::GetButtonUp("Fire")});
     }
-    const std::vector<Edge> expect = {
-        {true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}, {false, false, false}};
+    const std::vector<Edge> expect = {{true, true, false},
+                                      {false, true, false},
+                                      {false, true, false},
+                                      {false, false, true},
+                                      {false, false, false}};
     EXPECT_EQ(seen, expect);
 }
 
@@ -111,8 +117,9 @@ TEST_F(InputFacadeTest, MadeInstanceIsKeptAndItsDestructionEndsTheHolder) {
     Frames(1);
     sv::LogCapture log;
     EXPECT_EQ(Service::Instance(), nullptr);
-    EXPECT_TRUE(log.Contains(
-        "[Singleton] Instance 'Service' already destroyed on application quit. Won't create again - returning null."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Instance 'Service' already destroyed on application quit. Won't create "
+                     "again - returning null."));
     // A new run of the engine starts afresh.
     Restart();
     EXPECT_NE(Service::Instance(), nullptr);
@@ -131,7 +138,7 @@ TEST_F(InputFacadeTest, ControllerDestroyedOnQuitIsNotFetchedAgain) {
 }
 
 class CloneTest : public TestWorld {
-protected:
+  protected:
     sv::InputConfiguration& Config() { return sv::Input().CreateConfiguration("Pads"); }
     void Clone(int clones, const char* name = "Pads") {
         auto& obj = sv::CreateObject("Cloner");
@@ -181,8 +188,10 @@ TEST_F(CloneTest, RefusesAxesItCannotMove) {
     c.CreateAxis("Look_P1", pad2);
     sv::LogCapture log;
     Clone(1);
-    EXPECT_TRUE(log.Contains("Cannot clone axis Jump_P1 of configuration Pads because some key codes are invalid"));
-    EXPECT_TRUE(log.Contains("Cannot clone axis Look_P1 of configuration Pads because joystick is 1 instead of 0"));
+    EXPECT_TRUE(
+        log.Contains("Cannot clone axis Jump_P1 of configuration Pads because some key codes are invalid"));
+    EXPECT_TRUE(
+        log.Contains("Cannot clone axis Look_P1 of configuration Pads because joystick is 1 instead of 0"));
     EXPECT_EQ(c.axisCount(), 2u);
 }
 

@@ -1,0 +1,63 @@
+#include "match/FloatingPoints.hpp"
+
+#include <algorithm>
+
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/ui/Text.hpp"
+
+void FloatingPoints::OnCreate() {
+    if (!instance) instance = this;
+}
+
+void FloatingPoints::OnDestroyed() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void FloatingPoints::FloatPoints(int points, const std::string& clrName) {
+    if (!FloatingPointPrefab.valid()) return;
+    sv::Transform* under = parent ? &parent->transform() : nullptr;
+    sv::SceneObject& copy =
+        sv::Spawn(FloatingPointPrefab, FloatingPointPrefab.position, FloatingPointPrefab.rotation, under);
+    if (auto* text = copy.GetInChildren<sv::Text>()) {
+        text->SetText(std::to_string(std::min(points, 100)));
+        if (clrName == "Orange")
+            text->color = Orange;
+        else if (clrName == "Red")
+            text->color = Red;
+    }
+    if (auto* anim = copy.GetInChildren<sv::Animator>())
+        anim->SetFloat("Blend", static_cast<float>(sv::Rng().Range(0, 2)));
+}
+
+void FloatingPoints::floatingPickupTexts(const std::string& text, int num) {
+    const sv::Prefab* tmpl = nullptr;
+    const sv::Prefab* placeFrom = nullptr;
+    switch (num) {
+        case 0:
+        case 1:
+        case 2:
+            tmpl = &PickupTextPrefabs[static_cast<size_t>(num)];
+            break;
+        case 3:
+            if (InstantiateOnceMedkit) return;
+            InstantiateOnceMedkit = true;
+            tmpl = &PickupTextPrefabs[1];
+            break;
+        case 4:
+            if (InstantiateOnceGrenade) return;
+            InstantiateOnceGrenade = true;
+            tmpl = &PickupTextPrefabs[3];
+            placeFrom = &PickupTextPrefabs[1];
+            break;
+        default:
+            return;
+    }
+    if (!tmpl->valid()) return;
+    if (!placeFrom) placeFrom = tmpl;
+    sv::Transform* under = parent ? &parent->transform() : nullptr;
+    sv::SceneObject& copy = sv::Spawn(*tmpl, placeFrom->position, placeFrom->rotation, under);
+    copy.transform().SetLocalPosition({0, 80, 0});
+    if (sv::Transform* first = copy.transform().GetChild(0))
+        if (auto* t = first->object().Get<sv::Text>()) t->SetText(text);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Floating texts on the HUD: damage numbers for hits and short pickup and warning texts. It
+// also holds the blood effect that weapons spawn on body hits.
+#include <array>
+#include <string>
+
+#include "platform/core/Object.hpp"
+#include "platform/core/Prefab.hpp"
+
+class FloatingPoints : public sv::Component {
+  public:
+    static inline sv::Ref<FloatingPoints> instance;
+
+    sv::Prefab FloatingPointPrefab;
+    sv::Prefab EnemyBloodFx;
+    std::array<sv::Prefab, 4> PickupTextPrefabs;
+    sv::Color Orange{1.0f, 0.55f, 0.0f, 1.0f};
+    sv::Color Red = sv::Color::Red();
+    sv::Ref<sv::SceneObject> parent;
+    bool InstantiateOnceMedkit = false, InstantiateOnceGrenade = false;
+
+    // A damage number (at most 100) in "Orange", "Red" or the template's own colour.
+    void FloatPoints(int points, const std::string& clrName);
+    // A pickup or warning text in one of the styles 0 to 4; other styles show nothing.
+    void floatingPickupTexts(const std::string& text, int num);
+
+    void OnCreate() override;
+    void OnDestroyed() override;
+};
