@@ -17,19 +17,22 @@ struct ZoneCase {
     float height;
     int damage;
     float applied;
-    const char* shown;  // the floating number, "" for none
+    const char* shown;  // the floating number
     sv::Color colour;
+    float push;
 };
 
 TEST_F(AttackTest, BodyZonesDealTheirDamage) {
     const sv::Color orange = floating->Orange, red = floating->Red, white = sv::Color::White();
+    // clang-format off
     const ZoneCase cases[] = {
-        {"Head", kHeadY, 50, 95, "95", red},       {"Head", kHeadY, 80, 125, "100", red},
-        {"Chest", kChestY, 80, 105, "80", orange}, {"Chest", kChestY, 75, 100, "75", orange},
-        {"Chest", kChestY, 50, 50, "50", orange},  {"Upper", kUpperY, 80, 80, "70", white},
-        {"Upper", kUpperY, 75, 65, "65", white},   {"Lower", kLowerY, 75, 60, "60", white},
-        {"Lower", kLowerY, 76, 76, "61", white},
+        {"Head", kHeadY, 50, 95, "95", red, 20},      {"Head", kHeadY, 80, 125, "100", red, 20},
+        {"Chest", kChestY, 80, 105, "80", orange, 2}, {"Chest", kChestY, 75, 100, "75", orange, 2},
+        {"Chest", kChestY, 50, 50, "50", orange, 2},  {"Upper", kUpperY, 80, 80, "70", white, 2},
+        {"Upper", kUpperY, 75, 65, "65", white, 2},   {"Lower", kLowerY, 75, 60, "60", white, 2},
+        {"Lower", kLowerY, 76, 76, "61", white, 2},
     };
+    // clang-format on
     for (const ZoneCase& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.damage));
         auto& w = AddWeapon("Rifle", c.damage);
@@ -40,6 +43,7 @@ TEST_F(AttackTest, BodyZonesDealTheirDamage) {
         Script().Hold("Fire", 1);
         Frames(2);
         EXPECT_FLOAT_EQ(1000 - s.h().health, c.applied);
+        EXPECT_NEAR(glm::length(s.h().lastPush()), c.push, 1e-4f);
         const auto texts = world().FindAll<sv::Text>();
         ASSERT_EQ(texts.size(), numbersBefore + 1);
         EXPECT_EQ(texts.back()->text(), c.shown);

@@ -1,0 +1,20 @@
+#include "weapons/DecalDestroyer.hpp"
+
+#include "menus/PrefKeys.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/kits/ObjectPool.hpp"
+
+void DecalDestroyer::OnEnabled() {
+    StopAllRoutines();
+    StartRoutine(Life());
+}
+
+sv::Routine DecalDestroyer::Life() {
+    if (auto* s = Get<sv::AudioSource>())
+        s->SetVolume(sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume));
+    co_await sv::Seconds(lifeTime);
+    // An object that is not the pool's after all is removed rather than left behind.
+    if (isPoolPart && sv::ObjectPool::Current().Return(object())) co_return;
+    sv::Destroy(object());
+}
