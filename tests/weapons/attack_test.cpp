@@ -217,6 +217,7 @@ TEST_F(AttackTest, AnimationFiredWeaponsIgnoreTheButton) {
         Frames(1);
         EXPECT_EQ(Rounds(w), 30);
         w.weaponReloadSystem->bulletCount = 0;
+        w.weaponReloadSystem->clipCount = 0;
         const size_t clicks = Played("DryClick");
         Script().Hold("Fire", 1);
         Frames(10);
