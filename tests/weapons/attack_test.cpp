@@ -324,3 +324,30 @@ TEST_F(AttackTest, NothingHappensWithoutAimAssistOrCrosshair) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace wtest;
+
+class CrosshairTest : public WeaponScene {};
+
+TEST_F(CrosshairTest, FollowsTheWeaponInHand) {
+    auto& rifle = AddWeapon("Rifle", 10);
+    auto& pistol = AddWeapon("Pistol", 10, {}, false);
+    crosshair->ActiveWeapon();
+    EXPECT_EQ(crosshair->weaponReloadSystem.get(), rifle.weaponReloadSystem.get());
+    rifle.object().SetActive(false);
+    pistol.object().SetActive(true);
+    crosshair->ActiveWeapon();
+    EXPECT_EQ(crosshair->weaponAnimationSystem.get(), pistol.weaponAnimationSystem.get());
+    pistol.object().SetActive(false);
+    crosshair->ActiveWeapon();
+    EXPECT_FALSE(crosshair->weaponReloadSystem);
+    crosshair->DeActiveCrossHair();
+    EXPECT_FALSE(crosshair->active);
+    EXPECT_FALSE(crosshair->up->object().activeSelf());
+    crosshair->ActiveCrossHair();
+    EXPECT_TRUE(crosshair->right->object().activeSelf());
+}
+
+}  // namespace

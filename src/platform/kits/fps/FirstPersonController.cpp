@@ -91,6 +91,7 @@ void FirstPersonController::ApplyPeek(float dt) {
 void FirstPersonController::OnFrame() {
     const float dt = Time().FrameTime();
     FpsInput in = readInput ? readInput() : FpsInput{};
+    if (onUpdate) onUpdate();
     CharacterController* cc = capsule_.get();
     if (locked_) in = FpsInput{};
     else if (dt > 0) AddLook(in.look.x * XSensitivity, in.look.y * YSensitivity);

@@ -50,6 +50,8 @@ public:
     Ref<Transform> cameraHolder;
 
     std::function<FpsInput()> readInput;
+    // Extra work the game hangs on the controller's update (the weapon pickup), every frame.
+    std::function<void()> onUpdate;
     // Hooks into the game.
     std::function<void(bool crouching)> onCrouchToggled;
     std::function<void(bool left, bool right)> onPeekChanged;
