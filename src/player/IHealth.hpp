@@ -5,7 +5,7 @@
 #include "platform/core/Object.hpp"
 
 class DamageInfo {
-  public:
+public:
     explicit DamageInfo(int32_t damage) : Damage(damage) {}
     int32_t Damage;
     // Who caused the hit; enemy soldiers' shots set it, other sources leave it empty.
@@ -13,7 +13,7 @@ class DamageInfo {
 };
 
 class IHealth {
-  public:
+public:
     virtual ~IHealth() = default;
     virtual int32_t Health() const = 0;
     virtual void SetHealth(int32_t v) = 0;

@@ -30,7 +30,7 @@ struct RegenirationSettings {
 };
 
 class PlayerHealth : public sv::Component, public IHealth {
-  public:
+public:
     int32_t health = 100;
     int32_t maxHealth = 100;
     int32_t startHealth = 100;
@@ -55,9 +55,7 @@ class PlayerHealth : public sv::Component, public IHealth {
     bool IsAlive() const override { return health > 0; }
     void TakeDamage(const DamageInfo& info) override;
 
-    float HealthPercent() const {
-        return maxHealth != 0 ? static_cast<float>(health) / maxHealth * 100.0f : 0.0f;
-    }
+    float HealthPercent() const { return maxHealth != 0 ? static_cast<float>(health) / maxHealth * 100.0f : 0.0f; }
     void TakeFallDamage(int32_t damage) { health -= damage; }
     void DamageScreenHandler();
 
@@ -68,7 +66,7 @@ class PlayerHealth : public sv::Component, public IHealth {
     void OnCreate() override;
     void OnFrame() override;
 
-  private:
+private:
     void BuildDeathBody();
     sv::Routine Regenerate(RegenirationSettings settings);
 };
