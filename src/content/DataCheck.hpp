@@ -14,6 +14,7 @@ public:
     Checker(const std::string& file, std::string where) : file_(file), where_(std::move(where)) {}
 
     const std::string& where() const { return where_; }
+    const std::string& fileName() const { return file_; }
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(file_ + ": " + where_ + ": " + what); }
 
     const nlohmann::json& Field(const nlohmann::json& obj, const char* key) const {

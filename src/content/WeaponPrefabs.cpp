@@ -1,0 +1,335 @@
+#include "content/WeaponPrefabs.hpp"
+
+#include "match/GameManager.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/kits/fps/FirstPersonController.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/PickupWeapon.hpp"
+#include "player/PlayerInventory.hpp"
+#include "weapons/Arrow.hpp"
+#include "weapons/DecalDestroyer.hpp"
+#include "weapons/FastProjectile.hpp"
+#include "weapons/Grenade.hpp"
+#include "weapons/PhysicsBullet.hpp"
+#include "weapons/WeaponAnimationSystem.hpp"
+#include "weapons/WeaponAttackSystem.hpp"
+#include "weapons/WeaponReloadSystem.hpp"
+
+namespace content {
+namespace {
+
+using sv::Prefab;
+using sv::SceneObject;
+using sv::Vector3;
+
+std::shared_ptr<sv::Material> Paint(const char* name, const sv::Color& c) {
+    auto m = std::make_shared<sv::Material>(name);
+    m->color = c;
+    return m;
+}
+
+void Mesh(SceneObject& on, const char* mesh, const Vector3& scale, const std::shared_ptr<sv::Material>& mat) {
+    auto& o = sv::CreateObject("Mesh", &on.transform());
+    o.transform().SetLocalScale(scale);
+    o.AddComponent<sv::MeshRenderer>(mesh, mat);
+}
+
+sv::ParticleSystem& Burst(SceneObject& on, const char* name, const Vector3& at, int count, float speed) {
+    auto& o = sv::CreateObject(name, &on.transform());
+    o.transform().SetLocalPosition(at);
+    auto& ps = o.AddComponent<sv::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.loop = false;
+    ps.duration = 0.05f;
+    ps.rateOverTime = 0;
+    ps.burstCount = count;
+    ps.startLifetime = 0.08f;
+    ps.startSpeed = speed;
+    return ps;
+}
+
+sv::AudioClipPtr Clip(const std::string& name, float seconds) {
+    return sv::AudioClip::Create(name, seconds);
+}
+
+// The size of the model in hand, by kind of weapon.
+Vector3 ModelSize(const WeaponRecord& r) {
+    if (r.number < WeaponTable::kPistols) return {0.05f, 0.12f, 0.22f};
+    if (r.attack == AttackType::Throw) return {0.07f, 0.09f, 0.07f};
+    if (r.attack == AttackType::Physics) return {0.14f, 0.14f, 1.0f};
+    return {0.06f, 0.14f, 0.75f};
+}
+
+Prefab Pickup(const WeaponRecord& r, const WeaponPtr& record) {
+    const Vector3 size = ModelSize(r);
+    return Prefab{r.object + "_Pickup", {}, sv::math::kIdentity, {1, 1, 1}, [size, record](SceneObject& o) {
+                      o.SetTag("Weapon");
+                      o.AddComponent<sv::BoxCollider>(size);
+                      o.AddComponent<sv::Rigidbody>().SetMass(3.0f);
+                      o.AddComponent<WeaponIdentifier>().weapon = record;
+                      Mesh(o, "Cube", size, Paint("WeaponDrop", {0.2f, 0.2f, 0.22f, 1}));
+                  }};
+}
+
+Prefab DeathDrop(const WeaponRecord& r) {
+    const Vector3 size = ModelSize(r);
+    return Prefab{r.object + "_Dropped", {}, sv::math::kIdentity, {1, 1, 1}, [size](SceneObject& o) {
+                      o.AddComponent<sv::BoxCollider>(size);
+                      o.AddComponent<sv::Rigidbody>().SetMass(3.0f);
+                      Mesh(o, "Cube", size, Paint("WeaponDrop", {0.2f, 0.2f, 0.22f, 1}));
+                  }};
+}
+
+void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
+    reload.reloadType = r.reloadType;
+    reload.maxBulletCount = r.magazine;
+    reload.bulletCount = r.magazine;
+    reload.maxClipCount = r.maxReserve;
+    reload.clipCount = r.reserve;
+    reload.reloadTime = r.reloadTime;
+    reload.emptyReloadTime = r.emptyReloadTime;
+    reload.startTime = r.startTime;
+    reload.iterationTime = r.iterationTime;
+}
+
+SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Transform& camera,
+                         const std::vector<WeaponHitParams>& impacts) {
+    auto& w = sv::CreateObject(r.object, &camera);
+    w.SetTag("Weapon");
+    w.SetActive(false);  // only the weapon in hand is shown
+    const bool twin = weapons::HasMarker(w, weapons::marker::Double);
+    const bool sniper = weapons::HasMarker(w, "niper");
+
+    // Child 0 holds the sights (a sniper's scope under them), child 1 the model in hand.
+    auto& rig = sv::CreateObject("Rig", &w.transform());
+    rig.transform().SetLocalPosition({0.18f, -0.16f, 0.35f});
+    auto& sights = sv::CreateObject("Sights", &rig.transform());
+    if (sniper) {
+        auto& scope = sv::CreateObject("Scope", &sights.transform());
+        scope.transform().SetLocalPosition({0, 0.1f, 0});
+        Mesh(scope, "Cylinder", {0.04f, 0.2f, 0.04f}, Paint("Scope", {0.1f, 0.1f, 0.1f, 1}));
+    }
+    auto& model = sv::CreateObject("Model", &w.transform());
+    model.transform().SetLocalPosition({0.18f, -0.16f, 0.4f});
+    Mesh(model, "Cube", ModelSize(r), Paint("Gunmetal", {0.16f, 0.17f, 0.18f, 1}));
+
+    // Shots leave from the middle of the view; tracers and bolts from the muzzle.
+    auto& aim = sv::CreateObject("AttackPoint", &w.transform());
+    const Vector3 muzzle{0.18f, -0.14f, 0.4f + ModelSize(r).z * 0.5f};
+    auto& proj = sv::CreateObject("ProjectilePoint", &w.transform());
+    proj.transform().SetLocalPosition(muzzle);
+    auto& flash = Burst(w, "MuzzleFlash", muzzle, 6, 2);
+    auto& shells = Burst(w, "Cartridge", {0.2f, -0.12f, 0.45f}, 1, 1.5f);
+    if (twin) {
+        for (const char* n : {"ProjectileP1", "ProjectileP2", "CaritageP1", "CaritageP2"})
+            sv::CreateObject(n, &w.transform());
+        w.transform().Find("ProjectileP1")->SetLocalPosition({-0.18f, -0.14f, 0.55f});
+        w.transform().Find("ProjectileP2")->SetLocalPosition(muzzle);
+    }
+
+    auto& source = w.AddComponent<sv::AudioSource>();
+    source.playOnAwake = false;
+    w.AddComponent<DefaultVolumeWapon>().defaultVolume = r.volume;
+    w.AddComponent<WeaponIdentifier>().weapon = record;
+    ApplyReload(r, w.AddComponent<WeaponReloadSystem>());
+    auto& attack = w.AddComponent<WeaponAttackSystem>();
+    w.AddComponent<WeaponAnimationSystem>();
+
+    attack.attackType = r.attack;
+    attack.attackPoint = &aim.transform();
+    attack.projectilePoint = &proj.transform();
+    attack.delay = r.delay;
+    attack.attackImpulse = r.impulse;
+    attack.attackRange = r.range;
+    attack.attackSound = Clip(r.object + "_Shot", 0.35f);
+    attack.emptySound = Clip("DryFire", 0.1f);
+    attack.muzzleFlash = &flash;
+    attack.cartridgeEjection = &shells;
+    auto ammo = std::make_shared<RayBullet>();
+    ammo->model = r.displayName;
+    ammo->damage = r.damage;
+    ammo->variance = r.variance;
+    ammo->numberbullet = r.rays;
+    ammo->bulletHitEffects = impacts;
+    attack.rayBullet = ammo;
+    switch (r.attack) {
+        case AttackType::RayCast:
+            attack.bulletProjectile =
+                weapons::HasMarker(w, weapons::marker::CrossBow) ? BoltPrefab(r.damage) : TracerPrefab();
+            break;
+        case AttackType::Physics:
+            attack.bullet = RocketPrefab(r.projectile);
+            attack.attackImpulse = r.projectile.speed * kRocketMass;
+            break;
+        case AttackType::Throw:
+            attack.bullet = ThrownGrenadePrefab(r.projectile);
+            attack.attackImpulse = r.projectile.speed * kGrenadeMass;
+            break;
+    }
+    return w;
+}
+
+}  // namespace
+
+std::vector<WeaponHitParams> BulletImpacts() {
+    const struct {
+        const char* surface;
+        sv::Color colour;
+    } surfaces[] = {{"Wood", {0.35f, 0.22f, 0.1f, 1}},
+                    {"Sand", {0.7f, 0.6f, 0.4f, 1}},
+                    {"Stone", {0.3f, 0.3f, 0.3f, 1}},
+                    {"Metal", {0.55f, 0.55f, 0.6f, 1}}};
+    std::vector<WeaponHitParams> out;
+    for (const auto& s : surfaces) {
+        WeaponHitParams p;
+        p.SurfaceName = s.surface;
+        const sv::Color colour = s.colour;
+        p.HitDecal = {Prefab{std::string("BulletHole_") + s.surface,
+                             {},
+                             sv::math::kIdentity,
+                             {1, 1, 1},
+                             [colour](SceneObject& o) {
+                                 auto& d = o.AddComponent<DecalDestroyer>();
+                                 d.lifeTime = 8;
+                                 d.isPoolPart = true;
+                                 Mesh(o, "Quad", {0.06f, 0.06f, 1}, Paint("BulletHole", colour));
+                             }}};
+        p.HitSound = {Clip(std::string("Impact_") + s.surface + "_1", 0.2f),
+                      Clip(std::string("Impact_") + s.surface + "_2", 0.2f)};
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+Prefab TracerPrefab() {
+    return Prefab{"Tracer", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& o) {
+                      auto& body = o.AddComponent<sv::Rigidbody>();
+                      body.SetMass(0.25f);  // the tracer's push of 100 sends it at 400 m/s
+                      body.SetUseGravity(false);
+                      auto& d = o.AddComponent<DecalDestroyer>();
+                      d.lifeTime = 0.4f;
+                      d.isPoolPart = true;
+                      Mesh(o, "Cube", {0.01f, 0.01f, 0.5f}, Paint("Tracer", {1, 0.85f, 0.4f, 1}));
+                  }};
+}
+
+Prefab RocketPrefab(const ProjectileRecord& p) {
+    return Prefab{"Rocket", {}, sv::math::kIdentity, {1, 1, 1}, [p](SceneObject& o) {
+                      o.AddComponent<sv::SphereCollider>(0.08f);
+                      auto& body = o.AddComponent<sv::Rigidbody>();
+                      body.SetMass(kRocketMass);
+                      body.SetUseGravity(false);
+                      o.AddComponent<FastProjectile>().radius = 0.08f;
+                      o.AddComponent<sv::AudioSource>().playOnAwake = false;
+                      auto& pb = o.AddComponent<PhysicsBullet>();
+                      pb.damage = p.damage;
+                      pb.radius = p.radius;
+                      pb.power = p.power;
+                      pb.lifetime = p.lifetime;
+                      pb.destroyOnHit = true;
+                      WeaponHitParams scorch;
+                      scorch.SurfaceName = "Any";
+                      scorch.HitDecal = {Prefab{
+                          "Scorch", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& s) {
+                              s.AddComponent<DecalDestroyer>().lifeTime = 12;
+                              Mesh(s, "Quad", {1.2f, 1.2f, 1}, Paint("Scorch", {0.08f, 0.07f, 0.06f, 1}));
+                          }}};
+                      scorch.HitSound = {Clip("RocketBlast", 1.5f)};
+                      pb.bulletHitEffects = {scorch};
+                      Mesh(o, "Cylinder", {0.08f, 0.25f, 0.08f}, Paint("Rocket", {0.3f, 0.35f, 0.25f, 1}));
+                  }};
+}
+
+Prefab ThrownGrenadePrefab(const ProjectileRecord& p) {
+    return Prefab{"ThrownGrenade", {}, sv::math::kIdentity, {1, 1, 1}, [p](SceneObject& o) {
+                      o.AddComponent<sv::SphereCollider>(0.05f);
+                      auto& body = o.AddComponent<sv::Rigidbody>();
+                      body.SetMass(kGrenadeMass);
+                      body.SetAngularDrag(2);
+                      o.AddComponent<FastProjectile>().radius = 0.05f;
+                      auto& g = o.AddComponent<Grenade>();
+                      g.damage = p.damage;
+                      g.radius = p.radius;
+                      g.power = p.power;
+                      g.time = p.fuse;
+                      g.effect =
+                          Prefab{"GrenadeExplosion", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& fx) {
+                                     auto& ps = fx.AddComponent<sv::ParticleSystem>();
+                                     ps.playOnAwake = false;
+                                     ps.burstCount = 60;
+                                     ps.rateOverTime = 0;
+                                     ps.shapeAngle = 180;
+                                     ps.startSpeed = 8;
+                                     ps.startLifetime = 0.6f;
+                                     ps.stopAction = sv::ParticleStopAction::Destroy;
+                                     auto& s = fx.AddComponent<sv::AudioSource>();
+                                     s.SetClip(Clip("GrenadeBlast", 1.5f));
+                                 }};
+                      Mesh(o, "Sphere", {0.1f, 0.1f, 0.1f}, Paint("Grenade", {0.2f, 0.3f, 0.15f, 1}));
+                  }};
+}
+
+Prefab BoltPrefab(int damage) {
+    return Prefab{"Bolt", {}, sv::math::kIdentity, {1, 1, 1}, [damage](SceneObject& o) {
+                      o.AddComponent<sv::SphereCollider>(0.03f);
+                      auto& body = o.AddComponent<sv::Rigidbody>();
+                      body.SetMass(kBoltMass);  // the launch impulse of 4000 sends it at 100 m/s
+                      body.SetUseGravity(false);
+                      o.AddComponent<FastProjectile>().radius = 0.03f;
+                      o.AddComponent<arrow>().damage = damage;
+                      Mesh(o, "Cube", {0.015f, 0.015f, 0.6f}, Paint("Bolt", {0.45f, 0.35f, 0.2f, 1}));
+                  }};
+}
+
+WeaponSet BuildWeapons(const WeaponTable& table, sv::Transform& weaponCamera) {
+    WeaponSet set;
+    const std::vector<WeaponHitParams> impacts = BulletImpacts();
+    for (const WeaponRecord& r : table.weapons) {
+        auto record = std::make_shared<Weapon>();
+        record->displayName = r.displayName;
+        record->description = r.displayName;
+        record->group = r.group;
+        record->space = 1;
+        record->image = r.object + "_Icon";
+        set.pickups.push_back(Pickup(r, record));
+        set.deathDrops.push_back(DeathDrop(r));
+        record->drop = set.pickups.back();
+        SceneObject& obj = BuildWeapon(r, record, weaponCamera, impacts);
+        set.records.push_back(record);
+        set.objects.emplace_back(&obj);
+        if (r.attack == AttackType::Throw) set.grenade = &obj;
+    }
+    auto& shells = sv::CreateObject("ShotgunReloadTable").AddComponent<ShotGunReloadingAnimation>();
+    shells.ReloadingTime = table.shotgunShellTimes;
+    for (size_t i = 0; i < table.shotgunShellTimes.size(); ++i)
+        shells.ReloadingAnimationNum.push_back(static_cast<float>(i));
+    return set;
+}
+
+void GiveWeaponsToMatch(const WeaponSet& set, GameManager& gm) {
+    gm.Guns = set.objects;
+    gm.Gernade = set.grenade;
+    gm.PlayerDeathDropWeapons = set.deathDrops;
+}
+
+std::shared_ptr<PickupWeapon> AttachWeaponPickup(sv::FirstPersonController& controller,
+                                                 PlayerInventory& inventory, SceneObject* promptPanel,
+                                                 sv::Text* promptText) {
+    auto pickup = std::make_shared<PickupWeapon>();
+    pickup->radius = 1.6f;
+    pickup->destroyOnPickUp = true;
+    pickup->panel = promptPanel;
+    pickup->textMessage = promptText;
+    pickup->prefixMessage = "Pick up ";
+    pickup->Init(&controller.transform(), &inventory);
+    controller.onUpdate = [pickup] { pickup->Handler(); };
+    return pickup;
+}
+
+}  // namespace content

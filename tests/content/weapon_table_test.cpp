@@ -1,0 +1,98 @@
+// The weapon table: the shipped one loads and fits the match's fixed roles; damaged ones are
+// refused with the file, the entry and the fault.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "content/WeaponTable.hpp"
+
+namespace {
+
+std::string ShippedText() {
+    std::ifstream in(content::DataTablesFolder() / "weapons.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(WeaponTableTest, ShippedTableLoadsWithItsRoles) {
+    const auto table = content::LoadWeaponTable(content::DataTablesFolder() / "weapons.json");
+    ASSERT_EQ(table.weapons.size(), 16u);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(table.Number(n).group, "Backup") << n;
+    EXPECT_NE(table.Number(6).displayName.find("Scar"), std::string::npos);
+    EXPECT_NE(table.Number(13).object.find("snniper"), std::string::npos);
+    const auto* launcher = table.Named("Launcher_M90");
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->attack, AttackType::Physics);
+    EXPECT_EQ(table.weapons.back().attack, AttackType::Throw);
+    // A body shot of a rifle takes a few hits; a sniper's kills outright through the chest bonus.
+    EXPECT_LT(table.Number(7).damage * 2, 100);
+    EXPECT_GE(table.Number(13).damage + 25, 100);
+    EXPECT_GE(table.shotgunShellTimes.size(), static_cast<size_t>(table.Number(4).magazine));
+}
+
+TEST(WeaponTableTest, BadEntriesNameFileEntryAndFault) {
+    using nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> damage;
+        const char* expect;
+    };
+    const std::vector<Case> cases = {
+        {"missing field", [](json& d) { d["weapons"][7].erase("delay"); },
+         "weapon 7 (M4A1): missing field delay"},
+        {"wrong type", [](json& d) { d["weapons"][3]["magazine"] = "thirty"; },
+         "weapon 3 (MP5): magazine must be a whole number"},
+        {"out of range", [](json& d) { d["weapons"][9]["ammo"]["damage"] = 0; },
+         "weapon 9 (AK_47) ammo: damage is 0, outside 1..500"},
+        {"bad attack", [](json& d) { d["weapons"][5]["attack"] = "Laser"; },
+         "weapon 5 (Double_Uzi): attack is \"Laser\""},
+        {"out of order", [](json& d) { d["weapons"][2]["number"] = 5; },
+         "weapon 2: numbers must run in order"},
+        {"reserve", [](json& d) { d["weapons"][6]["reserve"] = 999; },
+         "weapon 6 (Scar_H): reserve is larger"},
+        {"reload type", [](json& d) { d["weapons"][0]["reload"]["type"] = "Fast"; },
+         "weapon 0 (P_Pistol) reload: type is \"Fast\""},
+        {"empty reload", [](json& d) { d["weapons"][0]["reload"]["emptyTime"] = 0.5; },
+         "weapon 0 (P_Pistol) reload: emptyTime is shorter than time"},
+        {"role", [](json& d) { d["weapons"][9]["display"] = "Famas"; }, "weapon 9: must be the AK rifle"},
+        {"pistol slot", [](json& d) { d["weapons"][1]["group"] = "Main"; },
+         "weapon 1 (P_Desert_Eagle): weapons 0 to 2 are the backup pistols"},
+        {"thrown marker", [](json& d) { d["weapons"][15]["object"] = "Frag"; },
+         "weapon 15 (Frag): a thrown weapon, and only a thrown weapon"},
+        {"no launcher", [](json& d) { d["weapons"][12]["object"] = "Launcher_RPG"; },
+         "top level: no weapon is named Launcher_M90"},
+        {"twice", [](json& d) { d["weapons"][8]["object"] = "M4A1"; },
+         "weapon 8: object name M4A1 is used twice"},
+        {"shells", [](json& d) { d["shotgunShellTimes"] = json::array({1.0}); },
+         "top level: shotgunShellTimes needs one entry per shell of Shotgun_SPAS12"},
+        {"too few",
+         [](json& d) {
+             json few = json::array();
+             for (int i = 0; i < 10; ++i) few.push_back(d["weapons"][static_cast<size_t>(i)]);
+             d["weapons"] = few;
+         },
+         "top level: weapons must list 14 to 100"},
+        {"format", [](json& d) { d["format"] = "levels"; }, "top level: not a weapon table"},
+    };
+    const json shipped = json::parse(ShippedText());
+    for (const Case& c : cases) {
+        json doc = shipped;
+        c.damage(doc);
+        try {
+            content::ParseWeaponTable(doc.dump(), "weapons.json");
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const content::DataError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("weapons.json: ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << c.what << ": " << msg;
+        }
+    }
+    EXPECT_THROW(content::ParseWeaponTable("{not json", "weapons.json"), content::DataError);
+    EXPECT_THROW(content::LoadWeaponTable("/nonexistent/weapons.json"), content::DataError);
+}
