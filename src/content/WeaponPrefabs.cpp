@@ -68,11 +68,14 @@ Vector3 ModelSize(const WeaponRecord& r) {
 
 Prefab Pickup(const WeaponRecord& r, const WeaponPtr& record) {
     const Vector3 size = ModelSize(r);
-    return Prefab{r.object + "_Pickup", {}, sv::math::kIdentity, {1, 1, 1}, [size, record](SceneObject& o) {
+    // The record holds this template as its drop: a weak handle back keeps them from holding
+    // each other alive. The weapon object in hand keeps the record for the scene's life.
+    std::weak_ptr<Weapon> weak = record;
+    return Prefab{r.object + "_Pickup", {}, sv::math::kIdentity, {1, 1, 1}, [size, weak](SceneObject& o) {
                       o.SetTag("Weapon");
                       o.AddComponent<sv::BoxCollider>(size);
                       o.AddComponent<sv::Rigidbody>().SetMass(3.0f);
-                      o.AddComponent<WeaponIdentifier>().weapon = record;
+                      o.AddComponent<WeaponIdentifier>().weapon = weak.lock();
                       Mesh(o, "Cube", size, Paint("WeaponDrop", {0.2f, 0.2f, 0.22f, 1}));
                   }};
 }

@@ -99,4 +99,16 @@ TEST_F(BattleTest, WeaponsFiredByTheButtonAllFire) {
     EXPECT_EQ(gm->Usedlauncher, 1);
 }
 
+TEST_F(BattleTest, DroppedWeaponLiesInTheWorldAsItsOwnPickup) {
+    inventory->inventoryGroups = {{"Main", {{set.records[7], sv::KeyCode::Alpha2}}}};
+    InHand(7);
+    inventory->DropWeapon(set.records[7]);
+    Frames(20);
+    sv::SceneObject* lying = world().Find("M4A1_Pickup(Clone)");
+    ASSERT_NE(lying, nullptr);
+    EXPECT_TRUE(lying->CompareTag("Weapon"));
+    EXPECT_EQ(lying->Get<WeaponIdentifier>()->weapon, set.records[7]);
+    EXPECT_FALSE(set.objects[7]->activeSelf());
+}
+
 }  // namespace
