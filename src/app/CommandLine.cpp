@@ -14,17 +14,22 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 std::string Usage() {
     return "usage: sarvorak [options]\n"
            "  --headless            run without a window\n"
-           "  --frames N            run N frames, then print a JSON summary and exit\n"
+           "  --frames N            run N frames, then exit (headless: print a JSON summary)\n"
            "  --seed S              seed of the game's random source (default 1)\n"
            "  --data-dir DIR        folder for saved progress (default: $SARVORAK_DATA_DIR,\n"
            "                        else $XDG_DATA_HOME/sarvorak, else ~/.local/share/sarvorak)\n"
            "  --quiet               no progress lines on stderr\n"
+           "  --width W             window width in pixels (default 1280)\n"
+           "  --height H            window height in pixels (default 720)\n"
+           "  --fullscreen          fill the screen\n"
+           "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
            "  --help                this text\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    std::string windowOption;  // the last window-only option seen
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -63,10 +68,43 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (a == "--width" || a == "--height") {
+            uint64_t n;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, n) || n < uint64_t(kMinWindowSide) || n > uint64_t(kMaxWindowSide)) {
+                r.error = a + " needs a whole number of pixels from " + std::to_string(kMinWindowSide) + " to " +
+                          std::to_string(kMaxWindowSide) + ", got '" + v + "'";
+                return r;
+            }
+            (a == "--width" ? o.width : o.height) = int(n);
+            windowOption = a;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+            windowOption = a;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+            o.screenshot = v;
+            windowOption = a;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.headless && !windowOption.empty()) {
+        r.error = windowOption + " is for the window; it cannot be used with --headless";
+        return r;
+    }
+    if (o.screenshot && !o.frames) {
+        r.error = "--screenshot needs --frames N (the frame to save)";
+        return r;
+    }
+    if (o.screenshot && *o.frames == 0) {
+        r.error = "--screenshot needs at least one frame (--frames 1 or more)";
+        return r;
     }
     return r;
 }

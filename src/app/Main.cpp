@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.hpp"
+#include "app/window/WindowedRun.hpp"
 #include "content/SceneRegistry.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
@@ -13,13 +14,7 @@
 namespace app {
 
 namespace {
-int RunFrames(const Options& o) {
-    const auto dataDir = sv::ResolveDataFolder(o.dataDir);
-    std::string err;
-    if (!sv::EnsureFolder(dataDir, &err)) {
-        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
-        return 1;
-    }
+int RunFrames(const Options& o, const std::filesystem::path& dataDir) {
     sv::EngineOptions eo;
     eo.seed = o.seed;
     eo.headless = true;
@@ -55,11 +50,15 @@ int RunMain(const std::vector<std::string>& args) {
         return 0;
     }
     if (o.quiet) sv::Log::SetLevel(sv::LogLevel::Warning);
-    if (!o.headless) {
-        std::fprintf(stderr, "sarvorak: the window is not part of this build yet; run with --headless\n");
+    const auto dataDir = sv::ResolveDataFolder(o.dataDir);
+    std::string err;
+    if (!sv::EnsureFolder(dataDir, &err)) {
+        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
         return 1;
     }
-    return RunFrames(o);
+    // Headless runs never touch the display or the sound card.
+    if (!o.headless) return RunWindowed(o, dataDir);
+    return RunFrames(o, dataDir);
 }
 
 }  // namespace app

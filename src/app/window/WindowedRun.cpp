@@ -1,0 +1,180 @@
+#include "app/window/WindowedRun.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/CommandLine.hpp"
+#include "app/window/Png.hpp"
+#include "content/SceneRegistry.hpp"
+#include "platform/core/Log.hpp"
+
+namespace app {
+
+std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o, std::string& error) {
+    std::unique_ptr<WindowedSession> s(new WindowedSession());
+    // Touches stay touches (no pretend mouse clicks), so the interface sees each once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    s->window_ = Window::Open(o.window, error);
+    if (!s->window_) return nullptr;
+
+    int rate = 44100;
+    if (o.sound) {
+        std::string why;
+        if (s->audio_.Open(44100, why)) rate = s->audio_.rate();
+        else sv::Log::Warning(why + "; playing without sound");
+    }
+    s->sounds_ = std::make_unique<SoundBank>(rate);
+    s->mixer_ = std::make_unique<Mixer>(rate);
+
+    sv::EngineOptions eo;
+    eo.seed = o.seed;
+    eo.headless = false;
+    eo.dataFolder = o.dataFolder;
+    s->engine_ = std::make_unique<sv::Engine>(eo);
+    s->fixed_ = o.fixedFrameTime;
+    if (s->fixed_) s->engine_->clock.SetMode(sv::Clock::Mode::Fixed);
+
+    s->renderer_ = &s->engine_->System<sv::gl::GlRenderSystem>();
+    if (!s->renderer_->Init(error)) {
+        error = "cannot draw: " + error;
+        return nullptr;
+    }
+    s->UpdateSurface();
+    if (o.startScenes) {
+        o.startScenes(*s->engine_);
+    } else {
+        content::RegisterScenes(*s->engine_);
+        s->engine_->scenes.Load(content::kStartupScene);
+    }
+    return s;
+}
+
+WindowedSession::~WindowedSession() {
+    // The engine (and the drawer's GL objects) go before the window and its context.
+    engine_.reset();
+}
+
+void WindowedSession::UpdateSurface() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    window_->DrawableSize(dw, dh);
+    window_->Size(ww, wh);
+    renderer_->SetDrawableSize(dw, dh);
+    input_.SetSurface(dw, dh, ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f);
+}
+
+void WindowedSession::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: engine_->Quit(); return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateSurface(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    input_.ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: engine_->SetAppPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED: engine_->SetAppPaused(false); break;
+                case SDL_WINDOWEVENT_CLOSE: engine_->Quit(); break;
+                default: break;
+            }
+            return;
+        case SDL_KEYDOWN:
+            // Esc always frees the pointer; the game hears it as its pause button too.
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && window_->pointerCaptured()) {
+                window_->SetPointerCaptured(false);
+                releasedByEscape_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // After Esc, a click into the window takes the pointer back; that click is not a shot.
+            if (releasedByEscape_ && !window_->pointerCaptured() && engine_->clock.TimeScale() > 0 &&
+                wantsPointerCapture && wantsPointerCapture()) {
+                releasedByEscape_ = false;
+                return;
+            }
+            break;
+        default: break;
+    }
+    input_.Handle(e);
+}
+
+void WindowedSession::UpdatePointerCapture() {
+    const bool playing = engine_->clock.TimeScale() > 0;
+    const bool want = focused_ && playing && !releasedByEscape_ && wantsPointerCapture && wantsPointerCapture();
+    if (!playing) releasedByEscape_ = false;  // resuming captures again
+    window_->SetPointerCaptured(want);
+}
+
+bool WindowedSession::Frame() {
+    input_.BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (engine_->app.quitRequested()) return false;
+    UpdatePointerCapture();
+    engine_->Step();
+    audio_.Pump(*mixer_);
+    return !engine_->app.quitRequested();
+}
+
+void WindowedSession::Present() {
+    window_->Present();
+    if (fixed_) return;
+    int fps = engine_->clock.TargetFrameRate();
+    if (fps <= 0 && !window_->vsync()) fps = 120;  // no pacing from the screen: do not spin
+    if (fps <= 0) return;
+    using clock = std::chrono::steady_clock;
+    const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+    const double period = 1.0 / double(fps);
+    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // fell behind: start again
+    nextFrameAt_ += period;
+    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+}
+
+int RunWindowed(const Options& o, const std::filesystem::path& dataFolder) {
+    SessionOptions so;
+    so.window.width = o.width;
+    so.window.height = o.height;
+    so.window.fullscreen = o.fullscreen;
+    so.seed = o.seed;
+    so.dataFolder = dataFolder;
+    so.fixedFrameTime = o.screenshot.has_value();
+    so.sound = !o.screenshot.has_value();
+    // A screenshot is taken from what the GL surface holds, whatever the screen does.
+    so.window.vsync = !o.screenshot.has_value();
+    std::string error;
+    auto session = WindowedSession::Start(so, error);
+    if (!session) {
+        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n", error.c_str());
+        return 1;
+    }
+    const uint64_t frames = o.frames.value_or(0);
+    for (uint64_t n = 1; frames == 0 || n <= frames; ++n) {
+        if (!session->Frame()) break;
+        if (o.screenshot && n == frames) {
+            const sv::gl::Image shot = session->window().ReadPixels();
+            if (!WritePng(*o.screenshot, shot, error)) {
+                std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
+                return 1;
+            }
+            if (!o.quiet) std::fprintf(stderr, "sarvorak: saved frame %llu as %s (%dx%d)\n",
+                                       static_cast<unsigned long long>(n), o.screenshot->c_str(), shot.width,
+                                       shot.height);
+            break;
+        }
+        session->Present();
+    }
+    if (o.screenshot && session->engine().clock.FrameCount() < frames) {
+        std::fprintf(stderr, "sarvorak: the game ended after %llu of %llu frames; no screenshot saved\n",
+                     static_cast<unsigned long long>(session->engine().clock.FrameCount()),
+                     static_cast<unsigned long long>(frames));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

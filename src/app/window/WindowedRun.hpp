@@ -1,0 +1,87 @@
+#pragma once
+// A run of the game in a desktop window: the window and its GL context, the engine with the
+// wall clock, the drawer, the input feed and the sound. Frame() runs one frame; the
+// executable's windowed mode and the window tests both drive a session.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/window/AudioOut.hpp"
+#include "app/window/DesktopInput.hpp"
+#include "app/window/Mixer.hpp"
+#include "app/window/SoundBank.hpp"
+#include "app/window/Window.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/render/gl/GlRenderSystem.hpp"
+
+union SDL_Event;
+
+namespace app {
+
+struct Options;
+
+struct SessionOptions {
+    WindowConfig window;
+    uint64_t seed = 1;
+    std::filesystem::path dataFolder;  // empty: nothing saved
+    // Every frame advances 1/60 s of game time instead of the wall clock's time (screenshots
+    // come out the same on every machine).
+    bool fixedFrameTime = false;
+    bool sound = true;
+    // Registers the scenes and loads the first one; the default is the game's own scenes
+    // from build index 0.
+    std::function<void(sv::Engine&)> startScenes;
+};
+
+class WindowedSession {
+public:
+    static std::unique_ptr<WindowedSession> Start(const SessionOptions& options, std::string& error);
+    ~WindowedSession();
+
+    // Window events, input, the engine's frame (which draws), sound. False once the game
+    // has been asked to end (window closed, quit).
+    bool Frame();
+    // Shows the frame, then waits out the rest of the frame's time when the game set a target
+    // frame rate (or the screen does not pace itself).
+    void Present();
+    // Handles one window event as Frame() does (tests push synthetic ones).
+    void HandleEvent(const SDL_Event& e);
+
+    sv::Engine& engine() { return *engine_; }
+    Window& window() { return *window_; }
+    sv::gl::GlRenderSystem& renderer() { return *renderer_; }
+    DesktopInput& input() { return input_; }
+    Mixer& mixer() { return *mixer_; }
+    SoundBank& sounds() { return *sounds_; }
+    bool soundOn() const { return audio_.open(); }
+
+    // Whether the game wants mouse look (the pointer captured). Until the game says so
+    // the pointer stays free.
+    std::function<bool()> wantsPointerCapture;
+
+private:
+    WindowedSession() = default;
+    void UpdateSurface();
+    void UpdatePointerCapture();
+
+    std::unique_ptr<Window> window_;  // first in, last out: the GL context outlives the engine
+    AudioOut audio_;
+    std::unique_ptr<SoundBank> sounds_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<sv::Engine> engine_;
+    sv::gl::GlRenderSystem* renderer_ = nullptr;
+    DesktopInput input_;
+    bool focused_ = true;
+    bool fixed_ = false;
+    bool releasedByEscape_ = false;
+    double nextFrameAt_ = 0;
+};
+
+// The executable's windowed mode: plays until the window is closed, or for --frames frames
+// (saving the last one with --screenshot). Returns the exit status.
+int RunWindowed(const Options& options, const std::filesystem::path& dataFolder);
+
+}  // namespace app
