@@ -28,32 +28,28 @@ float Segment(Vec p, Vec a, Vec b, float halfWidth) {
 }
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
-float Triangle(Vec p, Vec a, Vec b, Vec c) {
-    // Distance to a triangle (exact outside, good enough inside).
-    const Vec e0 = b - a, e1 = c - b, e2 = a - c;
-    const Vec v0 = p - a, v1 = p - b, v2 = p - c;
-    const Vec pq0 = v0 - e0 * math::Clamp01(glm::dot(v0, e0) / glm::dot(e0, e0));
-    const Vec pq1 = v1 - e1 * math::Clamp01(glm::dot(v1, e1) / glm::dot(e1, e1));
-    const Vec pq2 = v2 - e2 * math::Clamp01(glm::dot(v2, e2) / glm::dot(e2, e2));
-    const float s = e0.x * e2.y - e0.y * e2.x;
-    const Vec d = glm::min(glm::min(Vec(glm::dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
-                                    Vec(glm::dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
-                           Vec(glm::dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
-    return -std::sqrt(d.x) * (d.y < 0 ? -1.0f : 1.0f);
-}
-float Star(Vec p, float outer, float inner, int points) {
-    float best = 1e9f;
-    for (int i = 0; i < points; ++i) {
-        const float a0 = math::kPi * 0.5f + 2 * math::kPi * float(i) / float(points);
-        const float a1 = a0 + math::kPi / float(points);
-        const float am = a0 - math::kPi / float(points);
-        const Vec tip(outer * std::cos(a0), outer * std::sin(a0));
-        const Vec n1(inner * std::cos(a1), inner * std::sin(a1));
-        const Vec n0(inner * std::cos(am), inner * std::sin(am));
-        best = Union(best, Triangle(p, Vec(0), n0, tip));
-        best = Union(best, Triangle(p, Vec(0), tip, n1));
+// Signed distance to a simple polygon: the distance to its nearest edge, negative inside.
+float Polygon(Vec p, const std::vector<Vec>& pts) {
+    float d = 1e9f;
+    bool inside = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vec a = pts[j], b = pts[i];
+        const Vec pa = p - a, ba = b - a;
+        const float h = math::Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
+        d = std::min(d, glm::length(pa - ba * h));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
     }
-    return best;
+    return inside ? -d : d;
+}
+float Triangle(Vec p, Vec a, Vec b, Vec c) { return Polygon(p, {a, b, c}); }
+float Star(Vec p, float outer, float inner, int points) {
+    std::vector<Vec> pts;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = math::kPi * 0.5f + math::kPi * float(i) / float(points);
+        const float r = i % 2 == 0 ? outer : inner;
+        pts.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return Polygon(p, pts);
 }
 
 // Renders a field over a size x size image centred on the origin (y up).

@@ -165,10 +165,12 @@ void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& c,
     static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left (degrees)
     const float start = kStart[std::clamp(st.fillOrigin, 0, 3)] * math::kDeg2Rad;
     const float sweep = (st.fillClockwise ? -1.0f : 1.0f) * 2.0f * math::kPi * f;
+    // Angles are measured as if the rectangle were square, so an eighth of a turn always
+    // reaches a corner (as a clock face drawn on the rectangle would).
     auto edgePoint = [&](float a) {
         const Vector2 d(std::cos(a), std::sin(a));
-        const float t = 1.0f / std::max(std::fabs(d.x) / hw, std::fabs(d.y) / hh);
-        return centre + d * t;
+        const float t = 1.0f / std::max(std::fabs(d.x), std::fabs(d.y));
+        return centre + Vector2(d.x * t * hw, d.y * t * hh);
     };
     auto uvOf = [&](Vector2 p) {
         const float tx = (p.x - r.x) / r.width, ty = (p.y - r.y) / r.height;
@@ -176,7 +178,7 @@ void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& c,
     };
     // Angles where the sweep meets a corner must be on the fan, or the corner is cut off.
     std::vector<float> angles{0.0f};
-    const float corner = std::atan2(hh, hw);
+    const float corner = math::kPi * 0.25f;
     for (float base : {corner, math::kPi - corner, math::kPi + corner, 2 * math::kPi - corner}) {
         for (float k = -2; k <= 2; ++k) {
             const float rel = (base + k * 2 * math::kPi - start) * (sweep < 0 ? -1.0f : 1.0f);
