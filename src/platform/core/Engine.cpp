@@ -24,7 +24,7 @@ Engine::Engine(EngineOptions options)
     app.SetHeadless(options_.headless);
     if (!options_.dataFolder.empty()) {
         std::string err;
-        if (EnsureFolder(options_.dataFolder, &err)) prefs.Open(options_.dataFolder / "prefs.json");
+        if (EnsureFolder(options_.dataFolder, &err)) prefs.Open(options_.dataFolder / kPrefsFileName);
         else Log::Error(err + "; progress will not be saved");
     }
 }
