@@ -88,6 +88,7 @@ void Mixer::Mix(float* out, size_t frames) {
             out[2 * f + 1] += x * gr;
             v.position += step;
         }
+        if (v.loop && v.position >= n) v.position = std::fmod(v.position, n);
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= double(v.clip->samples.size()); });
     for (size_t k = 0; k < frames * 2; ++k) out[k] = Limit(out[k] * masterVolume);

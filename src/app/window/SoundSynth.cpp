@@ -25,7 +25,11 @@ std::vector<std::string> Words(std::string_view name) {
             flush();
             continue;
         }
-        if (std::isupper(c) && i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]))) flush();
+        // A capital starts a word after a small letter, and ends an acronym ("UIClick").
+        const bool prevLower = i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]));
+        const bool prevUpper = i > 0 && std::isupper(static_cast<unsigned char>(name[i - 1]));
+        const bool nextLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
+        if (std::isupper(c) && (prevLower || (prevUpper && nextLower))) flush();
         cur.push_back(static_cast<char>(std::tolower(c)));
     }
     flush();
@@ -90,11 +94,12 @@ struct Builder {
         if (m > 0)
             for (float& v : s) v *= peak / m;
     }
-    // Removes the slow offset noise bursts can leave, so clips start and end at rest.
+    // Short ramps at both ends, so a clip starts and ends at rest instead of with a click.
     void FadeEdges(float seconds) {
         const size_t n = std::min(s.size() / 2, At(seconds));
         for (size_t i = 0; i < n; ++i) {
             const float k = float(i) / float(n);
+            s[i] *= k;
             s[s.size() - 1 - i] *= k;
         }
     }
@@ -178,7 +183,7 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
     clip.sampleRate = rate;
     auto finish = [&](Builder& b, const char* recipe, float peak = 0.9f) {
         b.Normalize(peak);
-        if (!clip.loop) b.FadeEdges(0.004f);
+        if (!clip.loop) b.FadeEdges(0.001f);
         clip.recipe = recipe;
         clip.samples = std::move(b.s);
         return clip;
@@ -204,6 +209,11 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
         b.Click(0.84f, 2100, 0.7f);
         return finish(b, "reload");
     }
+    if (Has(w, {"shotgun", "double"})) {
+        Builder b(rate, 0.9f, seed);
+        Gunshot(b, 1.4f, 0.18f, 4500, 55);
+        return finish(b, "shotgun");
+    }
     if (Has(w, {"explosion", "explode", "blast", "launcher", "rocket", "grenade", "bomb", "barrel"})) {
         Builder b(rate, 1.6f, seed);
         b.NoiseBurst(0, 0.35f, 1.0f, 500);
@@ -215,11 +225,6 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
         Builder b(rate, 0.08f, seed);
         b.Click(0.002f, 3000, 1.0f);
         return finish(b, "empty", 0.5f);
-    }
-    if (Has(w, {"shotgun", "double"})) {
-        Builder b(rate, 0.9f, seed);
-        Gunshot(b, 1.4f, 0.18f, 4500, 55);
-        return finish(b, "shotgun");
     }
     if (Has(w, {"sniper", "snniper", "srs", "hmg"})) {
         Builder b(rate, 1.2f, seed);

@@ -109,7 +109,7 @@ TEST(ProceduralSprites, NamesPickShapesByTheirWords) {
         {"Medkit", "plus"},       {"Health", "plus"},         {"Pause", "pause"},    {"BackArrow", "arrow-left"},
         {"Next", "arrow-right"},  {"GrenadeIcon", "grenade"}, {"Coins", "coin"},     {"Bullet", "bullet"},
         {"Settings", "gear"},     {"Tick", "tick"},           {"Close", "close"},    {"White", "white"},
-        {"ScopeOverlay", "scope"}, {"Cross", "plus"},
+        {"ScopeOverlay", "scope"}, {"Cross", "plus"},     {"UIPauseButton", "pause"}, {"HUDHealthIcon", "plus"},
     };
     for (const Case& c : cases) {
         const sg::SpriteImage s = sg::MakeSprite(c.name);

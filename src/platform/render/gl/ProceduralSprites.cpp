@@ -98,9 +98,12 @@ std::vector<std::string> Words(std::string_view name) {
             flush();
             continue;
         }
+        // A capital starts a word after a small letter, and ends an acronym ("UISprite").
         const bool upper = std::isupper(c) != 0;
         const bool prevLower = i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]));
-        if (upper && prevLower) flush();
+        const bool prevUpper = i > 0 && std::isupper(static_cast<unsigned char>(name[i - 1]));
+        const bool nextLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
+        if (upper && (prevLower || (prevUpper && nextLower))) flush();
         cur.push_back(static_cast<char>(std::tolower(c)));
     }
     flush();
