@@ -7,6 +7,7 @@ namespace app {
 AudioOut::~AudioOut() {
     if (device_) SDL_CloseAudioDevice(device_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (started_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool AudioOut::Open(int rate, std::string& error) {

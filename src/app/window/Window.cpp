@@ -1,13 +1,34 @@
 #include "app/window/Window.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/Log.hpp"
 
 namespace app {
+
+namespace {
+// The GL driver stays loaded for the rest of the run once a context has loaded it: closing a
+// window then does not tear the driver down (Mesa unloads it with the display, while its
+// globals still own memory), and a later window does not load it again.
+int PinOne(dl_phdr_info* info, size_t, void*) {
+    const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+    if (path.find("_dri.so") != std::string_view::npos || path.find("libGLX") != std::string_view::npos ||
+        path.find("libGL.so") != std::string_view::npos)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+void PinGlDriver() { dl_iterate_phdr(PinOne, nullptr); }
+}  // namespace
+
+// SDL keeps the desktop-bus library's global state to the end of the process by design (other
+// users may share it, so it never shuts it down); leak checkers are told to expect that.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
     std::unique_ptr<Window> w(new Window());
@@ -46,6 +67,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
         return nullptr;
     }
+    PinGlDriver();
     // Adaptive sync where offered, else plain; a context without either paces itself.
     w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
@@ -59,6 +81,8 @@ Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last part of SDL to go also takes SDL's own helpers (its desktop-bus link) along.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 uint32_t Window::id() const { return SDL_GetWindowID(window_); }
