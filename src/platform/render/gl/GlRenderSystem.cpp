@@ -4,7 +4,9 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/gl/CanvasReader.hpp"
 #include "platform/render/gl/GlDrawer.hpp"
+#include "platform/render/gl/SceneReader.hpp"
 
 namespace sv::gl {
 
@@ -25,7 +27,8 @@ void DrawSource::OnDisabled() {
         if (auto* s = e->FindSystem<GlRenderSystem>()) s->RemoveSource(*this);
 }
 
-GlRenderSystem::GlRenderSystem() {
+GlRenderSystem::GlRenderSystem()
+    : scene_(std::make_unique<SceneReader>()), canvas_(std::make_unique<CanvasReader>()) {
     if (!fonts_.ok()) Log::Error(fonts_.error());
 }
 
@@ -56,6 +59,10 @@ void GlRenderSystem::RemoveSource(DrawSource& s) {
 const DrawList& GlRenderSystem::BuildFrame() {
     list_.Clear();
     FrameBuilder frame(list_, sprites_, fonts_, width_, height_);
+    if (Engine* e = Engine::TryCurrent()) {
+        scene_->Read(*e, frame);
+        canvas_->Read(*e, frame);
+    }
     for (auto& reader : readers_) reader(frame);
     std::erase_if(sources_, [](const Ref<DrawSource>& r) { return !r; });
     for (size_t i = 0; i < sources_.size(); ++i)

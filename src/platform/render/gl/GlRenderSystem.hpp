@@ -52,9 +52,15 @@ public:
     void OnDisabled() override;
 };
 
+class SceneReader;
+class CanvasReader;
+
+// Each frame: the scene's cameras and what they see, the canvases over them, then any
+// extra readers and draw sources.
 class GlRenderSystem : public EngineSystem {
 public:
-    // Builders that read the scene; they run in the order added, before the sources.
+    // Extra builders; they run in the order added, after the scene and the canvases and
+    // before the sources.
     using Reader = std::function<void(FrameBuilder&)>;
 
     GlRenderSystem();
@@ -84,6 +90,8 @@ private:
     FontAtlas fonts_;
     DrawList list_;
     std::unique_ptr<GlDrawer> drawer_;
+    std::unique_ptr<SceneReader> scene_;
+    std::unique_ptr<CanvasReader> canvas_;
     std::vector<Reader> readers_;
     std::vector<Ref<DrawSource>> sources_;
     int width_ = 1280, height_ = 720;

@@ -139,61 +139,82 @@ void UiBatch::AddSliced(const TextBox& r, const SpriteRegion& s, const Color& c,
             AddQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], c, Sheet::Sprites);
 }
 
-void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& c, const ImageStyle& st) {
+void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& color, const ImageStyle& st) {
     const float f = math::Clamp01(st.fillAmount);
     if (f <= 0) return;
     if (st.fillMethod == FillMethod::Horizontal) {
         const float w = r.width * f, du = (s.u1 - s.u0) * f;
         if (st.fillOrigin == 1)
-            AddQuad(r.x + r.width - w, r.y, r.x + r.width, r.y + r.height, s.u1 - du, s.v0, s.u1, s.v1, c,
+            AddQuad(r.x + r.width - w, r.y, r.x + r.width, r.y + r.height, s.u1 - du, s.v0, s.u1, s.v1, color,
                     Sheet::Sprites);
-        else AddQuad(r.x, r.y, r.x + w, r.y + r.height, s.u0, s.v0, s.u0 + du, s.v1, c, Sheet::Sprites);
+        else AddQuad(r.x, r.y, r.x + w, r.y + r.height, s.u0, s.v0, s.u0 + du, s.v1, color, Sheet::Sprites);
         return;
     }
     if (st.fillMethod == FillMethod::Vertical) {
         const float h = r.height * f, dv = (s.v1 - s.v0) * f;
         if (st.fillOrigin == 1)
-            AddQuad(r.x, r.y + r.height - h, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v0 + dv, c,
+            AddQuad(r.x, r.y + r.height - h, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v0 + dv, color,
                     Sheet::Sprites);
-        else AddQuad(r.x, r.y, r.x + r.width, r.y + h, s.u0, s.v1 - dv, s.u1, s.v1, c, Sheet::Sprites);
+        else AddQuad(r.x, r.y, r.x + r.width, r.y + h, s.u0, s.v1 - dv, s.u1, s.v1, color, Sheet::Sprites);
         return;
     }
-    // Radial: a fan from the centre, starting at the origin side and sweeping f of a turn.
-    const Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
-    if (hw <= 0 || hh <= 0) return;
-    static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left (degrees)
-    const float start = kStart[std::clamp(st.fillOrigin, 0, 3)] * math::kDeg2Rad;
-    const float sweep = (st.fillClockwise ? -1.0f : 1.0f) * 2.0f * math::kPi * f;
-    // Angles are measured as if the rectangle were square, so an eighth of a turn always
-    // reaches a corner (as a clock face drawn on the rectangle would).
+    // Radial fills: a fan from a corner, an edge's middle or the centre, sweeping its share of
+    // a quarter, half or whole turn. Angles are measured as if the rectangle were square, so an
+    // eighth of a turn from the centre always reaches a corner (a clock face drawn on the box).
+    if (r.width <= 0 || r.height <= 0) return;
+    Vector2 c(0.5f);  // the fan's centre, in fractions of the rectangle
+    float low = 0, range = 2 * math::kPi;  // the sweep's counter-clockwise span
+    const int o = std::clamp(st.fillOrigin, 0, 3);
+    if (st.fillMethod == FillMethod::Radial90) {
+        static constexpr float kCorner[4][3] = {{0, 0, 0}, {0, 1, 270}, {1, 1, 180}, {1, 0, 90}};
+        c = {kCorner[o][0], kCorner[o][1]};
+        low = kCorner[o][2] * math::kDeg2Rad;
+        range = math::kPi * 0.5f;
+    } else if (st.fillMethod == FillMethod::Radial180) {
+        static constexpr float kEdge[4][3] = {{0.5f, 0, 0}, {0, 0.5f, -90}, {0.5f, 1, 180}, {1, 0.5f, 90}};
+        c = {kEdge[o][0], kEdge[o][1]};
+        low = kEdge[o][2] * math::kDeg2Rad;
+        range = math::kPi;
+    } else {
+        static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+        low = kStart[o] * math::kDeg2Rad;
+    }
+    // Clockwise sweeps start at the span's counter-clockwise end and turn back.
+    const float dir = st.fillClockwise ? -1.0f : 1.0f;
+    const float start = (st.fillClockwise && range < 2 * math::kPi) ? low + range : low;
+    const float sweep = range * f;
+    auto toScreen = [&](Vector2 n) { return Vector2(r.x + n.x * r.width, r.y + n.y * r.height); };
     auto edgePoint = [&](float a) {
         const Vector2 d(std::cos(a), std::sin(a));
-        const float t = 1.0f / std::max(std::fabs(d.x), std::fabs(d.y));
-        return centre + Vector2(d.x * t * hw, d.y * t * hh);
+        float t = 1e9f;
+        if (d.x > 1e-6f) t = std::min(t, (1 - c.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (1 - c.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
+        return c + d * t;
     };
-    auto uvOf = [&](Vector2 p) {
-        const float tx = (p.x - r.x) / r.width, ty = (p.y - r.y) / r.height;
-        return Vector2(s.u0 + (s.u1 - s.u0) * tx, s.v1 - (s.v1 - s.v0) * ty);
-    };
-    // Angles where the sweep meets a corner must be on the fan, or the corner is cut off.
+    auto uvOf = [&](Vector2 n) { return Vector2(s.u0 + (s.u1 - s.u0) * n.x, s.v1 - (s.v1 - s.v0) * n.y); };
+    // Corners inside the sweep must be on the fan, or they are cut off.
     std::vector<float> angles{0.0f};
-    const float corner = math::kPi * 0.25f;
-    for (float base : {corner, math::kPi - corner, math::kPi + corner, 2 * math::kPi - corner}) {
-        for (float k = -2; k <= 2; ++k) {
-            const float rel = (base + k * 2 * math::kPi - start) * (sweep < 0 ? -1.0f : 1.0f);
-            if (rel > 0 && rel < std::fabs(sweep)) angles.push_back(rel);
+    for (Vector2 k : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+        const Vector2 d = k - c;
+        if (glm::length(d) < 1e-6f) continue;
+        const float a = std::atan2(d.y, d.x);
+        for (float turn = -2; turn <= 2; ++turn) {
+            const float rel = (a + turn * 2 * math::kPi - start) * dir;
+            if (rel > 1e-5f && rel < sweep - 1e-5f) angles.push_back(rel);
         }
     }
-    angles.push_back(std::fabs(sweep));
+    angles.push_back(sweep);
     std::sort(angles.begin(), angles.end());
-    const float dir = sweep < 0 ? -1.0f : 1.0f;
+    const Vector2 centre = toScreen(c);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        if (angles[i + 1] - angles[i] < 1e-6f) continue;
         const Vector2 a = edgePoint(start + dir * angles[i]);
         const Vector2 b = edgePoint(start + dir * angles[i + 1]);
-        const Vector2 p[3] = {centre, a, b};
-        const Vector2 uv[3] = {uvOf(centre), uvOf(a), uvOf(b)};
-        AddTriangle(p, uv, c, Sheet::Sprites);
+        const Vector2 p[3] = {centre, toScreen(a), toScreen(b)};
+        const Vector2 uv[3] = {uvOf(c), uvOf(a), uvOf(b)};
+        AddTriangle(p, uv, color, Sheet::Sprites);
     }
 }
 

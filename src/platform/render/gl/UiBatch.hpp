@@ -22,13 +22,15 @@ struct UiVertex {
 };
 
 enum class ImageMode : uint8_t { Simple, Sliced, Filled };
-enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 struct ImageStyle {
     ImageMode mode = ImageMode::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,
-    // 2 top, 3 left.
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90 (from a corner):
+    // 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right. Radial180 (from an edge's
+    // middle) and Radial360 (from the centre): 0 bottom, 1 left / right, 2 top, 3 right / left
+    // (Radial180 counts left before right, Radial360 right before left).
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1;

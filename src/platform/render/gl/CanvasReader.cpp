@@ -1,0 +1,116 @@
+#include "platform/render/gl/CanvasReader.hpp"
+
+#include <algorithm>
+
+#include "platform/core/Engine.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace sv::gl {
+namespace {
+
+Color Times(const Color& a, const Color& b, float alpha) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
+}
+
+float ScaleOf(const Graphic& g) {
+    const Canvas* c = g.rectTransform().canvas();
+    return c ? c->ScaleFactor() : 1.0f;
+}
+
+TextBox BoxOf(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+ImageStyle CanvasReader::StyleOf(const sv::Image& img, float scale) {
+    ImageStyle st;
+    st.preserveAspect = img.preserveAspect;
+    st.borderScale = scale;
+    switch (img.type) {
+        case ImageType::Simple: st.mode = ImageMode::Simple; break;
+        case ImageType::Sliced:
+        case ImageType::Tiled: st.mode = ImageMode::Sliced; break;  // tiles drawn as one stretch
+        case ImageType::Filled: st.mode = ImageMode::Filled; break;
+    }
+    switch (img.fillMethod) {
+        case sv::FillMethod::Horizontal: st.fillMethod = gl::FillMethod::Horizontal; break;
+        case sv::FillMethod::Vertical: st.fillMethod = gl::FillMethod::Vertical; break;
+        case sv::FillMethod::Radial90: st.fillMethod = gl::FillMethod::Radial90; break;
+        case sv::FillMethod::Radial180: st.fillMethod = gl::FillMethod::Radial180; break;
+        case sv::FillMethod::Radial360: st.fillMethod = gl::FillMethod::Radial360; break;
+    }
+    st.fillOrigin = img.fillOrigin;
+    st.fillClockwise = img.fillClockwise;
+    st.fillAmount = img.fillAmount();
+    return st;
+}
+
+std::vector<TextSpan> CanvasReader::SpansOf(const sv::Text& text, float scale, float alpha, float sizeScale) {
+    std::vector<TextSpan> spans;
+    const Color tint = text.stateTint;
+    for (const TextRun& r : text.runs())
+        spans.push_back({r.text, Times(r.color, tint, alpha), r.size * scale * sizeScale, r.bold, r.italic});
+    return spans;
+}
+
+TextSettings CanvasReader::SettingsOf(const sv::Text& text) {
+    TextSettings st;
+    st.anchor = static_cast<gl::TextAnchor>(static_cast<int>(text.alignment));
+    st.lineSpacing = text.lineSpacing > 0 ? text.lineSpacing : 1.0f;
+    // Lines that do not fit run past the box rather than vanish: a player should never lose
+    // a text to a box drawn a little too small.
+    st.truncateVertical = false;
+    st.wrap = true;
+    return st;
+}
+
+void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale, float alpha) {
+    const TextSettings st = SettingsOf(text);
+    float sizeScale = 1;
+    if (text.bestFit && text.fontSize > 0) {
+        // The largest size (not below the minimum) at which the text fits its box.
+        auto fits = [&](float k) {
+            glyphs_.clear();
+            const TextLayoutResult r = LayoutText(frame.fonts(), SpansOf(text, scale, alpha, k), box, st, glyphs_);
+            return r.height <= box.height + 0.5f && r.width <= box.width + 0.5f;
+        };
+        if (!fits(1)) {
+            const float minK = std::clamp(float(text.bestFitMinSize) / float(text.fontSize), 0.01f, 1.0f);
+            float lo = minK, hi = 1;
+            for (int i = 0; i < 7; ++i) {
+                const float mid = (lo + hi) * 0.5f;
+                if (fits(mid)) lo = mid;
+                else hi = mid;
+            }
+            sizeScale = lo;
+        }
+    }
+    frame.AddText(SpansOf(text, scale, alpha, sizeScale), box, st);
+}
+
+void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {
+    UiSystem* ui = engine.FindSystem<UiSystem>();
+    if (!ui) return;
+    ui->SetScreenSize(frame.width(), frame.height());
+    ui->BuildDrawList(items_);
+    UiBatch& batch = frame.ui();
+    for (const DrawItem& item : items_) {
+        const Graphic* g = item.graphic;
+        if (!g || item.alpha <= 0) continue;
+        if (item.clipped) batch.PushClip(BoxOf(item.clip));
+        const float scale = ScaleOf(*g);
+        const TextBox box = BoxOf(item.screenRect);
+        if (const auto* img = dynamic_cast<const sv::Image*>(g)) {
+            const std::string& name = img->activeSprite();
+            const SpriteRegion sprite = name.empty() ? frame.sprites().White() : frame.sprites().Get(name);
+            const Color c = g->drawColor();
+            batch.AddImage(box, sprite, Color(c.r, c.g, c.b, c.a * item.alpha), StyleOf(*img, scale));
+        } else if (const auto* text = dynamic_cast<const sv::Text*>(g)) {
+            DrawText(frame, *text, box, scale, item.alpha);
+        }
+        if (item.clipped) batch.PopClip();
+    }
+}
+
+}  // namespace sv::gl
