@@ -16,11 +16,11 @@ namespace {
 void BM_BuildArenaFrame(benchmark::State& state) {
     sv::Engine engine;
     auto& render = engine.System<sv::gl::GlRenderSystem>();
-    auto& arena = engine.world.Create("Arena").AddComponent<app::TestArena>();
-    arena.crates = int(state.range(0));
-    render.BuildFrame();
+    app::BuildTestArena(engine, int(state.range(0)));
+    engine.Step();
     for (auto _ : state) benchmark::DoNotOptimize(&render.BuildFrame());
     state.counters["meshes"] = double(render.frame().passes[0].meshes.size());
+    state.counters["ui_vertices"] = double(render.frame().ui.vertices().size());
 }
 BENCHMARK(BM_BuildArenaFrame)->Arg(12)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -31,13 +31,12 @@ void BM_DrawArenaFrame(benchmark::State& state) {
     o.fixedFrameTime = true;
     const int crates = int(state.range(0));
     o.startScenes = [crates](sv::Engine& e) {
-        e.scenes.Register(0, "Arena", [crates](sv::Engine& en) {
-            en.world.Create("Arena").AddComponent<app::TestArena>().crates = crates;
-        });
+        e.scenes.Register(0, "Arena", [crates](sv::Engine& en) { app::BuildTestArena(en, crates); });
         e.scenes.Load(0);
     };
     std::string error;
     auto session = app::WindowedSession::Start(o, error);
+    if (session) session->wantsPointerCapture = [] { return false; };
     if (!session) {
         state.SkipWithError(("no window: " + error).c_str());
         return;

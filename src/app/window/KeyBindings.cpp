@@ -1,70 +1,132 @@
 #include "app/window/KeyBindings.hpp"
 
-#include <SDL.h>
+#include <algorithm>
+#include <cctype>
 
-#include "app/window/DesktopInput.hpp"
+#include "platform/input/InputConfiguration.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace app {
 
+using sv::KeyCode;
+
 const std::vector<AxisBinding>& DesktopAxes() {
     static const std::vector<AxisBinding> axes = {
-        {"Horizontal", SDL_SCANCODE_D, SDL_SCANCODE_A, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, "A / D", "strafe"},
-        {"Vertical", SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, "W / S", "walk"},
+        {"Horizontal", KeyCode::D, KeyCode::A, KeyCode::RightArrow, KeyCode::LeftArrow, "A / D", "strafe"},
+        {"Vertical", KeyCode::W, KeyCode::S, KeyCode::UpArrow, KeyCode::DownArrow, "W / S", "walk"},
     };
     return axes;
 }
 
 const std::vector<ButtonBinding>& DesktopButtons() {
     static const std::vector<ButtonBinding> buttons = {
-        {"Fire", -1, SDL_BUTTON_LEFT, "left mouse button", "fire"},
-        {"Sight", -1, SDL_BUTTON_RIGHT, "right mouse button", "aim down the sights"},
-        {"Reload", SDL_SCANCODE_R, 0, "R", "reload"},
-        {"Jump", SDL_SCANCODE_SPACE, 0, "Space", "jump"},
-        {"Crouch", SDL_SCANCODE_C, 0, "C", "crouch / stand up"},
-        {"TiltLeft", SDL_SCANCODE_Q, 0, "Q", "peek left"},
-        {"TiltRight", SDL_SCANCODE_E, 0, "E", "peek right"},
-        {"Action_1", SDL_SCANCODE_F, 0, "F", "pick up a weapon"},
-        {"Action_2", SDL_SCANCODE_V, 0, "V", "grab an object"},
-        {"DropWeapon", SDL_SCANCODE_X, 0, "X", "drop the weapon"},
-        {"Grenade", SDL_SCANCODE_G, 0, "G", "throw a grenade"},
-        {"Medkit", SDL_SCANCODE_H, 0, "H", "use a medkit"},
-        {"Pause", SDL_SCANCODE_ESCAPE, 0, "Esc", "pause / resume (frees the mouse pointer)"},
+        {"Fire", sv::MouseButton(0), "left mouse button", "fire"},
+        {"Sight", sv::MouseButton(1), "right mouse button", "aim down the sights"},
+        {"Reload", KeyCode::R, "R", "reload"},
+        {"Jump", KeyCode::Space, "Space", "jump"},
+        {"Crouch", KeyCode::C, "C", "crouch / stand up"},
+        {"TiltLeft", KeyCode::Q, "Q", "peek left"},
+        {"TiltRight", KeyCode::E, "E", "peek right"},
+        {"Action_1", KeyCode::F, "F", "pick up a weapon"},
+        {"Action_2", KeyCode::V, "V", "grab an object"},
+        {"DropWeapon", KeyCode::X, "X", "drop the weapon"},
     };
     return buttons;
 }
 
-namespace {
-const ButtonBinding* FindButton(const std::string& name) {
-    for (const ButtonBinding& b : DesktopButtons())
-        if (name == b.name) return &b;
-    return nullptr;
+const std::vector<Shortcut>& DesktopShortcuts() {
+    static const std::vector<Shortcut> keys = {
+        {KeyCode::G, {"grenade", "gernade"}, "G", "throw a grenade"},
+        {KeyCode::H, {"medkit", "medic"}, "H", "use a medkit"},
+        {KeyCode::Escape, {"pause", "resume"}, "Esc", "pause / resume (frees the mouse pointer)"},
+    };
+    return keys;
 }
+
+namespace {
+
+bool IsMouse(KeyCode k) { return k >= sv::MouseButton(0) && k <= sv::MouseButton(6); }
+
+void BindButton(sv::InputConfiguration& c, const ButtonBinding& b, bool mouseLook) {
+    sv::AxisConfiguration* a = c.FindAxis(b.name);
+    const bool mouse = IsMouse(b.key);
+    if (!a) {
+        a = &c.CreateButton(b.name, mouse && !mouseLook ? KeyCode::None : b.key);
+        return;
+    }
+    if (a->type == sv::InputType::RemoteButton) a->type = sv::InputType::Button;
+    if (a->type != sv::InputType::Button) return;
+    if (mouse) {
+        // The mouse fires only while it looks around; in menus it points and clicks.
+        KeyCode& slot = (a->positive == KeyCode::None || a->positive == b.key) ? a->positive : a->altPositive;
+        if (mouseLook && slot == KeyCode::None) slot = b.key;
+        if (!mouseLook && slot == b.key) slot = KeyCode::None;
+    } else if (a->positive == KeyCode::None && a->altPositive == KeyCode::None) {
+        a->positive = b.key;
+    }
+}
+
+void BindAxis(sv::InputConfiguration& c, const AxisBinding& b) {
+    sv::AxisConfiguration* a = c.FindAxis(b.name);
+    if (!a) {
+        c.CreateDigitalAxis(b.name, b.positive, b.negative, b.altPositive, b.altNegative);
+        return;
+    }
+    if (a->type == sv::InputType::RemoteAxis) a->type = sv::InputType::DigitalAxis;
+    if (a->type != sv::InputType::DigitalAxis || a->positive != KeyCode::None || a->negative != KeyCode::None) return;
+    a->positive = b.positive;
+    a->negative = b.negative;
+    a->altPositive = b.altPositive;
+    a->altNegative = b.altNegative;
+}
+
+void BindLook(sv::InputConfiguration& c, const char* name, int axis, bool mouseLook) {
+    sv::AxisConfiguration* a = c.FindAxis(name);
+    if (!a) {
+        a = &c.CreateRemoteAxis(name);
+        a->sensitivity = kMouseLookSensitivity;
+    }
+    if (a->type != sv::InputType::RemoteAxis && a->type != sv::InputType::MouseAxis) return;
+    if (a->type == sv::InputType::RemoteAxis && mouseLook) a->sensitivity = kMouseLookSensitivity;
+    // Moving the free pointer over a menu must not turn the view.
+    a->type = mouseLook ? sv::InputType::MouseAxis : sv::InputType::RemoteAxis;
+    a->axis = axis;
+}
+
+bool NameHas(const std::string& name, const char* word) {
+    std::string lower(name);
+    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return lower.find(word) != std::string::npos;
+}
+
 }  // namespace
 
-float AxisValue(const DesktopInput& in, const std::string& name) {
-    if (name == "Mouse X") return in.mouseDelta().x * kMouseLookScale;
-    if (name == "Mouse Y") return in.mouseDelta().y * kMouseLookScale;
-    for (const AxisBinding& a : DesktopAxes()) {
-        if (name != a.name) continue;
-        float v = 0;
-        if (in.KeyHeld(a.positive) || in.KeyHeld(a.altPositive)) v += 1;
-        if (in.KeyHeld(a.negative) || in.KeyHeld(a.altNegative)) v -= 1;
-        return v;
-    }
-    return 0;
+void ApplyDesktopBindings(sv::InputConfiguration& c, bool mouseLook) {
+    for (const AxisBinding& b : DesktopAxes()) BindAxis(c, b);
+    for (const ButtonBinding& b : DesktopButtons()) BindButton(c, b, mouseLook);
+    BindLook(c, "Mouse X", 0, mouseLook);
+    BindLook(c, "Mouse Y", 1, mouseLook);
 }
 
-bool ButtonHeld(const DesktopInput& in, const std::string& name) {
-    const ButtonBinding* b = FindButton(name);
-    return b && ((b->scancode >= 0 && in.KeyHeld(b->scancode)) || (b->mouseButton > 0 && in.MouseHeld(b->mouseButton)));
-}
-bool ButtonDown(const DesktopInput& in, const std::string& name) {
-    const ButtonBinding* b = FindButton(name);
-    return b && ((b->scancode >= 0 && in.KeyDown(b->scancode)) || (b->mouseButton > 0 && in.MouseDown(b->mouseButton)));
-}
-bool ButtonUp(const DesktopInput& in, const std::string& name) {
-    const ButtonBinding* b = FindButton(name);
-    return b && ((b->scancode >= 0 && in.KeyUp(b->scancode)) || (b->mouseButton > 0 && in.MouseUp(b->mouseButton)));
+sv::SceneObject* PressShortcut(sv::UiSystem& ui, KeyCode key) {
+    if (ui.focusedField()) return nullptr;  // typing a name is not pressing buttons
+    const auto& keys = DesktopShortcuts();
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const Shortcut& s) { return s.key == key; });
+    if (it == keys.end()) return nullptr;
+    const std::vector<sv::DrawItem> items = ui.DrawList();
+    for (const char* word : it->words) {
+        // Front to back: the button a player would see on top.
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            if (!item->graphic || !item->blocksRaycasts) continue;
+            auto* button = item->graphic->GetInParent<sv::Button>();
+            if (!button || !button->IsInteractable() || !NameHas(button->object().name(), word)) continue;
+            sv::SceneObject& obj = button->object();
+            ui.Click(obj);
+            return &obj;
+        }
+    }
+    return nullptr;
 }
 
 std::string BindingsText() {
@@ -77,6 +139,7 @@ std::string BindingsText() {
     line("W A S D (or arrows)", "move");
     line("mouse", "look around (the pointer is captured while playing)");
     for (const ButtonBinding& b : DesktopButtons()) line(b.label, b.does);
+    for (const Shortcut& s : DesktopShortcuts()) line(s.label, s.does);
     line("number keys", "choose a weapon slot (as the level binds them)");
     return out;
 }

@@ -62,6 +62,10 @@ float Mixer::Position(uint64_t id) const {
     return v ? float(v->position / double(v->clip->sampleRate)) : 0.0f;
 }
 
+void Mixer::Seek(uint64_t id, float seconds) {
+    if (Voice* v = Find(id)) v->position = std::max(0.0, double(seconds) * v->clip->sampleRate);
+}
+
 void Mixer::Mix(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     for (Voice& v : voices_) {

@@ -26,6 +26,7 @@ public:
     bool Playing(uint64_t id) const;
     // Seconds into the clip.
     float Position(uint64_t id) const;
+    void Seek(uint64_t id, float seconds);
     size_t voiceCount() const { return voices_.size(); }
 
     float masterVolume = 1;

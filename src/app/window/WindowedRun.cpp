@@ -7,9 +7,16 @@
 #include <thread>
 
 #include "app/CommandLine.hpp"
+#include "app/window/KeyBindings.hpp"
 #include "app/window/Png.hpp"
 #include "content/SceneRegistry.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/input/TouchControls.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace app {
 
@@ -17,6 +24,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
     std::unique_ptr<WindowedSession> s(new WindowedSession());
     // Touches stay touches (no pretend mouse clicks), so the interface sees each once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     s->window_ = Window::Open(o.window, error);
     if (!s->window_) return nullptr;
 
@@ -28,6 +36,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
     }
     s->sounds_ = std::make_unique<SoundBank>(rate);
     s->mixer_ = std::make_unique<Mixer>(rate);
+    s->audioFeed_ = std::make_unique<AudioFeed>(*s->mixer_, *s->sounds_);
 
     sv::EngineOptions eo;
     eo.seed = o.seed;
@@ -58,14 +67,16 @@ WindowedSession::~WindowedSession() {
 }
 
 void WindowedSession::UpdateSurface() {
-    int dw = 0, dh = 0, ww = 0, wh = 0;
-    window_->DrawableSize(dw, dh);
+    int ww = 0, wh = 0;
+    window_->DrawableSize(drawableWidth_, drawableHeight_);
     window_->Size(ww, wh);
-    renderer_->SetDrawableSize(dw, dh);
-    input_.SetSurface(dw, dh, ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f);
+    renderer_->SetDrawableSize(drawableWidth_, drawableHeight_);
+    input_.SetSurface(drawableWidth_, drawableHeight_, ww > 0 ? float(drawableWidth_) / float(ww) : 1.0f,
+                      wh > 0 ? float(drawableHeight_) / float(wh) : 1.0f);
 }
 
 void WindowedSession::HandleEvent(const SDL_Event& e) {
+    sv::InputSystem& in = engine_->System<sv::InputSystem>();
     switch (e.type) {
         case SDL_QUIT: engine_->Quit(); return;
         case SDL_WINDOWEVENT:
@@ -75,7 +86,7 @@ void WindowedSession::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
-                    input_.ReleaseAll();
+                    input_.ReleaseAll(in);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED: engine_->SetAppPaused(true); break;
                 case SDL_WINDOWEVENT_RESTORED: engine_->SetAppPaused(false); break;
@@ -83,40 +94,90 @@ void WindowedSession::HandleEvent(const SDL_Event& e) {
                 default: break;
             }
             return;
-        case SDL_KEYDOWN:
-            // Esc always frees the pointer; the game hears it as its pause button too.
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && window_->pointerCaptured()) {
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const sv::KeyCode k = KeyCodeFromSdl(e.key.keysym.sym);
+            // Esc always frees the pointer; it also presses the pause button.
+            if (k == sv::KeyCode::Escape && window_->pointerCaptured()) {
                 window_->SetPointerCaptured(false);
+                input_.SetPointerCaptured(false);
                 releasedByEscape_ = true;
             }
+            for (const Shortcut& s : DesktopShortcuts())
+                if (s.key == k) shortcutsPressed_.push_back(k);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
             // After Esc, a click into the window takes the pointer back; that click is not a shot.
-            if (releasedByEscape_ && !window_->pointerCaptured() && engine_->clock.TimeScale() > 0 &&
-                wantsPointerCapture && wantsPointerCapture()) {
+            if (releasedByEscape_ && !window_->pointerCaptured() && SceneWantsMouseLook()) {
                 releasedByEscape_ = false;
+                UpdatePointerCapture();
                 return;
             }
             break;
         default: break;
     }
-    input_.Handle(e);
+    input_.Handle(e, in);
+}
+
+bool WindowedSession::SceneWantsMouseLook() {
+    if (wantsPointerCapture) return wantsPointerCapture();
+    if (engine_->clock.TimeScale() <= 0) return false;
+    const uint64_t frame = engine_->clock.FrameCount();
+    if (frame == 0 || frame >= lookPadCheckedAt_ + 15 || frame < lookPadCheckedAt_) {
+        lookPadSeen_ = engine_->world.FindFirst<sv::TouchPad>() != nullptr;
+        lookPadCheckedAt_ = frame;
+    }
+    return lookPadSeen_;
 }
 
 void WindowedSession::UpdatePointerCapture() {
     const bool playing = engine_->clock.TimeScale() > 0;
-    const bool want = focused_ && playing && !releasedByEscape_ && wantsPointerCapture && wantsPointerCapture();
     if (!playing) releasedByEscape_ = false;  // resuming captures again
+    const bool want = focused_ && playing && !releasedByEscape_ && SceneWantsMouseLook();
     window_->SetPointerCaptured(want);
+    input_.SetPointerCaptured(window_->pointerCaptured());
+}
+
+void WindowedSession::ApplyBindings() {
+    sv::InputSystem& in = engine_->System<sv::InputSystem>();
+    // A captured mouse only looks around; a free one points at the interface.
+    in.mouseDrivesPointer = !input_.pointerCaptured();
+    sv::InputConfiguration* c = in.GetPlayerConfiguration(sv::PlayerID::One);
+    if (!c) return;
+    const bool look = input_.pointerCaptured();
+    if (c == boundConfig_ && c->axisCount() == boundAxes_ && look == boundLook_) return;
+    ApplyDesktopBindings(*c, look);
+    boundConfig_ = c;
+    boundAxes_ = c->axisCount();
+    boundLook_ = look;
 }
 
 bool WindowedSession::Frame() {
-    input_.BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (engine_->app.quitRequested()) return false;
     UpdatePointerCapture();
+    ApplyBindings();
+    // The screen's size, for layouts and aiming that run before the frame is drawn.
+    if (auto* ui = engine_->FindSystem<sv::UiSystem>();
+        ui && (ui->screenWidth() != drawableWidth_ || ui->screenHeight() != drawableHeight_))
+        ui->SetScreenSize(drawableWidth_, drawableHeight_);
+    if (auto* rs = engine_->FindSystem<sv::RenderSystem>())
+        for (sv::Camera* c : rs->Cameras()) {
+            c->pixelWidth = drawableWidth_;
+            c->pixelHeight = drawableHeight_;
+        }
+    if (!shortcutsPressed_.empty()) {
+        if (auto* ui = engine_->FindSystem<sv::UiSystem>())
+            for (sv::KeyCode k : shortcutsPressed_) PressShortcut(*ui, k);
+        shortcutsPressed_.clear();
+    }
     engine_->Step();
+    if (auto* audio = engine_->FindSystem<sv::AudioSystem>()) {
+        const sv::Camera* ear = sv::Camera::Main();
+        audioFeed_->Sync(*audio, ear ? &ear->transform() : nullptr);
+    }
     audio_.Pump(*mixer_);
     return !engine_->app.quitRequested();
 }
@@ -161,9 +222,9 @@ int RunWindowed(const Options& o, const std::filesystem::path& dataFolder) {
                 std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
                 return 1;
             }
-            if (!o.quiet) std::fprintf(stderr, "sarvorak: saved frame %llu as %s (%dx%d)\n",
-                                       static_cast<unsigned long long>(n), o.screenshot->c_str(), shot.width,
-                                       shot.height);
+            if (!o.quiet)
+                std::fprintf(stderr, "sarvorak: saved frame %llu as %s (%dx%d)\n", static_cast<unsigned long long>(n),
+                             o.screenshot->c_str(), shot.width, shot.height);
             break;
         }
         session->Present();

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "app/window/AudioFeed.hpp"
 #include "app/window/AudioOut.hpp"
-#include "app/window/DesktopInput.hpp"
+#include "app/window/InputFeed.hpp"
 #include "app/window/Mixer.hpp"
 #include "app/window/SoundBank.hpp"
 #include "app/window/Window.hpp"
@@ -41,8 +42,8 @@ public:
     static std::unique_ptr<WindowedSession> Start(const SessionOptions& options, std::string& error);
     ~WindowedSession();
 
-    // Window events, input, the engine's frame (which draws), sound. False once the game
-    // has been asked to end (window closed, quit).
+    // Window events into the input layer, the desktop bindings, the engine's frame (which
+    // draws), sound. False once the game has been asked to end (window closed, quit).
     bool Frame();
     // Shows the frame, then waits out the rest of the frame's time when the game set a target
     // frame rate (or the screen does not pace itself).
@@ -53,31 +54,43 @@ public:
     sv::Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
     sv::gl::GlRenderSystem& renderer() { return *renderer_; }
-    DesktopInput& input() { return input_; }
+    InputFeed& input() { return input_; }
     Mixer& mixer() { return *mixer_; }
     SoundBank& sounds() { return *sounds_; }
     bool soundOn() const { return audio_.open(); }
 
-    // Whether the game wants mouse look (the pointer captured). Until the game says so
-    // the pointer stays free.
+    // Whether the scene wants mouse look: by default, while it shows a look pad (a touch
+    // track pad) and the game is not paused.
     std::function<bool()> wantsPointerCapture;
+    bool SceneWantsMouseLook();
 
 private:
     WindowedSession() = default;
     void UpdateSurface();
     void UpdatePointerCapture();
+    void ApplyBindings();
 
     std::unique_ptr<Window> window_;  // first in, last out: the GL context outlives the engine
     AudioOut audio_;
     std::unique_ptr<SoundBank> sounds_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<AudioFeed> audioFeed_;
     std::unique_ptr<sv::Engine> engine_;
     sv::gl::GlRenderSystem* renderer_ = nullptr;
-    DesktopInput input_;
+    InputFeed input_;
+    std::vector<sv::KeyCode> shortcutsPressed_;
     bool focused_ = true;
     bool fixed_ = false;
     bool releasedByEscape_ = false;
     double nextFrameAt_ = 0;
+    int drawableWidth_ = 1, drawableHeight_ = 1;
+    // What the bindings were last written for: the configuration, its size and the mouse mode.
+    const void* boundConfig_ = nullptr;
+    size_t boundAxes_ = 0;
+    bool boundLook_ = false;
+    // The look-pad test, refreshed every few frames rather than searched every frame.
+    bool lookPadSeen_ = false;
+    uint64_t lookPadCheckedAt_ = 0;
 };
 
 // The executable's windowed mode: plays until the window is closed, or for --frames frames

@@ -12,7 +12,16 @@
 #include "app/window/Png.hpp"
 #include "app/window/TestArena.hpp"
 #include "app/window/WindowedRun.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/input/TouchControls.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/gl/GlDrawer.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
 
 namespace sg = sv::gl;
@@ -64,6 +73,24 @@ int BrightPixels(const sg::Image& img, sg::TextBox box) {
     return n;
 }
 
+SDL_Event MouseButton(bool down, int x, int y, uint32_t window) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = window;
+    return e;
+}
+SDL_Event Key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,9 +112,7 @@ protected:
         o.fixedFrameTime = true;
         o.dataFolder = dataDir;
         o.startScenes = [this](sv::Engine& e) {
-            e.scenes.Register(0, "Arena", [this](sv::Engine& en) {
-                arena = &en.world.Create("Arena").AddComponent<app::TestArena>();
-            });
+            e.scenes.Register(0, "Arena", [this](sv::Engine& en) { arena = app::BuildTestArena(en); });
             e.scenes.Load(0);
         };
         std::string error;
@@ -106,19 +131,40 @@ protected:
         }
         return session->window().ReadPixels();
     }
+    // Frames without looking at the picture.
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_TRUE(session->Frame());
+            session->Present();
+        }
+    }
+    sg::TextBox ScreenBox(const sv::Graphic& g) {
+        const sv::Rect r = g.rectTransform().ScreenRect();
+        return {r.x, r.y, r.width, r.height};
+    }
+    // SDL counts window pixels from the top.
+    void Click(sv::Vector2 screen) {
+        const int h = session->renderer().height();
+        const uint32_t id = session->window().id();
+        SDL_Event down = MouseButton(true, int(screen.x), h - int(screen.y), id);
+        SDL_Event up = MouseButton(false, int(screen.x), h - int(screen.y), id);
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+    }
+    void Push(SDL_Event e) { SDL_PushEvent(&e); }
 
     std::filesystem::path dataDir;
     std::unique_ptr<app::WindowedSession> session;
-    app::TestArena* arena = nullptr;
+    app::TestArena arena;
     std::string skipped;
 };
 
-#define OPEN_OR_SKIP(...)                           \
-    do {                                            \
-        if (!Open(__VA_ARGS__)) {                   \
+#define OPEN_OR_SKIP(...)                                  \
+    do {                                                   \
+        if (!Open(__VA_ARGS__)) {                          \
             if (!skipped.empty()) GTEST_SKIP() << skipped; \
-            return;                                 \
-        }                                           \
+            return;                                        \
+        }                                                  \
     } while (0)
 
 }  // namespace
@@ -137,22 +183,21 @@ TEST_F(WindowTest, DrawsABattleAPersonCanRead) {
     EXPECT_GT(all.spread, 20);
     // Sky (top middle, above the walls), floor (lower middle, between the HUD's controls)
     // and the HUD's health bar are three different things.
-    const Stats sky = RegionStats(img, {500, 600, 280, 40});
+    const Stats sky = RegionStats(img, {500, 520, 280, 40});
     const Stats floor = RegionStats(img, {420, 30, 300, 60});
-    const Stats hud = RegionStats(img, arena->healthBar);
+    const Stats hud = RegionStats(img, ScreenBox(*arena.healthBar));
     EXPECT_GT(sky.b, sky.r + 30) << "the sky is blue";
     EXPECT_GT(Distance(sky, floor), 60);
     EXPECT_GT(Distance(hud, sky), 60);
     EXPECT_GT(Distance(hud, floor), 60);
-    // The clock: one line of white text inside its box, drawn on a dark panel.
-    EXPECT_EQ(arena->clockLines, 1);
-    EXPECT_GT(BrightPixels(img, arena->clockBox), 150);
-    EXPECT_EQ(BrightPixels(img, {arena->clockBox.x, arena->clockBox.y - 60, arena->clockBox.width, 40}), 0)
-        << "below the clock box is the sky and the far wall, no text";
-    // Instanced drawing: a handful of calls for the whole frame, whatever the crate count.
+    // The clock: white text inside its box, on a dark panel, and nothing white just below it.
+    const sg::TextBox clock = ScreenBox(*arena.clock);
+    EXPECT_GT(BrightPixels(img, clock), 150);
+    EXPECT_EQ(BrightPixels(img, {clock.x, clock.y - 30, clock.width, 20}), 0);
+    // Instanced drawing: a handful of calls for the whole frame.
     const sg::DrawStats& st = session->renderer().stats();
     EXPECT_GT(st.meshInstances, 20);
-    EXPECT_LE(st.drawCalls, 14);
+    EXPECT_LE(st.drawCalls, 16);
 }
 
 TEST_F(WindowTest, WeaponCameraDrawsOverTheWorld) {
@@ -163,6 +208,93 @@ TEST_F(WindowTest, WeaponCameraDrawsOverTheWorld) {
     const Stats floorBeside = RegionStats(img, {500, 60, 60, 60});
     EXPECT_LT(gun.r + gun.g + gun.b, 3 * 90.0f);
     EXPECT_GT(floorBeside.r + floorBeside.g + floorBeside.b, 3 * 150.0f);
+}
+
+TEST_F(WindowTest, AClickAtAButtonsScreenPositionReachesThatButton) {
+    OPEN_OR_SKIP(960, 540);
+    session->wantsPointerCapture = [] { return false; };  // a free pointer, as in a menu
+    Run(2);
+    const sv::Vector2 at = arena.pauseButton->object().Get<sv::Image>()->rectTransform().ScreenRect().center();
+    Click(at);
+    Run(2);
+    EXPECT_EQ(*arena.pauseClicks, 1);
+    EXPECT_EQ(session->engine().clock.TimeScale(), 0.0f);
+    // A click beside the button reaches nothing.
+    Click({at.x - 200, at.y});
+    Run(2);
+    EXPECT_EQ(*arena.pauseClicks, 1);
+}
+
+TEST_F(WindowTest, SlidersAndTouchControlsTakeTheirInput) {
+    OPEN_OR_SKIP(1280, 720);
+    session->wantsPointerCapture = [] { return false; };
+    Run(2);
+    // Dragging along the slider sets its value.
+    const sv::Rect s = arena.volume->object().Get<sv::Image>()->rectTransform().ScreenRect();
+    const int h = session->renderer().height();
+    Push(MouseButton(true, int(s.x + s.width * 0.25f), h - int(s.center().y), session->window().id()));
+    Run(1);
+    Push(MouseButton(false, int(s.x + s.width * 0.25f), h - int(s.center().y), session->window().id()));
+    Run(1);
+    EXPECT_NEAR(arena.volume->value(), 0.25f, 0.05f);
+    // A finger on the joystick, pushed right, moves the player.
+    const sv::Rect j = arena.joystick->object().Get<sv::Image>()->rectTransform().ScreenRect();
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 42;
+    f.tfinger.x = j.center().x / 1280.0f;
+    f.tfinger.y = 1.0f - j.center().y / 720.0f;
+    Push(f);
+    Run(1);
+    f.type = SDL_FINGERMOTION;
+    f.tfinger.x = (j.center().x + j.width * 0.4f) / 1280.0f;
+    Push(f);
+    Run(2);
+    EXPECT_GT(sv::Input().GetAxisRaw("Horizontal"), 0.5f);
+    f.type = SDL_FINGERUP;
+    Push(f);
+    Run(2);
+    EXPECT_EQ(sv::Input().GetAxisRaw("Horizontal"), 0.0f);
+}
+
+TEST_F(WindowTest, DesktopKeysDriveTheNamedControls) {
+    OPEN_OR_SKIP(640, 360);
+    Run(1);
+    Push(Key(SDLK_d, true));
+    Push(Key(SDLK_r, true));
+    Run(1);
+    EXPECT_EQ(sv::Input().GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_TRUE(sv::Input().GetButtonDown("Reload"));
+    Run(1);
+    EXPECT_FALSE(sv::Input().GetButtonDown("Reload"));
+    EXPECT_TRUE(sv::Input().GetButton("Reload"));
+    Push(Key(SDLK_d, false));
+    Push(Key(SDLK_r, false));
+    Run(1);
+    EXPECT_TRUE(sv::Input().GetButtonUp("Reload"));
+    EXPECT_EQ(sv::Input().GetAxisRaw("Horizontal"), 0.0f);
+}
+
+TEST_F(WindowTest, PlayingCapturesThePointerAndEscapePausesAndFreesIt) {
+    OPEN_OR_SKIP(640, 360);
+    Run(2);
+    // The arena shows a look pad and is not paused: mouse look.
+    ASSERT_TRUE(session->input().pointerCaptured()) << "the pointer could not be captured on this display";
+    EXPECT_FALSE(sv::Input().mouseDrivesPointer);
+    // Esc presses the pause button and lets the pointer go.
+    Push(Key(SDLK_ESCAPE, true));
+    Push(Key(SDLK_ESCAPE, false));
+    Run(2);
+    EXPECT_EQ(*arena.pauseClicks, 1);
+    EXPECT_EQ(session->engine().clock.TimeScale(), 0.0f);
+    EXPECT_FALSE(session->input().pointerCaptured());
+    EXPECT_TRUE(sv::Input().mouseDrivesPointer);
+    // Clicking the pause button again resumes, and play takes the pointer back.
+    Click(arena.pauseButton->object().Get<sv::Image>()->rectTransform().ScreenRect().center());
+    Run(3);
+    EXPECT_EQ(*arena.pauseClicks, 2);
+    EXPECT_EQ(session->engine().clock.TimeScale(), 1.0f);
+    EXPECT_TRUE(session->input().pointerCaptured());
 }
 
 TEST_F(WindowTest, FollowsResizes) {
@@ -180,28 +312,22 @@ TEST_F(WindowTest, FollowsResizes) {
     EXPECT_EQ(session->renderer().width(), 800);
     EXPECT_EQ(session->renderer().height(), 500);
     EXPECT_EQ(img.width, 800);
-    // The HUD follows the new height.
-    EXPECT_NEAR(arena->healthBar.y + arena->healthBar.height, 500 - 26 * (500.0f / 720.0f), 1.0f);
+    EXPECT_EQ(sv::Ui().screenWidth(), 800);
+    EXPECT_EQ(arena.camera->pixelWidth, 800);
+    // The HUD is laid out for 720 pixels of height and follows the new one.
+    const sv::Rect bar = arena.healthBar->rectTransform().ScreenRect();
+    EXPECT_NEAR(bar.height, 30 * 500.0f / 720.0f, 0.5f);
+    EXPECT_NEAR(bar.y + bar.height, 500 - 26 * 500.0f / 720.0f, 0.5f);
 }
 
-TEST_F(WindowTest, ClicksArriveWhereThePointerIs) {
-    OPEN_OR_SKIP(640, 360);
-    Shot(1);
-    // SDL counts from the top; the interface counts from the bottom.
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = 600;
-    e.button.y = 40;
-    e.button.windowID = session->window().id();
-    session->input().BeginFrame();
-    session->HandleEvent(e);
-    ASSERT_EQ(session->input().pointerEvents().size(), 1u);
-    EXPECT_EQ(session->input().pointerEvents()[0].phase, app::PointerPhase::Down);
-    EXPECT_FLOAT_EQ(session->input().pointerEvents()[0].position.x, 600);
-    EXPECT_FLOAT_EQ(session->input().pointerEvents()[0].position.y, 320);
-    EXPECT_TRUE(session->input().MouseDown(SDL_BUTTON_LEFT));
+TEST_F(WindowTest, TheGamesSoundsReachTheMixer) {
+    OPEN_OR_SKIP(320, 200);
+    Run(2);
+    // The arena's music plays on the mixer, at its source's volume; stopping it stops it.
+    EXPECT_EQ(session->mixer().voiceCount(), 1u);
+    arena.music->Stop();
+    Run(1);
+    EXPECT_EQ(session->mixer().voiceCount(), 0u);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
