@@ -281,7 +281,9 @@ TEST(UiBatch, FillsCoverTheirShareOfTheRectangle) {
                           {sg::FillMethod::Vertical, 0, 0.3f},    {sg::FillMethod::Vertical, 1, 1.0f},
                           {sg::FillMethod::Radial360, 0, 0.5f},   {sg::FillMethod::Radial360, 2, 0.125f},
                           {sg::FillMethod::Radial360, 3, 0.75f},  {sg::FillMethod::Radial360, 1, 1.0f},
-                          {sg::FillMethod::Radial360, 1, 0.375f}};
+                          {sg::FillMethod::Radial360, 1, 0.375f}, {sg::FillMethod::Radial90, 0, 0.5f},
+                          {sg::FillMethod::Radial90, 2, 1.0f},    {sg::FillMethod::Radial180, 0, 0.5f},
+                          {sg::FillMethod::Radial180, 3, 0.5f},   {sg::FillMethod::Radial180, 1, 1.0f}};
     for (const Case& c : cases) {
         sg::UiBatch b;
         sg::ImageStyle st;
@@ -290,8 +292,9 @@ TEST(UiBatch, FillsCoverTheirShareOfTheRectangle) {
         st.fillOrigin = c.origin;
         st.fillAmount = c.amount;
         b.AddImage(r, white, Color::White(), st);
-        // Radial fills turn like a clock hand drawn on the box: every eighth of a turn ends
-        // on a corner or an edge's middle, so multiples of an eighth cover that much area.
+        // Radial fills turn like a clock hand drawn on the box: from the centre every eighth of
+        // a turn ends on a corner or an edge's middle, so multiples of an eighth cover that
+        // much area; from a corner or an edge's middle, halves and wholes do.
         EXPECT_NEAR(Area(b), r.width * r.height * c.amount, 1.0f) << int(c.method) << " " << c.origin << " " << c.amount;
     }
     sg::UiBatch none;
