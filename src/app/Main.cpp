@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/SaveTool.hpp"
+#include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
@@ -21,12 +22,19 @@ int RunFrames(const Options& o) {
         std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
         return 1;
     }
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        std::fprintf(stderr, "sarvorak: %s\n", e.what());
+        return 1;
+    }
     sv::EngineOptions eo;
     eo.seed = o.seed;
     eo.headless = true;
     eo.dataFolder = dataDir;
     sv::Engine engine(eo);
-    content::RegisterScenes(engine);
+    content::RegisterScenes(engine, data);
     const auto wallStart = std::chrono::steady_clock::now();
     engine.scenes.Load(content::kStartupScene);
     const uint64_t frames = o.frames.value_or(600);
