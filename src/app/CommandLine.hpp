@@ -14,6 +14,12 @@ struct Options {
     std::optional<std::string> dataDir;
     bool help = false;
     bool quiet = false;
+    // Headless match played by the built-in pilot.
+    bool autoplay = false;
+    std::string mode = "campaign";
+    int level = 1;
+    int environment = 0;
+    double maxSeconds = 900;
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/SaveTool.hpp"
 #include "content/GameData.hpp"
@@ -68,6 +69,22 @@ int RunMain(const std::vector<std::string>& args) {
     if (!o.headless) {
         std::fprintf(stderr, "sarvorak: the window is not part of this build yet; run with --headless\n");
         return 1;
+    }
+    if (o.autoplay) {
+        AutoplayOptions ao;
+        ao.mode = o.mode;
+        ao.level = o.level;
+        ao.environment = o.environment;
+        ao.seed = o.seed;
+        ao.dataDir = o.dataDir;
+        ao.maxSeconds = o.maxSeconds;
+        ao.quiet = o.quiet;
+        const AutoplayResult r = RunAutoplay(ao);
+        if (!r.json.empty()) {
+            std::printf("%s\n", r.json.c_str());
+            std::fflush(stdout);
+        }
+        return r.status;
     }
     return RunFrames(o);
 }
