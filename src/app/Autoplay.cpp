@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/HeadlessGame.hpp"
 #include "app/Pilot.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
@@ -53,29 +54,12 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
 
 AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     AutoplayResult result;
-    const auto dataDir = sv::ResolveDataFolder(o.dataDir);
-    std::string err;
-    if (!sv::EnsureFolder(dataDir, &err)) {
-        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
+    auto game = OpenHeadlessGame(o.seed, o.dataDir);
+    if (!game) {
         result.status = 1;
         return result;
     }
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        std::fprintf(stderr, "sarvorak: %s\n", e.what());
-        result.status = 1;
-        return result;
-    }
-
-    sv::EngineOptions eo;
-    eo.seed = o.seed;
-    eo.headless = true;
-    eo.dataFolder = dataDir;
-    sv::Engine engine(eo);
-    content::RegisterScenes(engine, data);
-    engine.scenes.Load(content::kStartupScene);
+    sv::Engine& engine = *game;
     engine.Step();
     const int buildIndex = PrepareMatch(engine, o);
     const int coinsAtStart = engine.prefs.GetInt(key::Cash);

@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
+#include "app/HeadlessGame.hpp"
 #include "app/SaveTool.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
@@ -17,27 +18,10 @@ namespace app {
 
 namespace {
 int RunFrames(const Options& o) {
-    const auto dataDir = sv::ResolveDataFolder(o.dataDir);
-    std::string err;
-    if (!sv::EnsureFolder(dataDir, &err)) {
-        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
-        return 1;
-    }
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        std::fprintf(stderr, "sarvorak: %s\n", e.what());
-        return 1;
-    }
-    sv::EngineOptions eo;
-    eo.seed = o.seed;
-    eo.headless = true;
-    eo.dataFolder = dataDir;
-    sv::Engine engine(eo);
-    content::RegisterScenes(engine, data);
+    auto game = OpenHeadlessGame(o.seed, o.dataDir);
+    if (!game) return 1;
+    sv::Engine& engine = *game;
     const auto wallStart = std::chrono::steady_clock::now();
-    engine.scenes.Load(content::kStartupScene);
     const uint64_t frames = o.frames.value_or(600);
     engine.Run(frames);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
