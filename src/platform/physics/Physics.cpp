@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.hpp"
 
+#include <typeinfo>
+
 #include "platform/core/Engine.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/physics/detail/BulletWorld.hpp"
@@ -41,7 +43,16 @@ btCapsuleShape CapsuleBetween(const Vector3& p1, const Vector3& p2, float radius
 
 }  // namespace
 
-PhysicsSystem& Physics::System() { return Engine::Current().System<PhysicsSystem>(); }
+PhysicsSystem& Physics::System() {
+    // Queries come by the thousand a frame: remember the system, and trust the memory only
+    // while the running engine still lists it (a new engine may sit at an old address).
+    thread_local PhysicsSystem* last = nullptr;
+    Engine& e = Engine::Current();
+    for (EngineSystem* s : e.systems())
+        if (s == last && typeid(*s) == typeid(PhysicsSystem)) return *last;
+    last = &e.System<PhysicsSystem>();
+    return *last;
+}
 
 Vector3 Physics::gravity() { return W().gravity(); }
 void Physics::SetGravity(const Vector3& g) { W().SetGravity(g); }

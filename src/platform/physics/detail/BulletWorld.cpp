@@ -122,6 +122,8 @@ void BulletWorld::CreateWorld() {
     world_->setGravity(ToBt(gravity_));
     // Static colliders only move when their transform does; we refresh those ourselves.
     world_->setForceUpdateAllAabbs(false);
+    staticTree_.MarkStructureDirty();
+    moverTree_.MarkStructureDirty();
 }
 
 void BulletWorld::DestroyWorld() {
@@ -196,6 +198,8 @@ void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 void BulletWorld::RefreshProxy(btCollisionObject* obj) {
     if (obj && obj->getBroadphaseHandle()) world_->refreshBroadphaseProxy(obj);
+    staticTree_.MarkBoundsDirty();
+    moverTree_.MarkBoundsDirty();
 }
 
 // ---- colliders ----------------------------------------------------------------------------
@@ -388,6 +392,7 @@ void BulletWorld::AddStandalone(ColliderProxy& p) {
     if (p.info.kind == Kind::Static) obj->forceActivationState(ISLAND_SLEEPING);
     else obj->forceActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ObjectsChanged(p.info.kind == Kind::Static);
 }
 
 void BulletWorld::DetachCollider(ColliderProxy& p) {
@@ -401,6 +406,7 @@ void BulletWorld::DetachCollider(ColliderProxy& p) {
         if (p.object) {
             if (p.info.kind == Kind::Static) WakeAround(*p.object);
             world_->removeCollisionObject(p.object.get());
+            ObjectsChanged(p.info.kind == Kind::Static);
             p.object.reset();
         }
         if (b) b->riders.erase(std::remove(b->riders.begin(), b->riders.end(), p.id), b->riders.end());
@@ -508,6 +514,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
         if (!p) continue;
         if (p->object) {
             world_->removeCollisionObject(p->object.get());
+            ObjectsChanged(false);
             p->object.reset();
         }
         p->child = -1;
@@ -527,10 +534,14 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
 void BulletWorld::AddBodyToWorld(BodyProxy& b) {
     if (!b.body || b.body->getBroadphaseHandle()) return;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ObjectsChanged(false);
 }
 
 void BulletWorld::RemoveBodyFromWorld(BodyProxy& b) {
-    if (b.body && b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
+    if (b.body && b.body->getBroadphaseHandle()) {
+        world_->removeRigidBody(b.body.get());
+        ObjectsChanged(false);
+    }
 }
 
 void BulletWorld::RebuildBody(BodyProxy& b) {
@@ -732,6 +743,7 @@ void BulletWorld::SyncBody(BodyProxy& b) {
             body.setInterpolationWorldTransform(w);
             body.activate(true);
             world_->updateSingleAabb(&body);
+            moverTree_.MarkBoundsDirty();
             b.pos = pos;
             b.rot = rot;
         }
@@ -793,6 +805,7 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
     p.object->setWorldTransform(pose);
     if (isStatic) p.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(p.object.get());
+    (isStatic ? staticTree_ : moverTree_).MarkBoundsDirty();
     if (isStatic) WakeAround(*p.object);
 }
 
@@ -842,6 +855,7 @@ void BulletWorld::Step(float dt) {
     fixedStep = dt;
     SyncTransforms();
     world_->stepSimulation(dt, 0);
+    moverTree_.MarkBoundsDirty();
     WriteBack();
 
     CollectPairs(scratch_);

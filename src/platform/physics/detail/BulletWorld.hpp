@@ -20,6 +20,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/detail/RayTree.hpp"
 
 namespace sv {
 
@@ -96,6 +97,16 @@ struct BodyProxy {
     Vector3 preVelocity{0};
 };
 
+// One hit found by a query, before it becomes a RaycastHit.
+struct QueryHit {
+    uint32_t collider = kNone;
+    uint64_t seq = 0;
+    float fraction = 1;  // of the query's length
+    Vector3 normal{0};
+    Vector3 point{0};
+    int triangle = -1;
+};
+
 // Query options resolved for the world.
 struct QueryFilter {
     uint32_t mask = LayerMask::kAll;
@@ -143,6 +154,10 @@ public:
     bool RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f, RaycastHit* hit);
     void RayAll(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
                 std::vector<RaycastHit>& out);
+    // Walks the broadphase tree along the ray, nearest nodes first: every hit into `all`, or
+    // the nearest into `nearest` (collider kNone when there is none).
+    void RayWalk(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
+                 std::vector<QueryHit>* all, QueryHit* nearest);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float dist,
                const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all);
     // Colliders overlapping the shape, in joining order; stops at the first when firstOnly.
@@ -227,6 +242,10 @@ private:
     std::vector<uint32_t> bodyOrder_;  // parents before children, for writing poses back
     bool bodyOrderDirty_ = false;
     uint64_t seq_ = 0;
+
+    // Rays: static colliders rarely change, movers are few; each has its own tree.
+    RayTree staticTree_, moverTree_;
+    void ObjectsChanged(bool isStatic) { (isStatic ? staticTree_ : moverTree_).MarkStructureDirty(); }
 
     std::vector<PairState> pairs_;  // sorted by key
     std::vector<PairState> scratch_;
