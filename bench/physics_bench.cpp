@@ -48,6 +48,22 @@ void BM_TenThousandRaycasts(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandRaycasts)->Unit(benchmark::kMillisecond);
 
+// A pickup taken: one static collider leaves, and the next ray sees the level without it.
+void BM_RayAfterStaticChange(benchmark::State& state) {
+    Engine e;
+    BuildStaticScene(e);
+    SceneObject& pickup = CreateObject("Pickup");
+    auto& box = pickup.AddComponent<BoxCollider>(Vector3(1));
+    box.SetTrigger(true);
+    bool on = true;
+    for (auto _ : state) {
+        on = !on;
+        box.SetEnabled(on);
+        benchmark::DoNotOptimize(Physics::Raycast({0, 1.7f, 0}, {1, 0, 0}, 50.0f));
+    }
+}
+BENCHMARK(BM_RayAfterStaticChange)->Unit(benchmark::kMicrosecond);
+
 // One fixed step with 100 bodies tumbling in a pile on the floor among the static scene.
 void BM_StepHundredActiveBodies(benchmark::State& state) {
     Engine e;

@@ -122,7 +122,7 @@ void Rigidbody::SetPosition(const Vector3& p) {
     transform().SetPosition(p);
     if (auto* w = inWorld() ? WorldIfAny(*this) : nullptr) {
         if (auto* b = w->BodyProxyOf(*this)) b->hasTarget = false;
-        w->SyncTransforms();
+        w->SyncBodyNow(*this);
     }
 }
 
@@ -130,7 +130,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     transform().SetRotation(q);
     if (auto* w = inWorld() ? WorldIfAny(*this) : nullptr) {
         if (auto* b = w->BodyProxyOf(*this)) b->hasTarget = false;
-        w->SyncTransforms();
+        w->SyncBodyNow(*this);
     }
 }
 

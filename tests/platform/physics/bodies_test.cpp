@@ -144,6 +144,11 @@ TEST_F(BodyTest, SettingTheTransformTeleportsADynamicBody) {
     Steps(1);
     EXPECT_NEAR(ball.transform().position().x, 50.02f, 1e-3f);
     EXPECT_NEAR(ball.Get<Rigidbody>()->velocity().x, 1.0f, 1e-4f);
+    // Through the body: the world sees it there at once.
+    ball.Get<Rigidbody>()->SetPosition({-20, 10, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-20, 10, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object(), &ball);
 }
 
 TEST_F(BodyTest, ARagdollLimbTurnsFromKinematicToDynamicAndBack) {

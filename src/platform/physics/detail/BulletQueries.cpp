@@ -296,11 +296,11 @@ void BulletWorld::RayWalk(const Vector3& from, const Vector3& dir, float dist, c
     };
     staticTree_.Update(*world_, [](const btCollisionObject& obj) {
         auto* info = static_cast<const ObjectInfo*>(obj.getUserPointer());
-        return info && info->kind == Kind::Static;
+        return info && InStaticTree(*info);
     });
     moverTree_.Update(*world_, [](const btCollisionObject& obj) {
         auto* info = static_cast<const ObjectInfo*>(obj.getUserPointer());
-        return info && info->kind != Kind::Static;
+        return info && !InStaticTree(*info);
     });
     staticTree_.Walk(o, inv, maxT, visit);
     moverTree_.Walk(o, inv, maxT, visit);

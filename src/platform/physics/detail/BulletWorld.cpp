@@ -392,7 +392,7 @@ void BulletWorld::AddStandalone(ColliderProxy& p) {
     if (p.info.kind == Kind::Static) obj->forceActivationState(ISLAND_SLEEPING);
     else obj->forceActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ObjectsChanged(p.info.kind == Kind::Static);
+    TreeOf(p.info).MarkStructureDirty();
 }
 
 void BulletWorld::DetachCollider(ColliderProxy& p) {
@@ -406,7 +406,7 @@ void BulletWorld::DetachCollider(ColliderProxy& p) {
         if (p.object) {
             if (p.info.kind == Kind::Static) WakeAround(*p.object);
             world_->removeCollisionObject(p.object.get());
-            ObjectsChanged(p.info.kind == Kind::Static);
+            TreeOf(p.info).MarkStructureDirty();
             p.object.reset();
         }
         if (b) b->riders.erase(std::remove(b->riders.begin(), b->riders.end(), p.id), b->riders.end());
@@ -514,7 +514,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
         if (!p) continue;
         if (p->object) {
             world_->removeCollisionObject(p->object.get());
-            ObjectsChanged(false);
+            moverTree_.MarkStructureDirty();
             p->object.reset();
         }
         p->child = -1;
@@ -534,13 +534,13 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
 void BulletWorld::AddBodyToWorld(BodyProxy& b) {
     if (!b.body || b.body->getBroadphaseHandle()) return;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ObjectsChanged(false);
+    moverTree_.MarkStructureDirty();
 }
 
 void BulletWorld::RemoveBodyFromWorld(BodyProxy& b) {
     if (b.body && b.body->getBroadphaseHandle()) {
         world_->removeRigidBody(b.body.get());
-        ObjectsChanged(false);
+        moverTree_.MarkStructureDirty();
     }
 }
 
@@ -805,7 +805,7 @@ void BulletWorld::SyncCollider(ColliderProxy& p) {
     p.object->setWorldTransform(pose);
     if (isStatic) p.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(p.object.get());
-    (isStatic ? staticTree_ : moverTree_).MarkBoundsDirty();
+    TreeOf(p.info).MarkBoundsDirty();
     if (isStatic) WakeAround(*p.object);
 }
 
@@ -816,6 +816,16 @@ void BulletWorld::SyncTransforms() {
     // Index loop: a collider that changes owner may rebuild proxies, never add new ones.
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (ColliderProxy* p = colliders_[i].get()) SyncCollider(*p);
+}
+
+void BulletWorld::SyncBodyNow(Rigidbody& rb) {
+    BodyProxy* b = BodyProxyOf(rb);
+    if (!b) return;
+    SyncBody(*b);
+    std::vector<uint32_t> members = b->children;
+    members.insert(members.end(), b->riders.begin(), b->riders.end());
+    for (uint32_t cid : members)
+        if (ColliderProxy* p = collider(cid)) SyncCollider(*p);
 }
 
 void BulletWorld::WriteBack() {

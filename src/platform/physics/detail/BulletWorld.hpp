@@ -139,6 +139,8 @@ public:
     // The frame.
     void Step(float dt);
     void SyncTransforms();
+    // One body and its colliders only (a teleport).
+    void SyncBodyNow(Rigidbody& rb);
     void Reset();
 
     // Settings.
@@ -243,9 +245,11 @@ private:
     bool bodyOrderDirty_ = false;
     uint64_t seq_ = 0;
 
-    // Rays: static colliders rarely change, movers are few; each has its own tree.
+    // Rays: static solids (the level) rarely change; movers and static triggers (pickups come
+    // and go) are few. Each kind has its own tree.
     RayTree staticTree_, moverTree_;
-    void ObjectsChanged(bool isStatic) { (isStatic ? staticTree_ : moverTree_).MarkStructureDirty(); }
+    static bool InStaticTree(const ObjectInfo& i) { return i.kind == Kind::Static && !i.trigger; }
+    RayTree& TreeOf(const ObjectInfo& i) { return InStaticTree(i) ? staticTree_ : moverTree_; }
 
     std::vector<PairState> pairs_;  // sorted by key
     std::vector<PairState> scratch_;
