@@ -17,6 +17,12 @@ TEST_F(BodyTest, ABodyFallsAndRestsOnTheFloor) {
     Steps(200);
     EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
     EXPECT_LT(math::Magnitude(ball.Get<Rigidbody>()->velocity()), 0.05f);
+    // Asleep by now; new gravity wakes it.
+    ASSERT_TRUE(ball.Get<Rigidbody>()->IsSleeping());
+    Physics::SetGravity({0, 5, 0});
+    Steps(20);
+    EXPECT_GT(ball.transform().position().y, 0.5f);
+    EXPECT_EQ(Physics::gravity(), Vector3(0, 5, 0));
 }
 
 TEST_F(BodyTest, AThrownBodyBouncesOffAWallAndComesToRestOnTheFloor) {

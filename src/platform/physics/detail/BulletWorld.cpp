@@ -154,10 +154,12 @@ void BulletWorld::Reset() {
 void BulletWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));
-    for (auto& b : bodies_)
-        if (b && b->body && b->owner && !b->owner->useGravity()) b->body->setGravity(btVector3(0, 0, 0));
-    for (auto& b : bodies_)
-        if (b && b->body) b->body->activate();
+    // Bullet only updates awake bodies; sleeping ones are set and woken here.
+    for (auto& b : bodies_) {
+        if (!b || !b->body || !b->owner) continue;
+        b->body->setGravity(b->owner->useGravity() ? ToBt(g) : btVector3(0, 0, 0));
+        b->body->activate();
+    }
 }
 
 bool BulletWorld::LayersCollide(int a, int b) const {
