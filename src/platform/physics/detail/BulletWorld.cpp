@@ -128,6 +128,8 @@ void BulletWorld::CreateWorld() {
 
 void BulletWorld::DestroyWorld() {
     if (!world_) return;
+    for (auto& j : joints_)
+        if (j) DropConstraint(*j);
     auto& objs = world_->getCollisionObjectArray();
     for (int i = objs.size() - 1; i >= 0; --i) {
         btCollisionObject* o = objs[i];
@@ -537,10 +539,12 @@ void BulletWorld::AddBodyToWorld(BodyProxy& b) {
     if (!b.body || b.body->getBroadphaseHandle()) return;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     moverTree_.MarkStructureDirty();
+    jointsDirty_ = true;  // joints waiting for this body take hold
 }
 
 void BulletWorld::RemoveBodyFromWorld(BodyProxy& b) {
     if (b.body && b.body->getBroadphaseHandle()) {
+        DropConstraintsOf(b.id);
         world_->removeRigidBody(b.body.get());
         moverTree_.MarkStructureDirty();
     }
@@ -698,6 +702,110 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb) {
     if (kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
     else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     body.activate();
+}
+
+// ---- joints -------------------------------------------------------------------------------
+
+void BulletWorld::AddJoint(CharacterJoint& j) {
+    if (j.proxy_ != kNone) return;
+    uint32_t id;
+    if (!freeJoints_.empty()) {
+        id = freeJoints_.back();
+        freeJoints_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(joints_.size());
+        joints_.emplace_back();
+    }
+    auto p = std::make_unique<JointProxy>();
+    p->owner = &j;
+    p->id = id;
+    joints_[id] = std::move(p);
+    j.proxy_ = id;
+    jointsDirty_ = true;
+}
+
+void BulletWorld::RemoveJoint(CharacterJoint& j) {
+    if (j.proxy_ >= joints_.size() || !joints_[j.proxy_]) return;
+    DropConstraint(*joints_[j.proxy_]);
+    joints_[j.proxy_].reset();
+    freeJoints_.push_back(j.proxy_);
+    j.proxy_ = kNone;
+}
+
+void BulletWorld::JointChanged(CharacterJoint& j) {
+    if (j.proxy_ >= joints_.size() || !joints_[j.proxy_]) return;
+    DropConstraint(*joints_[j.proxy_]);
+    jointsDirty_ = true;
+}
+
+bool BulletWorld::JointActive(const CharacterJoint& j) const {
+    return j.proxy_ < joints_.size() && joints_[j.proxy_] && joints_[j.proxy_]->constraint;
+}
+
+void BulletWorld::DropConstraint(JointProxy& j) {
+    if (!j.constraint) return;
+    if (world_) world_->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.bodyA = j.bodyB = kNone;
+}
+
+void BulletWorld::DropConstraintsOf(uint32_t bodyId) {
+    for (auto& j : joints_) {
+        if (!j || !j->constraint || (j->bodyA != bodyId && j->bodyB != bodyId)) continue;
+        DropConstraint(*j);
+        jointsDirty_ = true;
+    }
+}
+
+void BulletWorld::BuildJoints() {
+    if (!jointsDirty_) return;
+    jointsDirty_ = false;
+    for (auto& jp : joints_) {
+        if (!jp || jp->constraint) continue;
+        CharacterJoint* j = jp->owner.get();
+        if (!j) continue;
+        Rigidbody* ra = j->Get<Rigidbody>();
+        BodyProxy* a = ra ? BodyProxyOf(*ra) : nullptr;
+        Rigidbody* rc = j->connectedBody();
+        BodyProxy* b = rc ? BodyProxyOf(*rc) : nullptr;
+        if (!ra || ra == rc) {
+            if (!jp->warned)
+                Log::Warning("Physics: the joint on '" + j->object().name() +
+                             (ra ? "' is connected to its own body" : "' has no rigid body on its object") +
+                             " and holds nothing");
+            jp->warned = true;
+            continue;
+        }
+        if (!a || (rc && !b)) continue;  // a body is out of the world; taken up when it returns
+        // The joint's frame in the world: x twists, y is the first swing direction.
+        const Transform& t = j->transform();
+        const Quaternion rot = t.rotation();
+        const Vector3 x = math::Normalized(rot * j->axis());
+        Vector3 y = rot * j->swingAxis();
+        y = y - x * glm::dot(x, y);
+        if (math::SqrMagnitude(y) < 1e-8f) y = std::fabs(x.y) < 0.9f ? math::kUp : math::kRight;
+        y = math::Normalized(y - x * glm::dot(x, y));
+        const Vector3 z = glm::cross(x, y);
+        const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        const btTransform frame(basis, ToBt(t.TransformPoint(j->anchor())));
+        const btTransform inA = a->body->getCenterOfMassTransform().inverse() * frame;
+        std::unique_ptr<btConeTwistConstraint> c;
+        if (b) {
+            const btTransform inB = b->body->getCenterOfMassTransform().inverse() * frame;
+            c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, inA, inB);
+        } else {
+            // Bullet's one-body form pins to the world origin; the fixed body pins where we are.
+            c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), inA, frame);
+        }
+        c->setLimit(j->swingLimit1() * math::kDeg2Rad, j->swingLimit2() * math::kDeg2Rad,
+                    j->twistLimit() * math::kDeg2Rad);
+        world_->addConstraint(c.get(), /*disableCollisionsBetweenLinkedBodies*/ true);
+        jp->bodyA = a->id;
+        jp->bodyB = b ? b->id : kNone;
+        jp->constraint = std::move(c);
+        a->body->activate();
+        if (b) b->body->activate();
+    }
 }
 
 // ---- the step -----------------------------------------------------------------------------
@@ -866,6 +974,7 @@ Vector3 BulletWorld::VelocityOf(const ColliderProxy& p) const {
 void BulletWorld::Step(float dt) {
     fixedStep = dt;
     SyncTransforms();
+    BuildJoints();
     world_->stepSimulation(dt, 0);
     moverTree_.MarkBoundsDirty();
     WriteBack();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/physics/CharacterController.hpp"
+#include "platform/physics/CharacterJoint.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -97,6 +98,14 @@ struct BodyProxy {
     Vector3 preVelocity{0};
 };
 
+struct JointProxy {
+    Ref<CharacterJoint> owner;
+    uint32_t id = kNone;
+    std::unique_ptr<btTypedConstraint> constraint;
+    uint32_t bodyA = kNone, bodyB = kNone;
+    bool warned = false;
+};
+
 // One hit found by a query, before it becomes a RaycastHit.
 struct QueryHit {
     uint32_t collider = kNone;
@@ -132,6 +141,10 @@ public:
         if (BodyProxy* b = BodyProxyOf(rb)) RebuildBody(*b);
     }
     btRigidBody* BodyOf(const Rigidbody& rb) const;
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    void JointChanged(CharacterJoint& j);
+    bool JointActive(const CharacterJoint& j) const;
     BodyProxy* BodyProxyOf(const Rigidbody& rb) const;
     ColliderProxy* ProxyOf(const Collider& c) const;
     Bounds BoundsOf(const Collider& c) const;
@@ -205,6 +218,9 @@ private:
     };
     enum class Phase : uint8_t { Begin, Stay, End };
 
+    void BuildJoints();
+    void DropConstraint(JointProxy& j);
+    void DropConstraintsOf(uint32_t bodyId);
     void CreateWorld();
     void DestroyWorld();
     void AttachCollider(ColliderProxy& p);
@@ -241,6 +257,9 @@ private:
     std::vector<uint32_t> freeColliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<uint32_t> freeBodies_;
+    std::vector<std::unique_ptr<JointProxy>> joints_;
+    std::vector<uint32_t> freeJoints_;
+    bool jointsDirty_ = false;
     std::vector<uint32_t> bodyOrder_;  // parents before children, for writing poses back
     bool bodyOrderDirty_ = false;
     uint64_t seq_ = 0;
