@@ -19,9 +19,11 @@ void BuildStaticScene(Engine& e) {
     CreateObject("Floor").AddComponent<BoxCollider>(Vector3(100, 1, 100), Vector3(0, -0.5f, 0));
     for (int i = 0; i < 999; ++i) {
         SceneObject& o = CreateObject("Crate");
-        o.transform().SetPosition({rng.Range(-50.0f, 50.0f), rng.Range(0.0f, 3.0f), rng.Range(-50.0f, 50.0f)});
+        o.transform().SetPosition(
+            {rng.Range(-50.0f, 50.0f), rng.Range(0.0f, 3.0f), rng.Range(-50.0f, 50.0f)});
         o.transform().SetEulerAngles({0, rng.Range(0.0f, 360.0f), 0});
-        o.AddComponent<BoxCollider>(Vector3(rng.Range(0.5f, 3.0f), rng.Range(0.5f, 3.0f), rng.Range(0.5f, 3.0f)));
+        o.AddComponent<BoxCollider>(
+            Vector3(rng.Range(0.5f, 3.0f), rng.Range(0.5f, 3.0f), rng.Range(0.5f, 3.0f)));
     }
     e.Run(120);  // two seconds of play: the broadphase has settled the level
 }
@@ -34,7 +36,8 @@ void BM_TenThousandRaycasts(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) {
         Vector3 d = e.random.OnUnitSphere();
         d.y = -std::abs(d.y) * 0.3f;
-        rays.push_back({{e.random.Range(-45.0f, 45.0f), 1.7f, e.random.Range(-45.0f, 45.0f)}, math::Normalized(d)});
+        rays.push_back(
+            {{e.random.Range(-45.0f, 45.0f), 1.7f, e.random.Range(-45.0f, 45.0f)}, math::Normalized(d)});
     }
     int hits = 0;
     for (auto _ : state) {
@@ -44,7 +47,8 @@ void BM_TenThousandRaycasts(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["rays"] = benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rays"] =
+        benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TenThousandRaycasts)->Unit(benchmark::kMillisecond);
 
@@ -72,8 +76,10 @@ void BM_StepHundredActiveBodies(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         SceneObject& o = CreateObject("Body");
         o.transform().SetPosition({float(i % 10) * 0.7f - 3, 4.0f + float(i / 10) * 0.7f, 60});
-        if (i % 2) o.AddComponent<SphereCollider>(0.3f);
-        else o.AddComponent<BoxCollider>(Vector3(0.5f));
+        if (i % 2)
+            o.AddComponent<SphereCollider>(0.3f);
+        else
+            o.AddComponent<BoxCollider>(Vector3(0.5f));
         bodies.push_back(&o.AddComponent<Rigidbody>());
     }
     CreateObject("Pad").AddComponent<BoxCollider>(Vector3(20, 1, 20), Vector3(0, -0.5f, 60));

@@ -15,7 +15,7 @@
 namespace sv {
 
 class CharacterController final : public Collider {
-public:
+  public:
     CharacterController() : Collider(Shape::Controller) {}
 
     // Moves by delta metres (world space) and returns where it touched (CollisionFlags bits).
@@ -64,7 +64,7 @@ public:
 
     ShapeSpec DescribeShape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     float slopeLimit_ = 45.0f;

@@ -7,7 +7,9 @@ namespace sv {
 using physics_detail::WorldIfAny;
 using physics_detail::WorldOf;
 
-void CharacterJoint::OnEnabled() { WorldOf(*this).AddJoint(*this); }
+void CharacterJoint::OnEnabled() {
+    WorldOf(*this).AddJoint(*this);
+}
 
 void CharacterJoint::OnDisabled() {
     if (auto* w = WorldIfAny(*this)) w->RemoveJoint(*this);

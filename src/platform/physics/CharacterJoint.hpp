@@ -15,7 +15,7 @@ class BulletWorld;
 }
 
 class CharacterJoint final : public Component {
-public:
+  public:
     CharacterJoint() = default;
     explicit CharacterJoint(Rigidbody* connected) : connected_(connected) {}
 
@@ -39,11 +39,11 @@ public:
     // Whether the joint holds anything right now.
     bool active() const;
 
-protected:
+  protected:
     void OnEnabled() override;
     void OnDisabled() override;
 
-private:
+  private:
     friend class physics_detail::BulletWorld;
     void Changed();
 

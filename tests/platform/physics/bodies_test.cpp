@@ -31,7 +31,8 @@ TEST_F(BodyTest, AThrownBodyBouncesOffAWallAndComesToRestOnTheFloor) {
     wall.Get<BoxCollider>()->SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
     SceneObject& crate = CreateObject("Crate");
     crate.transform().SetPosition({0, 1.5f, 0});
-    crate.AddComponent<BoxCollider>(Vector3(0.4f)).SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
+    crate.AddComponent<BoxCollider>(Vector3(0.4f))
+        .SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
     auto& rb = crate.AddComponent<Rigidbody>();
     rb.SetMass(2);
     rb.AddForce({0, 1, 12}, ForceMode::VelocityChange);
@@ -230,7 +231,8 @@ TEST_F(BodyTest, RunsAreDeterministic) {
         Floor();
         std::vector<SceneObject*> balls;
         for (int i = 0; i < 8; ++i) {
-            balls.push_back(&Ball("B", {0.3f * float(i % 3), 1.0f + 0.6f * float(i), 0.2f * float(i % 2)}, 0.25f));
+            balls.push_back(
+                &Ball("B", {0.3f * float(i % 3), 1.0f + 0.6f * float(i), 0.2f * float(i % 2)}, 0.25f));
         }
         balls[0]->Get<Rigidbody>()->AddExplosionForce(50, {0, 0, 0}, 5, 1, ForceMode::Impulse);
         std::vector<Vector3> trace;

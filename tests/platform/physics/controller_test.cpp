@@ -9,7 +9,7 @@ namespace svtest {
 namespace {
 
 class ControllerTest : public PhysicsTest {
-protected:
+  protected:
     // A player capsule 2 m tall whose object origin is at its feet.
     CharacterController& Player(const Vector3& feet) {
         SceneObject& o = CreateObject("Player");

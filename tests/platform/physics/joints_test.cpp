@@ -10,7 +10,7 @@ namespace svtest {
 namespace {
 
 class JointTest : public PhysicsTest {
-protected:
+  protected:
     SceneObject& Bone(const std::string& name, const Vector3& pos, Transform* parent = nullptr) {
         SceneObject& o = CreateObject(name, parent);
         o.transform().SetPosition(pos);

@@ -140,7 +140,8 @@ TEST_F(QueryTest, HitsOnABodysChildrenNameTheChildCollider) {
 
 TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
     std::string error;
-    auto ramp = TriangleMesh::Create("ramp", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}, &error);
+    auto ramp = TriangleMesh::Create("ramp", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}},
+                                     {0, 1, 2, 0, 2, 3}, &error);
     ASSERT_TRUE(ramp) << error;
     SceneObject& ground = CreateObject("Ground");
     ground.AddComponent<MeshCollider>(ramp);
@@ -186,7 +187,6 @@ TEST_F(QueryTest, QueriesOnAnEmptyWorldOrWithAZeroDirectionFindNothing) {
     EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 9}));
 }
 
-
 TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
     struct Case {
         const char* what;
@@ -195,30 +195,66 @@ TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
         float distance;  // < 0: no hit
         Vector3 normal;
     } cases[] = {
-        {"box turned 45 degrees, met on a slanted face", [](SceneObject& o) {
+        {"box turned 45 degrees, met on a slanted face",
+         [](SceneObject& o) {
              o.transform().SetEulerAngles({0, 45, 0});
              o.AddComponent<BoxCollider>(Vector3(2, 2, 2));
          },
-         {0.3f, 0, -5}, {0, 0, 1}, 5 - (std::sqrt(2.0f) - 0.3f), {0.70710678f, 0, -0.70710678f}},
-        {"sphere off its object's origin", [](SceneObject& o) { o.AddComponent<SphereCollider>(0.5f, Vector3(0, 1, 0)); },
-         {0, 1, -5}, {0, 0, 1}, 4.5f, {0, 0, -1}},
-        {"capsule along x, from the side", [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
-         {1, 0, -5}, {0, 0, 1}, 4.5f, {0, 0, -1}},
-        {"capsule along x, at its rounded end", [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
-         {-5, 0, 0}, {1, 0, 0}, 3.5f, {-1, 0, 0}},
-        {"capsule along x, just past its end", [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
-         {1.6f, 0, -5}, {0, 0, 1}, -1, {}},
-        {"scaled box", [](SceneObject& o) {
+         {0.3f, 0, -5},
+         {0, 0, 1},
+         5 - (std::sqrt(2.0f) - 0.3f),
+         {0.70710678f, 0, -0.70710678f}},
+        {"sphere off its object's origin",
+         [](SceneObject& o) { o.AddComponent<SphereCollider>(0.5f, Vector3(0, 1, 0)); },
+         {0, 1, -5},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"capsule along x, from the side",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
+         {1, 0, -5},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"capsule along x, at its rounded end",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
+         {-5, 0, 0},
+         {1, 0, 0},
+         3.5f,
+         {-1, 0, 0}},
+        {"capsule along x, just past its end",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
+         {1.6f, 0, -5},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"scaled box",
+         [](SceneObject& o) {
              o.transform().SetLocalScale({1, 1, 3});
              o.AddComponent<BoxCollider>(Vector3(1));
          },
-         {0, 0, -5}, {0, 0, 1}, 3.5f, {0, 0, -1}},
-        {"ray starting inside a box does not see it", [](SceneObject& o) { o.AddComponent<BoxCollider>(Vector3(2)); },
-         {0, 0, 0}, {0, 0, 1}, -1, {}},
-        {"ray starting inside a sphere does not see it", [](SceneObject& o) { o.AddComponent<SphereCollider>(1.0f); },
-         {0, 0.5f, 0}, {0, 0, 1}, -1, {}},
-        {"ray starting inside a capsule does not see it", [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 2.0f); },
-         {0, 0.7f, 0}, {1, 0, 0}, -1, {}},
+         {0, 0, -5},
+         {0, 0, 1},
+         3.5f,
+         {0, 0, -1}},
+        {"ray starting inside a box does not see it",
+         [](SceneObject& o) { o.AddComponent<BoxCollider>(Vector3(2)); },
+         {0, 0, 0},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"ray starting inside a sphere does not see it",
+         [](SceneObject& o) { o.AddComponent<SphereCollider>(1.0f); },
+         {0, 0.5f, 0},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"ray starting inside a capsule does not see it",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 2.0f); },
+         {0, 0.7f, 0},
+         {1, 0, 0},
+         -1,
+         {}},
     };
     for (const Case& c : cases) {
         SceneObject& o = CreateObject("Shape");
@@ -231,7 +267,8 @@ TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
             EXPECT_TRUE(any) << c.what;
             EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
             EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f) << c.what;
-            EXPECT_NEAR(math::Distance(hit.point, c.origin + math::Normalized(c.direction) * hit.distance), 0, 1e-4f)
+            EXPECT_NEAR(math::Distance(hit.point, c.origin + math::Normalized(c.direction) * hit.distance), 0,
+                        1e-4f)
                 << c.what;
         }
         engine->world.DestroyNow(o);

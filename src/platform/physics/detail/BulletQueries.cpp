@@ -68,7 +68,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const BulletWorld& w, const QueryFilter& f, bool all) : world(w), filter(f), collectAll(all) {}
+    SweepCallback(const BulletWorld& w, const QueryFilter& f, bool all)
+        : world(w), filter(f), collectAll(all) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
     }
@@ -127,15 +128,14 @@ void SortAndDedupe(std::vector<QueryHit>& hits) {
     hits.resize(w);
 }
 
-
 // ---- fast rays ------------------------------------------------------------------------------
 // Rays walk the broadphase tree front to back, stop as soon as nothing nearer can be hit, and
 // meet boxes, spheres and capsules with exact formulas; meshes go through Bullet's tree test.
 
 // Exact ray tests in world space; false for a miss or a ray that starts inside the shape.
 // `handled` is false for shapes without a formula here.
-bool RayConvex(const btCollisionShape& s, const btTransform& T, const btVector3& o, const btVector3& d, float maxT,
-               float& t, btVector3& n, bool& handled) {
+bool RayConvex(const btCollisionShape& s, const btTransform& T, const btVector3& o, const btVector3& d,
+               float maxT, float& t, btVector3& n, bool& handled) {
     handled = true;
     switch (s.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
@@ -192,7 +192,8 @@ bool RayConvex(const btCollisionShape& s, const btTransform& T, const btVector3&
             const btVector3 pa = T.getOrigin() - axis * cap.getHalfHeight();
             const btVector3 pb = T.getOrigin() + axis * cap.getHalfHeight();
             const btVector3 ba = pb - pa, oa = o - pa;
-            const float baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa), rdoa = d.dot(oa), oaoa = oa.dot(oa);
+            const float baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa), rdoa = d.dot(oa),
+                        oaoa = oa.dot(oa);
             // Inside when the origin is within r of the segment.
             const float k = baba > 0 ? std::clamp(baoa / baba, 0.0f, 1.0f) : 0.0f;
             if ((oa - ba * k).length2() <= r * r) return false;
@@ -270,7 +271,8 @@ void BulletWorld::RayWalk(const Vector3& from, const Vector3& dir, float dist, c
             for (int i = 0; i < comp->getNumChildShapes(); ++i) {
                 const ColliderProxy* p = Resolve(obj, i);
                 if (!AcceptProxy(p, f)) continue;
-                if (RayConvex(*comp->getChildShape(i), T * comp->getChildTransform(i), o, d, maxT, t, n, handled))
+                if (RayConvex(*comp->getChildShape(i), T * comp->getChildTransform(i), o, d, maxT, t, n,
+                              handled))
                     consider(p, t, n, -1);
             }
             return;
@@ -406,14 +408,17 @@ void BulletWorld::Overlap(const btCollisionShape& shape, const btTransform& pose
 
 // ---- character capsules -------------------------------------------------------------------
 
-uint32_t BulletWorld::ControllerMask(const ColliderProxy& self) const { return self.collideMask; }
+uint32_t BulletWorld::ControllerMask(const ColliderProxy& self) const {
+    return self.collideMask;
+}
 
 Vector3 BulletWorld::ControllerCenter(const CharacterController& cc) const {
     const Transform& t = cc.transform();
     return t.position() + t.rotation() * (cc.center() * t.lossyScale());
 }
 
-bool BulletWorld::SweepController(const ColliderProxy& self, const Vector3& from, const Vector3& to, SweepHit& hit) {
+bool BulletWorld::SweepController(const ColliderProxy& self, const Vector3& from, const Vector3& to,
+                                  SweepHit& hit) {
     const Vector3 delta = to - from;
     const float len = math::Magnitude(delta);
     if (len < 1e-6f || !self.shape) return false;
@@ -454,7 +459,8 @@ Vector3 BulletWorld::ControllerPenetration(const ColliderProxy& self, const Vect
     f.triggers = false;
     f.exclude = self.object.get();
     struct Callback : btCollisionWorld::ContactResultCallback {
-        Callback(const BulletWorld& w, const QueryFilter& f, const btCollisionObject* q) : world(w), filter(f), probe(q) {}
+        Callback(const BulletWorld& w, const QueryFilter& f, const btCollisionObject* q)
+            : world(w), filter(f), probe(q) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
         }

@@ -83,7 +83,9 @@ bool Near(const btTransform& a, const btTransform& b) {
     return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
 }
 
-float Volume(const ColliderProxy& p) { return p.volume; }
+float Volume(const ColliderProxy& p) {
+    return p.volume;
+}
 
 }  // namespace
 
@@ -109,7 +111,9 @@ BulletWorld::BulletWorld() {
     CreateWorld();
 }
 
-BulletWorld::~BulletWorld() { DestroyWorld(); }
+BulletWorld::~BulletWorld() {
+    DestroyWorld();
+}
 
 void BulletWorld::CreateWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -133,8 +137,10 @@ void BulletWorld::DestroyWorld() {
     auto& objs = world_->getCollisionObjectArray();
     for (int i = objs.size() - 1; i >= 0; --i) {
         btCollisionObject* o = objs[i];
-        if (auto* rb = btRigidBody::upcast(o)) world_->removeRigidBody(rb);
-        else world_->removeCollisionObject(o);
+        if (auto* rb = btRigidBody::upcast(o))
+            world_->removeRigidBody(rb);
+        else
+            world_->removeCollisionObject(o);
     }
     world_.reset();
     solver_.reset();
@@ -208,7 +214,9 @@ void BulletWorld::RefreshProxy(btCollisionObject* obj) {
 
 // ---- colliders ----------------------------------------------------------------------------
 
-ColliderProxy* BulletWorld::ProxyOf(const Collider& c) const { return collider(c.proxy_); }
+ColliderProxy* BulletWorld::ProxyOf(const Collider& c) const {
+    return collider(c.proxy_);
+}
 
 ColliderProxy* BulletWorld::Resolve(const btCollisionObject* obj, int childIndex) const {
     auto* info = static_cast<const ObjectInfo*>(obj->getUserPointer());
@@ -312,15 +320,19 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
             const float r = std::max(std::fabs(spec.radius) * across, tiny);
             const float h = std::max(std::fabs(spec.height) * along, 2.0f * r);
             const float cyl = h - 2.0f * r;
-            if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-            else if (axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-            else p.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            if (axis == 0)
+                p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 2)
+                p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else
+                p.shape = std::make_unique<btCapsuleShape>(r, cyl);
             p.volume = math::kPi * r * r * cyl + 4.0f / 3.0f * math::kPi * r * r * r;
             break;
         }
         case Collider::Shape::Mesh: {
             auto& accel = spec.mesh->acceleration();
-            p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(accel.shape.get(), ToBt(glm::max(s, Vector3(tiny))));
+            p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(accel.shape.get(),
+                                                                     ToBt(glm::max(s, Vector3(tiny))));
             break;
         }
     }
@@ -379,7 +391,8 @@ void BulletWorld::AttachCollider(ColliderProxy& p) {
     obj->setUserPointer(&p.info);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    flags |= p.info.kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags |= p.info.kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                         : btCollisionObject::CF_KINEMATIC_OBJECT;
     obj->setCollisionFlags(flags);
     obj->setFriction(p.friction);
     obj->setRestitution(p.bounciness);
@@ -393,8 +406,10 @@ void BulletWorld::AttachCollider(ColliderProxy& p) {
 
 void BulletWorld::AddStandalone(ColliderProxy& p) {
     btCollisionObject* obj = p.object.get();
-    if (p.info.kind == Kind::Static) obj->forceActivationState(ISLAND_SLEEPING);
-    else obj->forceActivationState(DISABLE_DEACTIVATION);
+    if (p.info.kind == Kind::Static)
+        obj->forceActivationState(ISLAND_SLEEPING);
+    else
+        obj->forceActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     TreeOf(p.info).MarkStructureDirty();
 }
@@ -457,7 +472,9 @@ btRigidBody* BulletWorld::BodyOf(const Rigidbody& rb) const {
     return b ? b->body.get() : nullptr;
 }
 
-BodyProxy* BulletWorld::BodyProxyOf(const Rigidbody& rb) const { return body(rb.proxy_); }
+BodyProxy* BulletWorld::BodyProxyOf(const Rigidbody& rb) const {
+    return body(rb.proxy_);
+}
 
 void BulletWorld::AddBody(Rigidbody& rb) {
     if (rb.proxy_ != Rigidbody::kNoProxy) return;
@@ -582,7 +599,8 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
     }
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia(0, 0, 0);
-    auto compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()) + 1);
+    auto compound =
+        std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()) + 1);
     if (b.children.empty()) {
         if (!b.sentinel) b.sentinel = std::make_unique<btSphereShape>(kSentinelRadius);
         compound->addChildShape(btTransform::getIdentity(), b.sentinel.get());
@@ -627,7 +645,8 @@ void BulletWorld::RebuildBody(BodyProxy& b) {
         b.info.collideMask |= colliders_[cid]->collideMask;
     }
     body.setUserPointer(&b.info);
-    int flags = (body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
+    int flags = (body.getCollisionFlags() &
+                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
@@ -674,7 +693,8 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb) {
         return;
     }
     // Drag is the share of speed lost per second; Bullet keeps (1 - damping) per second.
-    body.setDamping(1.0f - std::exp(-std::max(rb.drag(), 0.0f)), 1.0f - std::exp(-std::max(rb.angularDrag(), 0.0f)));
+    body.setDamping(1.0f - std::exp(-std::max(rb.drag(), 0.0f)),
+                    1.0f - std::exp(-std::max(rb.angularDrag(), 0.0f)));
     const uint32_t c = rb.constraints();
     body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
                                    (c & kFreezePositionZ) ? 0 : 1));
@@ -699,8 +719,10 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb) {
         body.setCcdSweptSphereRadius(0);
     }
     body.setSleepingThresholds(0.15f, 0.2f);
-    if (kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
-    else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    if (kinematic)
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION)
+        body.forceActivationState(ACTIVE_TAG);
     body.activate();
 }
 
@@ -795,7 +817,8 @@ void BulletWorld::BuildJoints() {
             c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, inA, inB);
         } else {
             // Bullet's one-body form pins to the world origin; the fixed body pins where we are.
-            c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), inA, frame);
+            c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), inA,
+                                                        frame);
         }
         c->setLimit(j->swingLimit1() * math::kDeg2Rad, j->swingLimit2() * math::kDeg2Rad,
                     j->twistLimit() * math::kDeg2Rad);
@@ -1057,7 +1080,8 @@ void BulletWorld::CollectPairs(std::vector<PairState>& now) {
             now.push_back(s);
         }
     }
-    std::stable_sort(now.begin(), now.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+    std::stable_sort(now.begin(), now.end(),
+                     [](const PairState& x, const PairState& y) { return x.key < y.key; });
     // Fold the points of each pair together.
     size_t w = 0;
     for (size_t r = 0; r < now.size(); ++r) {
@@ -1091,7 +1115,8 @@ namespace {
 template <class Fn>
 void SendToSide(Collider& col, Fn&& fn) {
     Ref<SceneObject> targets[2] = {Ref<SceneObject>(&col.object()), Ref<SceneObject>()};
-    if (Rigidbody* rb = col.attachedRigidbody(); rb && &rb->object() != &col.object()) targets[1] = &rb->object();
+    if (Rigidbody* rb = col.attachedRigidbody(); rb && &rb->object() != &col.object())
+        targets[1] = &rb->object();
     for (auto& ref : targets) {
         SceneObject* o = ref.get();
         if (!o) continue;
@@ -1126,9 +1151,15 @@ void BulletWorld::Deliver(const PairState& s, Phase phase) {
     if (s.trigger) {
         auto call = [phase](Component& c, Collider& other) {
             switch (phase) {
-                case Phase::Begin: c.OnTriggerBegin(other); break;
-                case Phase::Stay: c.OnTriggerStay(other); break;
-                case Phase::End: c.OnTriggerEnd(other); break;
+                case Phase::Begin:
+                    c.OnTriggerBegin(other);
+                    break;
+                case Phase::Stay:
+                    c.OnTriggerStay(other);
+                    break;
+                case Phase::End:
+                    c.OnTriggerEnd(other);
+                    break;
             }
         };
         Ref<Collider> ra = s.a, rb = s.b;
@@ -1143,9 +1174,15 @@ void BulletWorld::Deliver(const PairState& s, Phase phase) {
     }
     auto call = [phase](Component& c, const Contact& contact) {
         switch (phase) {
-            case Phase::Begin: c.OnContactBegin(contact); break;
-            case Phase::Stay: c.OnContactStay(contact); break;
-            case Phase::End: c.OnContactEnd(contact); break;
+            case Phase::Begin:
+                c.OnContactBegin(contact);
+                break;
+            case Phase::Stay:
+                c.OnContactStay(contact);
+                break;
+            case Phase::End:
+                c.OnContactEnd(contact);
+                break;
         }
     };
     Contact ca = s.contact;

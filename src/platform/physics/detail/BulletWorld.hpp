@@ -8,10 +8,10 @@
 // ObjectInfo (kind, layers, owner) that the broadphase filter reads for the layer matrix and
 // for which kinds of pairs matter; every collider's shape points back to its proxy so that
 // child hits resolve to the collider that was hit.
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -34,11 +34,21 @@ namespace physics_detail {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 enum class Kind : uint8_t { Static, Kinematic, Dynamic };
 
@@ -85,8 +95,8 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> sentinel;
-    std::vector<uint32_t> children;  // solid colliders by compound child index
-    std::vector<uint32_t> riders;    // standalone colliders that ride on it
+    std::vector<uint32_t> children;                      // solid colliders by compound child index
+    std::vector<uint32_t> riders;                        // standalone colliders that ride on it
     btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     Vector3 pos{0};
     Quaternion rot{1, 0, 0, 0};
@@ -124,7 +134,7 @@ struct QueryFilter {
 };
 
 class BulletWorld {
-public:
+  public:
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -166,7 +176,8 @@ public:
     float fixedStep = 0.02f;  // the last step's length, for one-step forces
 
     // Queries (directions unit length, distances finite and clipped by the caller).
-    bool RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f, RaycastHit* hit);
+    bool RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
+                    RaycastHit* hit);
     void RayAll(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
                 std::vector<RaycastHit>& out);
     // Walks the broadphase tree along the ray, nearest nodes first: every hit into `all`, or
@@ -195,14 +206,16 @@ public:
     Vector3 ControllerCenter(const CharacterController& cc) const;
     uint32_t ControllerMask(const ColliderProxy& self) const;
 
-    ColliderProxy* collider(uint32_t id) const { return id < colliders_.size() ? colliders_[id].get() : nullptr; }
+    ColliderProxy* collider(uint32_t id) const {
+        return id < colliders_.size() ? colliders_[id].get() : nullptr;
+    }
     BodyProxy* body(uint32_t id) const { return id < bodies_.size() ? bodies_[id].get() : nullptr; }
     // The collider a Bullet object (and compound child index) stands for.
     ColliderProxy* Resolve(const btCollisionObject* obj, int childIndex) const;
     btDiscreteDynamicsWorld& dynamics() { return *world_; }
     uint64_t pairCount() const { return pairs_.size(); }
 
-private:
+  private:
     struct PairKey {
         uint32_t ia, ga, ib, gb;
         bool operator<(const PairKey& o) const;

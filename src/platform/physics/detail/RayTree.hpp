@@ -15,7 +15,7 @@
 namespace sv::physics_detail {
 
 class RayTree {
-public:
+  public:
     void MarkStructureDirty() { structureDirty_ = true; }
     void MarkBoundsDirty() { boundsDirty_ = true; }
     // Brings the tree up to date with the world's objects that `keep` accepts, and with their
@@ -28,7 +28,7 @@ public:
     template <class Visit>
     void Walk(const btVector3& o, const btVector3& inv, float& maxT, Visit&& visit) const;
 
-private:
+  private:
     struct Node {
         float mn[3];
         uint32_t first;  // leaves: first item; inner nodes: left child (the right one follows)
@@ -42,7 +42,8 @@ private:
     void Rebuild();
     void Build(uint32_t node, uint32_t begin, uint32_t end, int depth);
     void Refit();
-    static float Enter(const float* mn, const float* mx, const btVector3& o, const btVector3& inv, float maxT);
+    static float Enter(const float* mn, const float* mx, const btVector3& o, const btVector3& inv,
+                       float maxT);
     static float Enter(const Node& n, const btVector3& o, const btVector3& inv, float maxT) {
         return Enter(n.mn, n.mx, o, inv, maxT);
     }
@@ -65,7 +66,7 @@ void RayTree::Update(const btCollisionWorld& world, Keep&& keep) {
 }
 
 inline float RayTree::Enter(const float* mn, const float* mx, const btVector3& o, const btVector3& inv,
-                           float maxT) {
+                            float maxT) {
 #if defined(__SSE2__)
     // The three slabs at once; lane 3 repeats x so it changes nothing.
     const __m128 vo = _mm_setr_ps(o.x(), o.y(), o.z(), o.x());
