@@ -13,6 +13,7 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 
 std::string Usage() {
     return "usage: sarvorak [options]\n"
+           "       sarvorak save show|stars|set-star GLOBAL_LEVEL VALUE|reset --yes [--data-dir DIR]\n"
            "  --headless            run without a window\n"
            "  --frames N            run N frames, then print a JSON summary and exit\n"
            "  --seed S              seed of the game's random source (default 1)\n"

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.hpp"
+#include "app/SaveTool.hpp"
 #include "content/SceneRegistry.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
@@ -44,6 +45,7 @@ int RunFrames(const Options& o) {
 }  // namespace
 
 int RunMain(const std::vector<std::string>& args) {
+    if (!args.empty() && args.front() == "save") return RunSaveTool({args.begin() + 1, args.end()});
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sarvorak: %s\n%s", parsed.error.c_str(), Usage().c_str());

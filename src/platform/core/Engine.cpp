@@ -24,7 +24,7 @@ Engine::Engine(EngineOptions options)
     app.SetHeadless(options_.headless);
     if (!options_.dataFolder.empty()) {
         std::string err;
-        if (EnsureFolder(options_.dataFolder, &err)) prefs.Open(options_.dataFolder / "prefs.json");
+        if (EnsureFolder(options_.dataFolder, &err)) prefs.Open(options_.dataFolder / kPrefsFileName);
         else Log::Error(err + "; progress will not be saved");
     }
 }
@@ -42,6 +42,13 @@ Engine& Engine::Current() {
     return *current_;
 }
 
+// By index: a system used for the first time inside another system's callback (a sound
+// played from an animation event) is added to the list while it is being walked.
+template <class Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    for (size_t i = 0; i < order_.size(); ++i) fn(*order_[i]);
+}
+
 void Engine::Step() {
     inFrame_ = true;
     clock.BeginFrame();
@@ -54,32 +61,32 @@ void Engine::Step() {
     for (int n = clock.DueFixedSteps(); n > 0; --n) {
         clock.BeginFixedStep();
         world.RunPhysicsStep();
-        for (EngineSystem* s : order_) s->OnFixedStep(clock.FixedStepSeconds());
+        ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(clock.FixedStepSeconds()); });
         routines.RunFixedStep();
         clock.EndFixedStep();
     }
     // 4. Input edges.
-    for (EngineSystem* s : order_) s->OnInputFrame();
+    ForEachSystem([&](EngineSystem& s) { s.OnInputFrame(); });
     // 5. Frame hooks.
     world.RunFrame();
     // 6. Timed calls, waits that ended, then systems that follow the frame (agents).
     timedCalls.Run();
     world.RunDelayedDestroys();
     routines.RunFrame();
-    for (EngineSystem* s : order_) s->OnAfterFrame(clock.FrameTime());
+    ForEachSystem([&](EngineSystem& s) { s.OnAfterFrame(clock.FrameTime()); });
     // 7. Animators.
-    for (EngineSystem* s : order_) s->OnAnimate(clock.FrameTime());
+    ForEachSystem([&](EngineSystem& s) { s.OnAnimate(clock.FrameTime()); });
     // 8. Late frame hooks.
     world.RunLateFrame();
     // 9. Drawing, then routines waiting for the end of the frame.
     if (!app.headless())
-        for (EngineSystem* s : order_) s->OnDraw();
+        ForEachSystem([&](EngineSystem& s) { s.OnDraw(); });
     routines.RunEndOfFrame();
     // 10. Deferred destroys, a pending scene load, saved preferences.
     world.FlushDestroys();
     inFrame_ = false;
     scenes.RunPendingLoad();
-    for (EngineSystem* s : order_) s->OnFrameEnd();
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameEnd(); });
     if (app.quitRequested()) prefs.Flush();
     else prefs.FlushIfDue();
 }

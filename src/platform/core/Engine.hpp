@@ -76,6 +76,9 @@ public:
     World world;
 
 private:
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
+
     static Engine* current_;
     EngineOptions options_;
     Engine* previous_ = nullptr;

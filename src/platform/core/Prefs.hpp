@@ -16,6 +16,9 @@
 
 namespace sv {
 
+// The preferences file's name inside the data folder.
+inline constexpr const char* kPrefsFileName = "prefs.json";
+
 class Prefs {
 public:
     using Value = std::variant<int32_t, float, std::string>;

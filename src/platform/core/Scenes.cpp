@@ -69,7 +69,8 @@ void Scenes::Activate(int buildIndex) {
     engine_.world.DestroyAllExceptKept();
     active_ = buildIndex;
     engine_.world.SetCurrentSceneIndex(buildIndex);
-    for (EngineSystem* s : engine_.systems()) s->OnSceneLoaded(buildIndex);
+    const auto& systems = engine_.systems();  // by index: a hook may add a system
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneLoaded(buildIndex);
     engine_.world.BeginBatch();
     it->second.second(engine_);
     engine_.world.EndBatch();

@@ -1,0 +1,65 @@
+#include "platform/ui/Canvas.hpp"
+
+#include <cmath>
+
+#include "platform/ui/UiSystem.hpp"
+
+namespace sv {
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    const Vector2 screen = screenSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    const float logW = std::log2(screen.x / referenceResolution.x);
+    const float logH = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(math::LerpUnclamped(logW, logH, math::Clamp01(matchWidthOrHeight)));
+}
+
+Vector2 Canvas::screenSize() const {
+    return Ui().screenSize();
+}
+
+Vector2 Canvas::size() const {
+    return screenSize() / ScaleFactor();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->object().Get<Canvas>()) return false;
+    return true;
+}
+
+RectTransform& Canvas::rectTransform() const {
+    return EnsureRect(object());
+}
+
+void Canvas::OnCreate() {
+    RectTransform& rt = rectTransform();
+    rt.canvasRoot_ = isRootCanvas();
+    object().SetLayer(5);
+}
+
+void Canvas::OnEnabled() {
+    rectTransform().canvasRoot_ = isRootCanvas();
+    Ui().RegisterCanvas(*this);
+}
+
+void Canvas::OnDisabled() {
+    if (auto* ui = Engine::Current().FindSystem<UiSystem>()) ui->UnregisterCanvas(*this);
+}
+
+void RectMask::OnCreate() {
+    EnsureRect(object());
+}
+
+bool GroupsAllowInteraction(const SceneObject& obj) {
+    for (const Transform* t = &obj.transform(); t; t = t->parent()) {
+        const auto* g = t->object().Get<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
+}  // namespace sv

@@ -1,0 +1,59 @@
+#pragma once
+// The root of an interface tree, and the two helpers that act on a whole subtree: a group that
+// fades or locks its controls, and a mask that clips its children to its rectangle.
+#include "platform/core/Object.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace sv {
+
+enum class CanvasScaleMode {
+    ConstantPixelSize,   // one canvas unit is scaleFactor pixels
+    ScaleWithScreenSize  // the layout is made for referenceResolution and scaled to the screen
+};
+
+// A screen-space canvas: its rectangle is the whole screen. Canvases draw in ascending
+// sortingOrder (equal orders in creation order); the last drawn is the first hit.
+class Canvas : public Component {
+  public:
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
+    float scaleFactor = 1;
+    Vector2 referenceResolution{800, 600};
+    // 0 scales by width, 1 by height, between blends the two (logarithmically).
+    float matchWidthOrHeight = 0;
+
+    // Pixels per canvas unit.
+    float ScaleFactor() const;
+    Vector2 screenSize() const;
+    // In canvas units.
+    Vector2 size() const;
+    // Canvases inside another canvas are laid out as plain rectangles of the outer one.
+    bool isRootCanvas() const;
+    RectTransform& rectTransform() const;
+
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+// Fades and locks everything below it: alpha multiplies into every graphic; interactable
+// false makes the controls below not interactable; blocksRaycasts false lets touches through.
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // Groups above this one are not consulted.
+    bool ignoreParentGroups = false;
+};
+
+// Clips its children to its own rectangle, for drawing and for touches (scroll views).
+class RectMask : public Component {
+  public:
+    void OnCreate() override;
+};
+
+// Whether the groups at and above the object let its controls be used.
+bool GroupsAllowInteraction(const SceneObject& obj);
+
+}  // namespace sv

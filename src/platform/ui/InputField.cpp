@@ -1,0 +1,247 @@
+#include "platform/ui/InputField.hpp"
+
+#include <string_view>
+
+#include "platform/ui/Format.hpp"
+
+namespace sv {
+
+namespace {
+
+// Next code point of a UTF-8 text; malformed bytes come out as U+FFFD, one byte each.
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra == 0) {
+        ++i;
+        return c;
+    }
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+void PopCodePoint(std::string& s) {
+    while (!s.empty()) {
+        const unsigned char c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) return;
+    }
+}
+
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+// Letters beyond ASCII count as letters in names (accented and other scripts).
+bool IsNameLetter(char32_t c) {
+    return IsAsciiLetter(c) || c >= 0xC0;
+}
+
+}  // namespace
+
+int InputField::length() const {
+    return format::Utf8Length(text_);
+}
+
+bool InputField::Filter(const std::string& current, char32_t& c) const {
+    if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;
+    const char last = current.empty() ? '\0' : current.back();
+    switch (contentType) {
+        case ContentType::Standard:
+        case ContentType::Autocorrected:
+        case ContentType::Password:
+            return true;
+        case ContentType::Pin:
+            return IsDigit(c);
+        case ContentType::IntegerNumber:
+            return IsDigit(c) || (c == '-' && current.empty());
+        case ContentType::DecimalNumber:
+            return IsDigit(c) || (c == '-' && current.empty()) ||
+                   (c == '.' && current.find('.') == std::string::npos);
+        case ContentType::Alphanumeric:
+            return IsAsciiLetter(c) || IsDigit(c);
+        case ContentType::Name:
+            if (c == ' ') return !current.empty() && last != ' ';
+            if (c == '\'' || c == '-')
+                return !current.empty() && last != ' ' && static_cast<char32_t>(last) != c;
+            if (!IsNameLetter(c)) return false;
+            if (c >= 'a' && c <= 'z' && (current.empty() || last == ' ')) c = c - 'a' + 'A';
+            return true;
+        case ContentType::EmailAddress: {
+            if (IsAsciiLetter(c) || IsDigit(c)) return true;
+            if (c == '@') return !current.empty() && current.find('@') == std::string::npos;
+            if (c == '.') return !current.empty() && last != '.' && last != '@';
+            static constexpr std::string_view kOther = "!#$%&'*+-/=?^_`{|}~";
+            return c < 0x80 && kOther.find(static_cast<char>(c)) != std::string_view::npos;
+        }
+    }
+    return false;
+}
+
+bool InputField::Accepts(const std::string& current, char32_t c) const {
+    return Filter(current, c);
+}
+
+void InputField::Assign(std::string_view text, bool notify) {
+    std::string out;
+    int count = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (characterLimit_ > 0 && count >= characterLimit_) break;
+        char32_t c = NextCodePoint(text, i);
+        if (!Filter(out, c)) continue;
+        AppendUtf8(out, c);
+        ++count;
+    }
+    if (out == text_) {
+        UpdateLabel();
+        return;
+    }
+    text_ = std::move(out);
+    UpdateLabel();
+    if (notify) onValueChanged.Invoke(text_);
+}
+
+void InputField::SetText(std::string_view text) {
+    Assign(text, true);
+}
+void InputField::SetTextWithoutNotify(std::string_view text) {
+    Assign(text, false);
+}
+
+void InputField::SetCharacterLimit(int limit) {
+    characterLimit_ = limit < 0 ? 0 : limit;
+    const std::string current = text_;
+    Assign(current, true);
+}
+
+void InputField::ActivateInputField() {
+    if (focused_ || !IsInteractable() || readOnly) return;
+    focused_ = true;
+    original_ = text_;
+    Ui().SetFocus(this);
+    UpdateLabel();
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_) return;
+    EndEdit(false);
+}
+
+void InputField::EndEdit(bool submitted) {
+    focused_ = false;
+    if (auto* ui = Engine::Current().FindSystem<UiSystem>(); ui && ui->focusedField() == this)
+        ui->SetFocus(nullptr);
+    UpdateLabel();
+    if (submitted) onSubmit.Invoke(text_);
+    onEndEdit.Invoke(text_);
+}
+
+void InputField::AppendText(std::string_view utf8) {
+    if (!focused_ || readOnly) return;
+    bool changed = false;
+    int count = length();
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c = NextCodePoint(utf8, i);
+        if (c == '\n' || c == '\r') {  // one line only: return ends the entry
+            if (changed) onValueChanged.Invoke(text_);
+            EndEdit(true);
+            return;
+        }
+        if (characterLimit_ > 0 && count >= characterLimit_) break;
+        if (!Filter(text_, c)) continue;
+        AppendUtf8(text_, c);
+        ++count;
+        changed = true;
+    }
+    if (!changed) return;
+    UpdateLabel();
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::ProcessEditKey(EditKey key) {
+    if (!focused_) return;
+    switch (key) {
+        case EditKey::Backspace:
+            if (text_.empty() || readOnly) return;
+            PopCodePoint(text_);
+            UpdateLabel();
+            onValueChanged.Invoke(text_);
+            return;
+        case EditKey::Submit:
+            EndEdit(true);
+            return;
+        case EditKey::Cancel:
+            if (text_ != original_) {
+                text_ = original_;
+                UpdateLabel();
+                onValueChanged.Invoke(text_);
+            }
+            EndEdit(false);
+            return;
+    }
+}
+
+void InputField::UpdateLabel() {
+    if (Text* t = textComponent.get()) {
+        t->richText = false;  // typed text is shown as typed: a "<" is not markup
+        const bool masked = contentType == ContentType::Password || contentType == ContentType::Pin;
+        t->SetText(masked ? std::string(static_cast<size_t>(length()), asteriskChar) : text_);
+    }
+    if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
+}
+
+void InputField::OnCreate() {
+    Selectable::OnCreate();
+    UpdateLabel();
+}
+
+void InputField::OnDisabled() {
+    // Hidden or destroyed mid-entry: the typing stops quietly. No listeners run here, since
+    // the objects they reach may be going away with this one.
+    if (focused_) {
+        focused_ = false;
+        if (auto* ui = Engine::Current().FindSystem<UiSystem>(); ui && ui->focusedField() == this)
+            ui->SetFocus(nullptr);
+        UpdateLabel();
+    }
+    Selectable::OnDisabled();
+}
+
+void InputField::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) ActivateInputField();
+}
+
+}  // namespace sv

@@ -1,0 +1,67 @@
+#pragma once
+// Controls the player presses: the shared base (interactable flag, visual states) and the
+// button.
+#include <string>
+
+#include "platform/core/Object.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/Pointer.hpp"
+#include "platform/ui/UiEvent.hpp"
+
+namespace sv {
+
+enum class SelectionState { Normal, Pressed, Disabled };
+
+enum class Transition { None, ColorTint, SpriteSwap };
+
+struct ColorBlock {
+    Color normalColor = Color::White();
+    Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+    Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+    float colorMultiplier = 1;
+};
+
+// Sprites shown on the target image in each state; an empty name keeps the image's own.
+struct SpriteState {
+    std::string pressedSprite;
+    std::string disabledSprite;
+};
+
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+  public:
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+    SpriteState spriteState;
+    // The graphic that shows the state; the graphic on the same object when not set.
+    Ref<Graphic> targetGraphic;
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool v);
+    // Interactable, active and not locked by a canvas group above.
+    bool IsInteractable() const;
+    SelectionState state() const;
+    bool pressed() const { return pressed_; }
+
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
+    // Shows the current state on the target graphic.
+    void ApplyState();
+
+  private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+    int pressPointer_ = 0;
+};
+
+class Button : public Selectable, public IPointerClickHandler {
+  public:
+    UiEvent<> onClick;
+
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+}  // namespace sv

@@ -1,0 +1,337 @@
+#include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/InputField.hpp"
+
+namespace sv {
+
+namespace {
+
+// Pointer id of taps made by Click(), apart from real fingers and the mouse.
+constexpr int kSyntheticPointerId = -1000;
+
+// The first enabled component at or above the object that handles events of kind T.
+template <class T>
+Component* FindHandler(SceneObject* start) {
+    for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->object().components()) {
+            if (c->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+// The handler behind a stored reference, if it is still there and enabled.
+template <class T>
+T* Live(const Ref<Component>& ref) {
+    Component* c = ref.get();
+    return (c && c->isActiveAndEnabled()) ? dynamic_cast<T*>(c) : nullptr;
+}
+
+struct WalkState {
+    float alpha = 1;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+    float pixels = 1;  // pixels per canvas unit
+    int order = 0;
+};
+
+Rect ToScreen(const Rect& r, float k) {
+    return Rect(r.x * k, r.y * k, r.width * k, r.height * k);
+}
+
+void Walk(const Transform& t, const RectTransform::Frame* parentFrame, WalkState st,
+          std::vector<DrawItem>* out) {
+    const SceneObject& obj = t.object();
+    if (!obj.activeInHierarchy()) return;
+    RectTransform::Frame frame;
+    const auto* rt = obj.Get<RectTransform>();
+    if (rt) {
+        frame = parentFrame ? rt->ChildFrame(*parentFrame) : rt->ComputeFrame();
+    } else if (parentFrame) {
+        const Vector2 local(t.localPosition().x, t.localPosition().y);
+        frame.origin = parentFrame->origin + parentFrame->scale * local;
+        frame.scale = parentFrame->scale * Vector2(t.localScale().x, t.localScale().y);
+        const Rect& p = parentFrame->local;
+        frame.local = Rect(p.x - local.x, p.y - local.y, p.width, p.height);
+    } else {
+        frame = FrameOf(t);
+    }
+    const Rect screen = ToScreen(frame.canvasRect(), st.pixels);
+    if (rt) {  // objects without a rectangle hold no interface parts
+        const RectTransform::Parts& parts = rt->parts();
+        if (const CanvasGroup* g = parts.group.get(); g && g->enabled()) {
+            st.alpha = (g->ignoreParentGroups ? 1.0f : st.alpha) * g->alpha;
+            st.blocks = (g->ignoreParentGroups ? true : st.blocks) && g->blocksRaycasts;
+        }
+        if (out) {
+            for (const Ref<Graphic>& ref : parts.graphics) {
+                Graphic* gr = ref.get();
+                if (!gr || !gr->isActiveAndEnabled()) continue;
+                DrawItem item;
+                item.graphic = gr;
+                item.screenRect = screen;
+                item.clipped = st.clipped;
+                item.clip = st.clip;
+                item.alpha = st.alpha;
+                item.blocksRaycasts = st.blocks;
+                item.sortingOrder = st.order;
+                out->push_back(item);
+            }
+        }
+        if (const RectMask* m = parts.mask.get(); m && m->enabled()) {
+            st.clip = st.clipped ? st.clip.Intersect(screen) : screen;
+            st.clipped = true;
+        }
+    }
+    for (const Transform* child : t.children()) Walk(*child, &frame, st, out);
+}
+
+}  // namespace
+
+void UiSystem::SetScreenSize(int width, int height) {
+    screen_ = Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    SyncLayout();
+}
+
+void UiSystem::RegisterCanvas(Canvas& c) {
+    for (auto& e : canvases_)
+        if (e.canvas.get() == &c) return;
+    canvases_.push_back({Ref<Canvas>(&c), nextSequence_++});
+}
+
+void UiSystem::UnregisterCanvas(Canvas& c) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == &c; }),
+                    canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    std::vector<const CanvasEntry*> live;
+    for (auto& e : canvases_) {
+        Canvas* c = e.canvas.get();
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) live.push_back(&e);
+    }
+    std::stable_sort(live.begin(), live.end(), [](const CanvasEntry* a, const CanvasEntry* b) {
+        const int oa = a->canvas->sortingOrder, ob = b->canvas->sortingOrder;
+        return oa != ob ? oa < ob : a->sequence < b->sequence;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(live.size());
+    for (auto* e : live) out.push_back(e->canvas.get());
+    return out;
+}
+
+void UiSystem::BuildDrawList(std::vector<DrawItem>& out) const {
+    out.clear();
+    for (Canvas* c : SortedCanvases()) {
+        WalkState st;
+        st.pixels = c->ScaleFactor();
+        st.order = c->sortingOrder;
+        Walk(c->transform(), nullptr, st, &out);
+    }
+}
+
+std::vector<DrawItem> UiSystem::DrawList() const {
+    std::vector<DrawItem> out;
+    BuildDrawList(out);
+    return out;
+}
+
+void UiSystem::SyncLayout() const {
+    for (Canvas* c : SortedCanvases()) {
+        WalkState st;
+        st.pixels = c->ScaleFactor();
+        Walk(c->transform(), nullptr, st, nullptr);
+    }
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(const Vector2& p) const {
+    std::vector<DrawItem> items;
+    BuildDrawList(items);
+    std::vector<Graphic*> hits;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const DrawItem& d = *it;
+        if (!d.graphic->raycastTarget || !d.blocksRaycasts) continue;
+        if (d.clipped && !d.clip.Contains(p)) continue;
+        if (!d.screenRect.Contains(p) || !d.graphic->HitTest(p, d.screenRect)) continue;
+        hits.push_back(d.graphic);
+    }
+    return hits;
+}
+
+Graphic* UiSystem::Raycast(const Vector2& p) const {
+    std::vector<DrawItem> items;
+    BuildDrawList(items);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const DrawItem& d = *it;
+        if (!d.graphic->raycastTarget || !d.blocksRaycasts) continue;
+        if (d.clipped && !d.clip.Contains(p)) continue;
+        if (d.screenRect.Contains(p) && d.graphic->HitTest(p, d.screenRect)) return d.graphic;
+    }
+    return nullptr;
+}
+
+UiSystem::Pointer* UiSystem::FindPointer(int id) {
+    for (auto& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const UiSystem::Pointer* UiSystem::FindPointer(int id) const {
+    for (auto& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool UiSystem::IsPointerDown(int id) const {
+    return FindPointer(id) != nullptr;
+}
+
+PointerEventData UiSystem::EventFor(const Pointer& p, const Vector2& delta) const {
+    PointerEventData e;
+    e.pointerId = p.id;
+    e.position = p.position;
+    e.delta = delta;
+    e.pressPosition = p.pressPosition;
+    e.pressedObject = p.pressedObject;
+    e.dragging = p.dragging;
+    return e;
+}
+
+void UiSystem::PointerDown(int id, const Vector2& pos) {
+    if (FindPointer(id)) PointerUp(id, pos);  // a lost release: finish the old press first
+    Pointer p;
+    p.id = id;
+    p.position = p.pressPosition = pos;
+    Graphic* g = Raycast(pos);
+    SceneObject* hit = g ? &g->object() : nullptr;
+    p.pressedObject = hit;
+    Component* down = FindHandler<IPointerDownHandler>(hit);
+    Component* click = FindHandler<IPointerClickHandler>(hit);
+    p.down = down;
+    p.click = click;
+    p.drag = FindHandler<IDragHandler>(hit);
+    // A press anywhere but on the field being typed into ends the typing.
+    if (InputField* f = focused_.get()) {
+        if (down != f && click != f) f->DeactivateInputField();
+    }
+    pointers_.push_back(p);
+    PointerEventData e = EventFor(p, Vector2(0));
+    if (auto* h = Live<IPointerDownHandler>(p.down)) h->OnPointerDown(e);
+}
+
+void UiSystem::BeginDrag(Pointer& p, PointerEventData& e) {
+    p.dragging = true;
+    e.dragging = true;
+    // A drag taken by something other than the pressed control (a list scrolled by a drag
+    // that began on one of its buttons) releases that control without a click.
+    if (p.drag.get() != p.down.get()) {
+        if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+        p.down.reset();
+        p.eligibleForClick = false;
+    }
+    if (auto* h = Live<IDragHandler>(p.drag)) h->OnBeginDrag(e);
+}
+
+void UiSystem::PointerMove(int id, const Vector2& pos) {
+    Pointer* p = FindPointer(id);
+    if (!p) return;
+    const Vector2 delta = pos - p->position;
+    if (delta == Vector2(0)) return;
+    p->position = pos;
+    PointerEventData e = EventFor(*p, delta);
+    if (!p->dragging) {
+        auto* h = Live<IDragHandler>(p->drag);
+        if (!h) return;
+        if (h->UsesDragThreshold() && glm::length(pos - p->pressPosition) < dragThreshold) return;
+        BeginDrag(*p, e);
+        p = FindPointer(id);  // handlers may have pressed or released other pointers
+        if (!p) return;
+    }
+    if (auto* h = Live<IDragHandler>(p->drag)) h->OnDrag(e);
+}
+
+SceneObject* UiSystem::PointerUp(int id, const Vector2& pos) {
+    PointerMove(id, pos);
+    auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == id; });
+    if (it == pointers_.end()) return nullptr;
+    const Pointer p = *it;
+    pointers_.erase(it);
+    PointerEventData e = EventFor(p, Vector2(0));
+    if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+    SceneObject* clicked = nullptr;
+    if (p.eligibleForClick && p.click) {
+        // A click needs the release over the same control the press began on.
+        Graphic* g = Raycast(pos);
+        Component* under = FindHandler<IPointerClickHandler>(g ? &g->object() : nullptr);
+        if (under && under == p.click.get()) {
+            clicked = &under->object();
+            if (auto* h = Live<IPointerClickHandler>(p.click)) h->OnPointerClick(e);
+        }
+    }
+    if (p.dragging)
+        if (auto* h = Live<IDragHandler>(p.drag)) h->OnEndDrag(e);
+    return clicked;
+}
+
+void UiSystem::CancelAllPointers() {
+    auto all = std::move(pointers_);
+    pointers_.clear();
+    for (auto& p : all) {
+        PointerEventData e = EventFor(p, Vector2(0));
+        if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+        if (p.dragging)
+            if (auto* h = Live<IDragHandler>(p.drag)) h->OnEndDrag(e);
+    }
+}
+
+SceneObject* UiSystem::Click(const Vector2& p) {
+    PointerDown(kSyntheticPointerId, p);
+    return PointerUp(kSyntheticPointerId, p);
+}
+
+SceneObject* UiSystem::Click(const SceneObject& obj) {
+    const auto* rt = obj.Get<RectTransform>();
+    if (!rt) return nullptr;
+    Rect r = rt->ScreenRect();
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent()) {
+        const auto* m = t->object().Get<RectMask>();
+        const auto* mrt = t->object().Get<RectTransform>();
+        if (m && m->enabled() && mrt) r = r.Intersect(mrt->ScreenRect());
+    }
+    return Click(r.center());
+}
+
+InputField* UiSystem::focusedField() const {
+    return focused_.get();
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* old = focused_.get();
+    if (old == field) return;
+    focused_ = field;
+    if (old) old->DeactivateInputField();
+}
+
+void UiSystem::TypeText(std::string_view utf8) {
+    if (InputField* f = focused_.get()) f->AppendText(utf8);
+}
+
+void UiSystem::PressEditKey(EditKey key) {
+    if (InputField* f = focused_.get()) f->ProcessEditKey(key);
+}
+
+void UiSystem::OnSceneLoaded(int) {
+    pointers_.clear();
+    focused_.reset();
+    canvases_.erase(
+        std::remove_if(canvases_.begin(), canvases_.end(), [](const CanvasEntry& e) { return !e.canvas; }),
+        canvases_.end());
+}
+
+}  // namespace sv
