@@ -145,5 +145,18 @@ TEST_F(ControllerTest, PushesOutOfWhatItOverlapsAndIgnoresMovesWhenDisabled) {
     EXPECT_EQ(log.Count("does nothing"), 1u);
 }
 
+TEST_F(ControllerTest, StandsOnMeshGround) {
+    SceneObject& ground = CreateObject("Terrain");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<MeshCollider>(TriangleMesh::Box({40, 1, 40}));
+    auto& cc = Player({0, 2, 0});
+    Walk(cc, Vector3(0), 60);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(Feet(cc), cc.skinWidth(), 0.02f);
+    Walk(cc, {2, 0, 0}, 30);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_GT(cc.transform().position().x, 0.9f);
+}
+
 }  // namespace
 }  // namespace svtest

@@ -85,6 +85,12 @@ TEST_F(QueryTest, SphereCastAndOverlapFindWhatARayMisses) {
     EXPECT_GT(hit.distance, 4.0f);
     EXPECT_LT(hit.distance, 5.0f);
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 20));
+    // Already touching at the start: reported at distance 0.
+    ASSERT_TRUE(Physics::SphereCast({0.2f, 0, 5}, 0.5f, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.object()->name(), "Post");
+    EXPECT_NEAR(hit.distance, 0.0f, 1e-3f);
+    auto all = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
+    ASSERT_EQ(all.size(), 1u);
 
     auto around = Physics::OverlapSphere({0, 0, 5}, 0.5f);
     ASSERT_EQ(around.size(), 1u);
@@ -151,6 +157,10 @@ TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}, 10));
+    EXPECT_EQ(Physics::OverlapSphere({1, 0.2f, 1}, 0.5f).size(), 1u);
+    EXPECT_FALSE(Physics::CheckSphere({1, 1, 1}, 0.5f));
+    ASSERT_TRUE(Physics::SphereCast({1, 3, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
     // Bad meshes are refused with a reason.
     EXPECT_FALSE(TriangleMesh::Create("bad", {{0, 0, 0}}, {0, 0}, &error));
     EXPECT_NE(error.find("multiple of 3"), std::string::npos);

@@ -354,14 +354,34 @@ bool BulletWorld::Sweep(const btConvexShape& shape, const btTransform& from, con
                         const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all) {
     if (all) all->clear();
     if (dist <= 0) return false;
+    const Vector3 origin = FromBt(from.getOrigin());
+    // Bullet's sweep misses what the shape already overlaps; those are hits at distance 0.
+    std::vector<Collider*> touching;
+    Overlap(shape, from, f, touching, all == nullptr);
+    auto atStart = [&](Collider* c) {
+        RaycastHit h;
+        h.point = origin;
+        h.normal = -dir;
+        h.distance = 0;
+        h.colliderRef = c;
+        return h;
+    };
+    if (!all && !touching.empty()) {
+        if (closest) *closest = atStart(touching.front());
+        return true;
+    }
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBt(dir * dist));
     SweepCallback cb(*this, f, all != nullptr);
     world_->convexSweepTest(&shape, from, to, cb, 0);
-    const Vector3 origin = FromBt(from.getOrigin());
     if (all) {
         SortAndDedupe(cb.hits);
-        for (const QueryHit& h : cb.hits) all->push_back(ToHit(*this, h, origin, dir, dist, false));
+        for (Collider* c : touching) all->push_back(atStart(c));
+        for (const QueryHit& h : cb.hits) {
+            const ColliderProxy* p = collider(h.collider);
+            if (p && std::find(touching.begin(), touching.end(), p->owner.get()) != touching.end()) continue;
+            all->push_back(ToHit(*this, h, origin, dir, dist, false));
+        }
         return !all->empty();
     }
     if (cb.best.collider == kNone) return false;
