@@ -13,6 +13,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,35 @@ inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
 }
 
 enum class Kind : uint8_t { Static, Kinematic, Dynamic };
+
+// Identity of a transform's chain of ancestors: it changes when the object is moved under
+// another parent.
+inline uint64_t ChainOf(const Transform& t) {
+    uint64_t h = 1469598103934665603ull;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        h ^= (uint64_t(a->handleIndex()) << 32) | a->handleGeneration();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+inline int DepthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* a = t.parent(); a; a = a->parent()) ++d;
+    return d;
+}
+
+// The same pose up to float noise.
+inline bool Near(const btTransform& a, const btTransform& b) {
+    const float eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
+}
+
+constexpr float kContactTouch = 0.01f;  // a contact begins once the shapes are this close
+constexpr float kTriggerTouch = 0.0f;   // a trigger overlap begins once the shapes meet
+constexpr float kSentinelRadius = 0.05f;
 
 struct ObjectInfo {
     Kind kind = Kind::Static;
