@@ -5,7 +5,10 @@
 // (pickups are walked into), and dynamic bodies collide with it; forces never move it.
 //
 // Typical use, once per frame:  controller.Move(velocity * Time().FrameTime());
-// with gravity added to velocity by the caller while !isGrounded().
+// with gravity added to velocity by the caller while !isGrounded(). Steps are climbed only
+// from the ground and not while moving up; a step that leads onto ground steeper than the
+// slope limit is not taken. The capsule does not push rigid bodies: lastHits() says what it
+// ran into (push with hit.rigidbody()->AddForceAtPosition if wanted).
 // Units and directions: PhysicsTypes.hpp. The capsule's axis is always world up; centre is
 // local (rotated and scaled with the object); radius scales with the larger horizontal scale.
 #include <vector>

@@ -93,6 +93,14 @@ struct ContactPoint {
 
 // A contact between two solid colliders, reported to the components of each collider's
 // object and of its rigid body's object: this side is "this", the other side is "other".
+//
+// Reports (contacts and triggers alike) come after the physics step, one begin, a stay every
+// step while touching (not while both sides sleep) and one end per pair of colliders: a body
+// resting on the floor with two child colliders makes two pairs. Only enabled components of
+// active objects hear them, and objects destroyed or hidden inside a report hear no more. A
+// collider disabled or hidden while touching ends its pairs at the next step; one destroyed
+// sends no end report, as there is no collider left to name. Static and kinematic solids
+// never report contacts with each other; triggers report anything that moves through them.
 struct Contact {
     static constexpr int kMaxPoints = 4;
 
