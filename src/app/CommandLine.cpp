@@ -19,6 +19,11 @@ std::string Usage() {
            "  --seed S              seed of the game's random source (default 1)\n"
            "  --data-dir DIR        folder for saved progress (default: $SARVORAK_DATA_DIR,\n"
            "                        else $XDG_DATA_HOME/sarvorak, else ~/.local/share/sarvorak)\n"
+           "  --autoplay            with --headless: the built-in pilot plays one match\n"
+           "  --mode campaign|endless   what the pilot plays (default campaign)\n"
+           "  --level N             campaign level 1..100 (default 1)\n"
+           "  --env E               battle environment 1..5 (default: the level's chapter)\n"
+           "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
            "  --quiet               no progress lines on stderr\n"
            "  --width W             window width in pixels (default 1280)\n"
            "  --height H            window height in pixels (default 720)\n"
@@ -62,6 +67,34 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--seed needs a whole number, got '" + v + "'";
                 return r;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--mode") {
+            if (!value(v)) return r;
+            if (v != "campaign" && v != "endless") {
+                r.error = "--mode is campaign or endless, got '" + v + "'";
+                return r;
+            }
+            o.mode = v;
+            o.matchChosen = true;
+        } else if (a == "--level" || a == "--env") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            const uint64_t hi = a == "--level" ? 100 : 5;
+            if (!ParseUnsigned(v, n) || n < 1 || n > hi) {
+                r.error = a + " needs a whole number from 1 to " + std::to_string(hi) + ", got '" + v + "'";
+                return r;
+            }
+            (a == "--level" ? o.level : o.environment) = static_cast<int>(n);
+            o.matchChosen = true;
+        } else if (a == "--max-seconds") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            if (!ParseUnsigned(v, n) || n == 0) {
+                r.error = "--max-seconds needs a positive whole number, got '" + v + "'";
+                return r;
+            }
+            o.maxSeconds = static_cast<double>(n);
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             if (v.empty()) {

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
+#include "app/Pilot.hpp"
 #include "app/window/KeyBindings.hpp"
 #include "app/window/Png.hpp"
+#include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
+#include "platform/core/DataFolder.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -52,12 +56,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
         return nullptr;
     }
     s->UpdateSurface();
-    if (o.startScenes) {
-        o.startScenes(*s->engine_);
-    } else {
-        content::RegisterScenes(*s->engine_);
-        s->engine_->scenes.Load(content::kStartupScene);
-    }
+    if (o.startScenes) o.startScenes(*s->engine_);
     return s;
 }
 
@@ -173,6 +172,7 @@ bool WindowedSession::Frame() {
             for (sv::KeyCode k : shortcutsPressed_) PressShortcut(*ui, k);
         shortcutsPressed_.clear();
     }
+    if (beforeStep) beforeStep(*engine_);
     engine_->Step();
     if (auto* audio = engine_->FindSystem<sv::AudioSystem>()) {
         const sv::Camera* ear = sv::Camera::Main();
@@ -196,8 +196,35 @@ void WindowedSession::Present() {
     if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
 }
 
-int RunWindowed(const Options& o, const std::filesystem::path& dataFolder) {
+int RunWindowed(const Options& o) {
+    const auto dataFolder = sv::ResolveDataFolder(o.dataDir);
+    std::string error;
+    if (!sv::EnsureFolder(dataFolder, &error)) {
+        std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
+        return 1;
+    }
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        std::fprintf(stderr, "sarvorak: %s\n", e.what());
+        return 1;
+    }
+    AutoplayOptions match;
+    match.mode = o.mode;
+    match.level = o.level;
+    match.environment = o.environment;
+    const bool direct = o.matchChosen || o.autoplay;
     SessionOptions so;
+    so.startScenes = [data, direct, match](sv::Engine& e) {
+        content::RegisterScenes(e, data);
+        e.scenes.Load(content::kStartupScene);
+        if (!direct) return;
+        // As the headless runs do: the start-up scene wakes, then the menus' choices are made
+        // and the match is loaded.
+        e.Step();
+        e.scenes.Load(PrepareMatch(e, match));
+    };
     so.window.width = o.width;
     so.window.height = o.height;
     so.window.fullscreen = o.fullscreen;
@@ -207,11 +234,15 @@ int RunWindowed(const Options& o, const std::filesystem::path& dataFolder) {
     so.sound = !o.screenshot.has_value();
     // A screenshot is taken from what the GL surface holds, whatever the screen does.
     so.window.vsync = !o.screenshot.has_value();
-    std::string error;
     auto session = WindowedSession::Start(so, error);
     if (!session) {
         std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n", error.c_str());
         return 1;
+    }
+    std::shared_ptr<Pilot> pilot;
+    if (o.autoplay) {
+        pilot = std::make_shared<Pilot>(o.seed);
+        session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };
     }
     const uint64_t frames = o.frames.value_or(0);
     for (uint64_t n = 1; frames == 0 || n <= frames; ++n) {

@@ -32,8 +32,7 @@ struct SessionOptions {
     // come out the same on every machine).
     bool fixedFrameTime = false;
     bool sound = true;
-    // Registers the scenes and loads the first one; the default is the game's own scenes
-    // from build index 0.
+    // Registers the scenes and loads the first one.
     std::function<void(sv::Engine&)> startScenes;
 };
 
@@ -62,6 +61,8 @@ public:
     // Whether the scene wants mouse look: by default, while it shows a look pad (a touch
     // track pad) and the game is not paused.
     std::function<bool()> wantsPointerCapture;
+    // Runs just before each engine frame, after the window's input (the built-in pilot).
+    std::function<void(sv::Engine&)> beforeStep;
     bool SceneWantsMouseLook();
 
 private:
@@ -93,8 +94,9 @@ private:
     uint64_t lookPadCheckedAt_ = 0;
 };
 
-// The executable's windowed mode: plays until the window is closed, or for --frames frames
-// (saving the last one with --screenshot). Returns the exit status.
-int RunWindowed(const Options& options, const std::filesystem::path& dataFolder);
+// The executable's windowed mode: the game from build index 0, or the match that --mode,
+// --level or --env name (played by the pilot with --autoplay), until the window is closed or
+// for --frames frames (saving the last one with --screenshot). Returns the exit status.
+int RunWindowed(const Options& options);
 
 }  // namespace app
