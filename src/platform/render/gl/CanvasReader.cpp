@@ -105,7 +105,11 @@ void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {
             const std::string& name = img->activeSprite();
             const SpriteRegion sprite = name.empty() ? frame.sprites().White() : frame.sprites().Get(name);
             const Color c = g->drawColor();
-            batch.AddImage(box, sprite, Color(c.r, c.g, c.b, c.a * item.alpha), StyleOf(*img, scale));
+            ImageStyle style = StyleOf(*img, scale);
+            // Boxes and frames are drawn in code with corners meant to keep their size; stretched
+            // whole they would smear into ovals, so they are nine-sliced whatever the image says.
+            if (style.mode == ImageMode::Simple && sprite.sliced()) style.mode = ImageMode::Sliced;
+            batch.AddImage(box, sprite, Color(c.r, c.g, c.b, c.a * item.alpha), style);
         } else if (const auto* text = dynamic_cast<const sv::Text*>(g)) {
             DrawText(frame, *text, box, scale, item.alpha);
         }

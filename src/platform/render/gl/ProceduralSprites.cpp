@@ -177,6 +177,7 @@ SpriteImage MakeSprite(std::string_view name) {
     }
     if (Has(n, {"flash", "muzzle", "burst"}))
         return Icon("burst", [=](Vec p) { return Union(Star(p, R, R * 0.35f, 8), Circle(p, R * 0.4f)); });
+    if (Has(n, {"fire", "shoot", "attack"})) return Icon("circle", [=](Vec p) { return Circle(p, R); });
     if (Has(n, {"crosshair", "reticle", "aim"}))
         return Icon("crosshair", [=](Vec p) {
             float d = 1e9f;

@@ -11,6 +11,7 @@
 //   circle, disc, dot, knob, handle, thumb   a filled disc
 //   soft, glow, smoke, particle, spark, blob  a soft round spot (particles)
 //   flash, muzzle, burst          a star burst
+//   fire, shoot, attack           a filled disc (the fire button)
 //   star                          a five-pointed star
 //   health, medkit, cross, plus   a plus sign
 //   crosshair, reticle, aim       a crosshair
