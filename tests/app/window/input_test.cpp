@@ -264,7 +264,7 @@ TEST_F(InputFeedTest, ShortcutKeysPressTheButtonsTheyNameWhenShown) {
     auto& fieldRt = sv::CreateRect("Name", canvas->transform(), {200, 40});
     fieldRt.object().AddComponent<sv::Image>();
     auto& field = fieldRt.object().AddComponent<sv::InputField>();
-    sv::Ui().SetFocus(&field);
+    field.ActivateInputField();
     EXPECT_EQ(app::PressShortcut(sv::Ui(), KeyCode::G), nullptr);
     EXPECT_EQ(grenades, 1);
 }

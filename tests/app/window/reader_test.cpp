@@ -13,6 +13,7 @@
 #include "platform/render/gl/GlRenderSystem.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/InputField.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
@@ -220,4 +221,28 @@ TEST_F(ReaderTest, DrawSourcesAddTheirOwnThings) {
     m.SetEnabled(true);
     Destroy(m.object());
     EXPECT_TRUE(Frame().ui.empty());
+}
+
+TEST_F(ReaderTest, TheFocusedTextFieldShowsABlinkingCursor) {
+    sv::Ui().SetScreenSize(800, 600);
+    auto& canvasObj = world().Create("Canvas");
+    canvasObj.AddComponent<sv::Canvas>();
+    auto& fieldRt = sv::CreateRect("Name", canvasObj.transform(), {300, 40});
+    fieldRt.object().AddComponent<sv::Image>().color = Color::Clear();
+    auto& textRt = sv::CreateRect("Text", fieldRt.transform(), {300, 40});
+    auto& text = textRt.object().AddComponent<sv::Text>();
+    auto& field = fieldRt.object().AddComponent<sv::InputField>();
+    field.textComponent = text;
+    field.SetText("Ab");
+    const size_t unfocused = Frame().ui.vertices().size();
+    field.ActivateInputField();
+    const auto& v = Frame().ui.vertices();
+    ASSERT_EQ(v.size(), unfocused + 6) << "one quad more: the cursor";
+    // It stands after the last letter, and blinks on real time.
+    EXPECT_GE(v.back().x, v[v.size() - 7].x);
+    Frames(30);
+    EXPECT_EQ(render->BuildFrame().ui.vertices().size(), unfocused);
+    field.DeactivateInputField();
+    Frames(30);
+    EXPECT_EQ(render->BuildFrame().ui.vertices().size(), unfocused);
 }

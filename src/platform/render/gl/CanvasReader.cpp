@@ -1,10 +1,12 @@
 #include "platform/render/gl/CanvasReader.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/InputField.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace sv::gl {
@@ -89,6 +91,39 @@ void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const Tex
     frame.AddText(SpansOf(text, scale, alpha, sizeScale), box, st);
 }
 
+void CanvasReader::DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale,
+                             float alpha, size_t firstVertex) {
+    const auto* field = text.GetInParent<InputField>();
+    if (!field || !field->isFocused() || field->textComponent.get() != &text) return;
+    // Half a second on, half off, on real time so it blinks in a paused game too.
+    if (std::fmod(engine.clock.RealTime(), 1.0) >= 0.5) return;
+    const auto& v = frame.ui().vertices();
+    const float lineHeight = float(text.fontSize) * scale * 1.2f;
+    float x = box.x, top = box.y + box.height;
+    const int col = static_cast<int>(text.alignment) % 3;
+    if (col == 1) x = box.x + box.width * 0.5f;
+    if (col == 2) x = box.x + box.width;
+    const int row = static_cast<int>(text.alignment) / 3;
+    if (row == 1) top = box.y + (box.height + lineHeight) * 0.5f;
+    if (row == 2) top = box.y + lineHeight;
+    if (v.size() > firstVertex) {
+        // After the last glyph drawn (the vertices of one quad: the last six).
+        const UiVertex* q = &v[v.size() - 6];
+        float x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (int i = 0; i < 6; ++i) {
+            x1 = std::max(x1, q[i].x);
+            y0 = std::min(y0, q[i].y);
+            y1 = std::max(y1, q[i].y);
+        }
+        x = x1 + 1;
+        top = (y0 + y1) * 0.5f + lineHeight * 0.5f;
+    }
+    const Color c = text.drawColor();
+    const SpriteRegion white = frame.sprites().White();
+    frame.ui().AddQuad(x, top - lineHeight, x + std::max(1.0f, scale * 1.5f), top, white.u0, white.v0, white.u1, white.v1,
+                       Color(c.r, c.g, c.b, c.a * alpha), Sheet::Sprites);
+}
+
 void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {
     UiSystem* ui = engine.FindSystem<UiSystem>();
     if (!ui) return;
@@ -111,7 +146,9 @@ void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {
             if (style.mode == ImageMode::Simple && sprite.sliced()) style.mode = ImageMode::Sliced;
             batch.AddImage(box, sprite, Color(c.r, c.g, c.b, c.a * item.alpha), style);
         } else if (const auto* text = dynamic_cast<const sv::Text*>(g)) {
+            const size_t before = batch.vertices().size();
             DrawText(frame, *text, box, scale, item.alpha);
+            DrawCaret(engine, frame, *text, box, scale, item.alpha, before);
         }
         if (item.clipped) batch.PopClip();
     }

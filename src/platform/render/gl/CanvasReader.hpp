@@ -2,7 +2,8 @@
 // Reads the interface into the frame's interface batch: every visible graphic of every active
 // canvas, back to front, as the interface system lists them - images (simple, nine-slice,
 // filled), texts with their rich-text runs at the canvas's scale, clipped by masks and faded by
-// groups. Slider parts, touch controls and buttons are images and texts like any other.
+// groups. Slider parts, touch controls and buttons are images and texts like any other; the
+// text field that has the keyboard shows a blinking cursor.
 #include <vector>
 
 #include "platform/render/gl/GlRenderSystem.hpp"
@@ -27,6 +28,9 @@ public:
 
 private:
     void DrawText(FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale, float alpha);
+    // The blinking text cursor of the text field that has the keyboard.
+    void DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale,
+                   float alpha, size_t firstVertex);
     std::vector<DrawItem> items_;
     std::vector<GlyphQuad> glyphs_;
 };
