@@ -9,7 +9,11 @@
 #include <filesystem>
 
 #include "XDisplay.hpp"
+#include "app/Autoplay.hpp"
 #include "app/window/Png.hpp"
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "menus/PrefKeys.hpp"
 #include "app/window/TestArena.hpp"
 #include "app/window/WindowedRun.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -25,6 +29,7 @@
 #include "support/TestWorld.hpp"
 
 namespace sg = sv::gl;
+using sv::Vector3;
 
 namespace {
 
@@ -338,6 +343,85 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
     SDL_PushEvent(&e);
     EXPECT_FALSE(session->Frame());
     EXPECT_TRUE(session->engine().app.quitRequested());
+}
+
+// ---- the game's own battle scene ------------------------------------------------------
+
+class BattleWindowTest : public WindowTest {
+protected:
+    // Campaign level 1, started as the menus would start it, with the first-match tutorial
+    // already seen so that nothing covers the HUD.
+    bool OpenBattle() {
+        app::SessionOptions o;
+        o.window.vsync = false;
+        o.sound = false;
+        o.fixedFrameTime = true;
+        o.dataFolder = dataDir;
+        std::string error;
+        std::shared_ptr<const content::GameData> data;
+        try {
+            data = content::LoadGameData();
+        } catch (const content::DataError& e) {
+            ADD_FAILURE() << e.what();
+            return false;
+        }
+        o.startScenes = [data](sv::Engine& e) {
+            content::RegisterScenes(e, data);
+            e.scenes.Load(content::kStartupScene);
+            e.Step();
+            e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
+            app::AutoplayOptions match;
+            e.scenes.Load(app::PrepareMatch(e, match));
+        };
+        session = app::WindowedSession::Start(o, error);
+        if (!session && error.rfind("cannot start the video system", 0) == 0) {
+            skipped = "no usable X display: " + error;
+            return false;
+        }
+        EXPECT_TRUE(session) << error;
+        return session != nullptr;
+    }
+};
+
+TEST_F(BattleWindowTest, ABattleSceneRendersWithSkyFloorAndHud) {
+    if (!OpenBattle()) {
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
+        return;
+    }
+    const sg::Image img = Shot(120);
+    if (const char* keep = std::getenv("SV_KEEP_BATTLE_SHOT")) {
+        std::string error;
+        app::WritePng(keep, img, error);
+    }
+    EXPECT_GT(RegionStats(img, {0, 0, 1280, 720}).spread, 15) << "not blank";
+    // Where the sky and the floor are, from the player's own camera.
+    sv::Camera* cam = sv::Camera::Main();
+    ASSERT_TRUE(cam);
+    const sv::Transform& eye = cam->transform();
+    const Vector3 flatAhead = sv::math::Normalized(sv::math::ProjectOnPlane(eye.forward(), sv::math::kUp));
+    const Vector3 skyAt = cam->WorldToScreenPoint(eye.position() + flatAhead * 50.0f + Vector3(0, 15, 0));
+    const Vector3 floorAt = cam->WorldToScreenPoint(Vector3(eye.position().x, 0, eye.position().z) + flatAhead * 6.0f);
+    ASSERT_GT(skyAt.z, 0);
+    ASSERT_GT(floorAt.z, 0);
+    const Stats sky = RegionStats(img, {skyAt.x - 20, skyAt.y - 10, 40, 20});
+    const Stats floor = RegionStats(img, {floorAt.x - 20, floorAt.y - 10, 40, 20});
+    sv::SceneObject* grenade = session->engine().world.Find("GrenadeBtn");
+    ASSERT_TRUE(grenade);
+    const Stats hud = RegionStats(img, ScreenBox(*grenade->Get<sv::Image>()));
+    EXPECT_GT(Distance(sky, floor), 30);
+    EXPECT_GT(Distance(hud, sky), 30);
+    EXPECT_GT(Distance(hud, floor), 30);
+    // The match clock is drawn: light pixels of text in its box.
+    sv::SceneObject* clock = session->engine().world.Find("TimeCount");
+    ASSERT_TRUE(clock);
+    const sg::TextBox box = ScreenBox(*clock->Get<sv::Text>());
+    int lit = 0;
+    for (int y = std::max(0, 720 - int(box.y + box.height)); y < std::min(720, 720 - int(box.y)); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(1280, int(box.x + box.width)); ++x) {
+            const uint8_t* p = img.at(x, y);
+            if (p[0] + p[1] + p[2] > 3 * 150) ++lit;
+        }
+    EXPECT_GT(lit, 60) << "the clock's digits";
 }
 
 // ---- the executable -------------------------------------------------------------------
