@@ -1,13 +1,17 @@
-// Cost of a windowed frame: filling the draw list (no GL), a whole drawn frame of a battle
-// scene at 1280 x 720 (needs an X display: run under xvfb-run on a machine without one), text
-// layout, and mixing a frame's worth of sound.
+// Cost of a windowed frame: filling the draw list (no GL), whole drawn frames of the test arena
+// and of the game's battle scene at 1280 x 720 (these need an X display: run under xvfb-run
+// on a machine without one), text layout, and mixing a frame's worth of sound.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "app/Autoplay.hpp"
 #include "app/window/Mixer.hpp"
 #include "app/window/SoundBank.hpp"
 #include "app/window/TestArena.hpp"
 #include "app/window/WindowedRun.hpp"
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "menus/PrefKeys.hpp"
 #include "platform/render/gl/GlDrawer.hpp"
 #include "platform/render/gl/TextLayout.hpp"
 
@@ -55,6 +59,48 @@ void BM_DrawArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawArenaFrame)->Arg(12)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game's own battle scene (campaign level 1), drawn at 1280 x 720.
+void BM_DrawBattleFrame(benchmark::State& state) {
+    app::SessionOptions o;
+    o.window.vsync = false;
+    o.sound = false;
+    o.fixedFrameTime = true;
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    o.startScenes = [data](sv::Engine& e) {
+        content::RegisterScenes(e, data);
+        e.scenes.Load(content::kStartupScene);
+        e.Step();
+        e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
+        e.scenes.Load(app::PrepareMatch(e, {}));
+    };
+    std::string error;
+    auto session = app::WindowedSession::Start(o, error);
+    if (!session) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    session->wantsPointerCapture = [] { return false; };
+    for (int i = 0; i < 30; ++i) {
+        session->Frame();
+        session->Present();
+    }
+    for (auto _ : state) {
+        session->Frame();
+        glFinish();
+        session->Present();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = double(session->renderer().stats().drawCalls);
+    state.counters["meshes"] = double(session->renderer().stats().meshInstances);
+}
+BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LayoutHudTexts(benchmark::State& state) {
     sv::gl::FontAtlas fonts;
     if (!fonts.ok()) {
@@ -64,8 +110,11 @@ void BM_LayoutHudTexts(benchmark::State& state) {
     const std::vector<std::vector<sv::gl::TextSpan>> texts = {
         {{"02:35", sv::Color::White(), 34, true}},
         {{"30", sv::Color::White(), 40, true}, {" / 90", sv::Color::White(), 26}},
-        {{"Kills ", sv::Color::White(), 22}, {"3", sv::Color(1, 0.6f, 0), 22, true}, {"/10", sv::Color::White(), 22}},
-        {{"      Kill 10 enemies\n      Headshot 3 enemies\n      Win within 120 seconds", sv::Color::White(), 20}},
+        {{"Kills ", sv::Color::White(), 22},
+         {"3", sv::Color(1, 0.6f, 0), 22, true},
+         {"/10", sv::Color::White(), 22}},
+        {{"      Kill 10 enemies\n      Headshot 3 enemies\n      Win within 120 seconds", sv::Color::White(),
+          20}},
     };
     std::vector<sv::gl::GlyphQuad> out;
     for (auto _ : state) {

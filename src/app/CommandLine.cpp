@@ -106,8 +106,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             uint64_t n;
             if (!value(v)) return r;
             if (!ParseUnsigned(v, n) || n < uint64_t(kMinWindowSide) || n > uint64_t(kMaxWindowSide)) {
-                r.error = a + " needs a whole number of pixels from " + std::to_string(kMinWindowSide) + " to " +
-                          std::to_string(kMaxWindowSide) + ", got '" + v + "'";
+                r.error = a + " needs a whole number of pixels from " + std::to_string(kMinWindowSide) +
+                          " to " + std::to_string(kMaxWindowSide) + ", got '" + v + "'";
                 return r;
             }
             (a == "--width" ? o.width : o.height) = int(n);

@@ -10,7 +10,8 @@
 
 namespace app {
 
-std::shared_ptr<const SoundClip> FitToLength(const std::shared_ptr<const SoundClip>& clip, float seconds, bool loop) {
+std::shared_ptr<const SoundClip> FitToLength(const std::shared_ptr<const SoundClip>& clip, float seconds,
+                                             bool loop) {
     if (!clip || clip->samples.empty() || seconds <= 0) return clip;
     const size_t want = size_t(std::lround(double(seconds) * clip->sampleRate));
     if (want == clip->samples.size() || want == 0) return clip;
@@ -66,13 +67,15 @@ void AudioFeed::Sync(sv::AudioSystem& audio, const sv::Transform* listener) {
             float pan = 0;
             if (listener && src->spatialBlend > 0) {
                 const sv::Vector3 to = sv::math::Normalized(src->transform().position() - ear);
-                pan = std::clamp(glm::dot(to, right), -1.0f, 1.0f) * std::clamp(src->spatialBlend, 0.0f, 1.0f) * 0.8f;
+                pan = std::clamp(glm::dot(to, right), -1.0f, 1.0f) *
+                      std::clamp(src->spatialBlend, 0.0f, 1.0f) * 0.8f;
             }
             // Backwards playback is not mixed; a negative pitch holds the sound still.
             const float pitch = std::max(0.0f, src->pitch());
             auto play = [&](const sv::AudioVoice& v, bool loop) {
                 if (!v.clip) return;
-                const Key key{src->handleIndex(), src->handleGeneration(), v.oneShot, v.startFrame, v.clip.get()};
+                const Key key{src->handleIndex(), src->handleGeneration(), v.oneShot, v.startFrame,
+                              v.clip.get()};
                 seen.insert(key);
                 const float gain = src->Gain(v);
                 auto found = voices_.find(key);

@@ -24,17 +24,18 @@ namespace app {
 
 // A clip made to last the given length: a loop repeats itself to fill it, a one-shot is cut
 // (with a short fade) or padded with silence.
-std::shared_ptr<const SoundClip> FitToLength(const std::shared_ptr<const SoundClip>& clip, float seconds, bool loop);
+std::shared_ptr<const SoundClip> FitToLength(const std::shared_ptr<const SoundClip>& clip, float seconds,
+                                             bool loop);
 
 class AudioFeed {
-public:
+  public:
     AudioFeed(Mixer& mixer, SoundBank& bank) : mixer_(mixer), bank_(bank) {}
     // listener: where the player hears from (the main camera), for the stereo side of sounds
     // placed in the world; nullptr hears everything from the middle.
     void Sync(sv::AudioSystem& audio, const sv::Transform* listener);
     size_t voiceCount() const { return voices_.size(); }
 
-private:
+  private:
     using Key = std::tuple<uint32_t, uint32_t, bool, uint64_t, const sv::AudioClip*>;
     std::shared_ptr<const SoundClip> ClipFor(const sv::AudioClipPtr& clip);
 

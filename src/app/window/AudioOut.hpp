@@ -10,7 +10,7 @@
 namespace app {
 
 class AudioOut {
-public:
+  public:
     AudioOut() = default;
     ~AudioOut();
     AudioOut(const AudioOut&) = delete;
@@ -23,7 +23,7 @@ public:
     // Mixes and queues what the device will need until about leadSeconds from now.
     void Pump(Mixer& mixer, float leadSeconds = 0.05f);
 
-private:
+  private:
     uint32_t device_ = 0;
     int rate_ = 44100;
     bool started_ = false;

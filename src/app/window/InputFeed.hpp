@@ -26,7 +26,7 @@ sv::KeyCode KeyCodeFromSdl(int sdlKeycode);
 int MouseButtonFromSdl(int sdlButton);
 
 class InputFeed {
-public:
+  public:
     // The drawable's size and how many drawable pixels one window unit is.
     void SetSurface(int drawableWidth, int drawableHeight, float pixelsPerUnitX, float pixelsPerUnitY);
     void SetPointerCaptured(bool captured) { captured_ = captured; }
@@ -38,7 +38,7 @@ public:
 
     sv::Vector2 ToPixels(float windowX, float windowY) const;
 
-private:
+  private:
     int Finger(int64_t sdlFinger, bool create);
 
     int width_ = 1, height_ = 1;

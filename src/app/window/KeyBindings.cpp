@@ -46,7 +46,9 @@ const std::vector<Shortcut>& DesktopShortcuts() {
 
 namespace {
 
-bool IsMouse(KeyCode k) { return k >= sv::MouseButton(0) && k <= sv::MouseButton(6); }
+bool IsMouse(KeyCode k) {
+    return k >= sv::MouseButton(0) && k <= sv::MouseButton(6);
+}
 
 void BindButton(sv::InputConfiguration& c, const ButtonBinding& b, bool mouseLook) {
     sv::AxisConfiguration* a = c.FindAxis(b.name);
@@ -74,7 +76,8 @@ void BindAxis(sv::InputConfiguration& c, const AxisBinding& b) {
         return;
     }
     if (a->type == sv::InputType::RemoteAxis) a->type = sv::InputType::DigitalAxis;
-    if (a->type != sv::InputType::DigitalAxis || a->positive != KeyCode::None || a->negative != KeyCode::None) return;
+    if (a->type != sv::InputType::DigitalAxis || a->positive != KeyCode::None || a->negative != KeyCode::None)
+        return;
     a->positive = b.positive;
     a->negative = b.negative;
     a->altPositive = b.altPositive;

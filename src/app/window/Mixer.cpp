@@ -55,7 +55,9 @@ void Mixer::Stop(uint64_t id) {
     std::erase_if(voices_, [&](const Voice& v) { return v.id == id; });
 }
 
-bool Mixer::Playing(uint64_t id) const { return Find(id) != nullptr; }
+bool Mixer::Playing(uint64_t id) const {
+    return Find(id) != nullptr;
+}
 
 float Mixer::Position(uint64_t id) const {
     const Voice* v = Find(id);
@@ -78,7 +80,8 @@ void Mixer::Mix(float* out, size_t frames) {
         const double step = double(v.pitch) * v.clip->sampleRate / rate_;
         // Equal-power pan.
         const float angle = (v.pan + 1.0f) * 0.25f * 3.14159265f;
-        const float gl = v.volume * std::cos(angle) * 1.41421356f, gr = v.volume * std::sin(angle) * 1.41421356f;
+        const float gl = v.volume * std::cos(angle) * 1.41421356f,
+                    gr = v.volume * std::sin(angle) * 1.41421356f;
         for (size_t f = 0; f < frames; ++f) {
             if (v.position >= n) {
                 if (!v.loop) break;
@@ -94,7 +97,8 @@ void Mixer::Mix(float* out, size_t frames) {
         }
         if (v.loop && v.position >= n) v.position = std::fmod(v.position, n);
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= double(v.clip->samples.size()); });
+    std::erase_if(voices_,
+                  [](const Voice& v) { return !v.loop && v.position >= double(v.clip->samples.size()); });
     for (size_t k = 0; k < frames * 2; ++k) out[k] = Limit(out[k] * masterVolume);
 }
 

@@ -12,7 +12,7 @@
 namespace app {
 
 class Mixer {
-public:
+  public:
     explicit Mixer(int outputRate = 44100) : rate_(outputRate) {}
 
     // Starts a voice and returns its id (never 0).
@@ -36,7 +36,7 @@ public:
     void Mix(float* out, size_t frames);
     int rate() const { return rate_; }
 
-private:
+  private:
     struct Voice {
         uint64_t id;
         std::shared_ptr<const SoundClip> clip;

@@ -59,7 +59,8 @@ bool Encode(const sv::gl::Image& img, Sink& sink, std::string& message, png_byte
     return true;
 }
 
-bool Decode(const std::string& bytes, sv::gl::Image& out, std::string& message, std::vector<png_bytep>& rows) {
+bool Decode(const std::string& bytes, sv::gl::Image& out, std::string& message,
+            std::vector<png_bytep>& rows) {
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
         message = "not a PNG file";
         return false;

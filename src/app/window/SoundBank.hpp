@@ -11,13 +11,13 @@
 namespace app {
 
 class SoundBank {
-public:
+  public:
     explicit SoundBank(int sampleRate = 44100);
     std::shared_ptr<const SoundClip> Get(std::string_view name);
     size_t size() const { return clips_.size(); }
     int sampleRate() const { return rate_; }
 
-private:
+  private:
     int rate_;
     std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
 };

@@ -57,7 +57,9 @@ struct Builder {
     Builder(int r, float seconds, uint64_t seed) : rate(r), s(size_t(float(r) * seconds), 0.0f), rng(seed) {}
     float Noise() { return rng.Range(-1.0f, 1.0f); }
     float T(size_t i) const { return float(i) / float(rate); }
-    size_t At(float seconds) const { return std::min(s.size(), size_t(std::max(0.0f, seconds) * float(rate))); }
+    size_t At(float seconds) const {
+        return std::min(s.size(), size_t(std::max(0.0f, seconds) * float(rate)));
+    }
 
     // Noise with an exponential decay, through a one-pole low-pass.
     void NoiseBurst(float start, float decay, float gain, float cutoffHz) {
@@ -118,7 +120,7 @@ Surface SurfaceOf(const std::vector<std::string>& w) {
 }
 
 void Gunshot(Builder& b, float body, float tail, float crackHz, float thumpHz) {
-    b.NoiseBurst(0, 0.006f, 1.0f, crackHz);       // the crack
+    b.NoiseBurst(0, 0.006f, 1.0f, crackHz);         // the crack
     b.NoiseBurst(0.002f, tail, 0.7f * body, 2200);  // the report and its room
     b.Tone(0, 0.07f * body, 0.9f, thumpHz * 2.0f, thumpHz, 0.03f);
 }
@@ -202,10 +204,10 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
     }
     if (Has(w, {"reload", "reloading", "magazine", "mag", "clip"})) {
         Builder b(rate, 1.0f, seed);
-        b.Click(0.05f, 1900, 0.8f);   // magazine out
+        b.Click(0.05f, 1900, 0.8f);  // magazine out
         b.NoiseBurst(0.12f, 0.05f, 0.15f, 900);
-        b.Click(0.48f, 1500, 1.0f);   // magazine in
-        b.Click(0.78f, 2600, 0.9f);   // bolt
+        b.Click(0.48f, 1500, 1.0f);  // magazine in
+        b.Click(0.78f, 2600, 0.9f);  // bolt
         b.Click(0.84f, 2100, 0.7f);
         return finish(b, "reload");
     }
@@ -236,7 +238,8 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
         Gunshot(b, 0.8f, 0.07f, 8000, 90);
         return finish(b, "pistol");
     }
-    if (Has(w, {"shot", "shoot", "fire", "gun", "rifle", "weapon", "ak", "scar", "carbine", "smg", "crossbow", "bow"})) {
+    if (Has(w, {"shot", "shoot", "fire", "gun", "rifle", "weapon", "ak", "scar", "carbine", "smg", "crossbow",
+                "bow"})) {
         Builder b(rate, 0.6f, seed);
         Gunshot(b, 1.0f, 0.1f, 7000, 75);
         return finish(b, "rifle");
@@ -289,12 +292,12 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
 }
 
 std::vector<std::string> StandardClipNames() {
-    return {"UIClick",        "UIBackClick",    "PistolShot",     "RifleShot",      "ShotgunShot",
-            "SniperShot",     "LauncherShot",   "Explosion",      "EmptyClick",     "Reload",
-            "ImpactDirt",     "ImpactWood",     "ImpactConcrete", "ImpactMetal",    "ImpactBody",
-            "FootstepDirt",   "FootstepWood",   "FootstepConcrete", "FootstepMetal", "PlayerPain",
-            "VoiceHeadshot",  "VoiceEnemyDown", "VoiceReloading", "VoiceLowAmmo",   "VoiceHeavyFire",
-            "CoinPickup",     "MenuMusic",      "BattleMusic"};
+    return {"UIClick",       "UIBackClick",    "PistolShot",       "RifleShot",     "ShotgunShot",
+            "SniperShot",    "LauncherShot",   "Explosion",        "EmptyClick",    "Reload",
+            "ImpactDirt",    "ImpactWood",     "ImpactConcrete",   "ImpactMetal",   "ImpactBody",
+            "FootstepDirt",  "FootstepWood",   "FootstepConcrete", "FootstepMetal", "PlayerPain",
+            "VoiceHeadshot", "VoiceEnemyDown", "VoiceReloading",   "VoiceLowAmmo",  "VoiceHeavyFire",
+            "CoinPickup",    "MenuMusic",      "BattleMusic"};
 }
 
 }  // namespace app

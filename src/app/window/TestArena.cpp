@@ -50,7 +50,8 @@ sv::RectTransform& Box(const char* name, sv::Transform& parent, Vector2 anchor, 
     return rt;
 }
 
-sv::Image& Picture(sv::RectTransform& rt, const char* sprite, Color c, sv::ImageType type = sv::ImageType::Simple) {
+sv::Image& Picture(sv::RectTransform& rt, const char* sprite, Color c,
+                   sv::ImageType type = sv::ImageType::Simple) {
     auto& img = rt.object().AddComponent<sv::Image>();
     img.sprite = sprite;
     img.color = c;
@@ -113,16 +114,18 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     auto red = Paint("Barrel", Color(0.75f, 0.15f, 0.1f));
     Shape(e, "Barrel", "Cylinder", {4, 0.6f, 4}, {0, 0, 0}, {0.8f, 0.6f, 0.8f}, red);
     Shape(e, "Barrel", "Cylinder", {5.2f, 0.6f, 4.6f}, {0, 0, 0}, {0.8f, 0.6f, 0.8f}, red);
-    auto enemy = Paint("Enemy", Color(0.8f, 0.2f, 0.15f)), friendly = Paint("Friend", Color(0.2f, 0.6f, 0.25f));
+    auto enemy = Paint("Enemy", Color(0.8f, 0.2f, 0.15f)),
+         friendly = Paint("Friend", Color(0.2f, 0.6f, 0.25f));
     auto skin = Paint("Skin", Color(0.85f, 0.7f, 0.55f));
     const Vector3 soldiers[] = {{-3, 0, 8}, {2, 0, 12}, {7, 0, 16}};
     for (int i = 0; i < 3; ++i) {
-        auto& body = Shape(e, "Soldier", "Capsule", soldiers[i] + Vector3(0, 0.9f, 0), {0, 0, 0}, {0.6f, 0.65f, 0.6f},
-                           i == 1 ? friendly : enemy);
+        auto& body = Shape(e, "Soldier", "Capsule", soldiers[i] + Vector3(0, 0.9f, 0), {0, 0, 0},
+                           {0.6f, 0.65f, 0.6f}, i == 1 ? friendly : enemy);
         body.SetTag("AI");
         Shape(e, "Head", "Sphere", {0, 1.3f, 0}, {0, 0, 0}, {0.5f, 0.46f, 0.5f}, skin, &body.transform());
     }
-    Shape(e, "BulletHole", "Quad", {1, 0.002f, 3}, {90, 0, 0}, {0.4f, 0.4f, 1}, Paint("Decal", Color(0.1f, 0.1f, 0.1f, 0.8f)));
+    Shape(e, "BulletHole", "Quad", {1, 0.002f, 3}, {90, 0, 0}, {0.4f, 0.4f, 1},
+          Paint("Decal", Color(0.1f, 0.1f, 0.1f, 0.8f)));
 
     sv::SceneObject& tracerObj = e.world.Create("Tracer");
     auto& tracer = tracerObj.AddComponent<sv::LineRenderer>();
@@ -161,7 +164,8 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
                   {"Barrel", "Cylinder", {-0.01f, 0.025f, 0.25f}, {90, 0, 0}, {0.022f, 0.14f, 0.022f}},
                   {"Grip", "Cube", {0.005f, -0.07f, -0.07f}, {15, 0, 0}, {0.045f, 0.11f, 0.06f}},
                   {"Sight", "Cube", {0, 0.05f, 0.03f}, {0, 0, 0}, {0.03f, 0.03f, 0.1f}}};
-    for (const auto& piece : pieces) Shape(e, piece.name, piece.mesh, piece.p, piece.euler, piece.s, gunMetal, &gun.transform());
+    for (const auto& piece : pieces)
+        Shape(e, piece.name, piece.mesh, piece.p, piece.euler, piece.s, gunMetal, &gun.transform());
     for (sv::Transform* t : gun.transform().children()) t->object().SetLayer(kWeaponLayer);
     gun.SetLayer(kWeaponLayer);
 

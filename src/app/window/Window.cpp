@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstring>
 #include <string_view>
@@ -23,12 +23,16 @@ int PinOne(dl_phdr_info* info, size_t, void*) {
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
-void PinGlDriver() { dl_iterate_phdr(PinOne, nullptr); }
+void PinGlDriver() {
+    dl_iterate_phdr(PinOne, nullptr);
+}
 }  // namespace
 
 // SDL keeps the desktop-bus library's global state to the end of the process by design (other
 // users may share it, so it never shuts it down); leak checkers are told to expect that.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
     std::unique_ptr<Window> w(new Window());
@@ -71,8 +75,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     // Adaptive sync where offered, else plain; a context without either paces itself.
     w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
-    sv::Log::Info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
-                  reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    sv::Log::Info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                  ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return w;
 }
 
@@ -85,12 +89,20 @@ Window::~Window() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-uint32_t Window::id() const { return SDL_GetWindowID(window_); }
+uint32_t Window::id() const {
+    return SDL_GetWindowID(window_);
+}
 
-void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-void Window::Size(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+void Window::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+void Window::Size(int& w, int& h) const {
+    SDL_GetWindowSize(window_, &w, &h);
+}
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 sv::gl::Image Window::ReadPixels() const {
     int w = 0, h = 0;

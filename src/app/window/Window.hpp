@@ -18,7 +18,7 @@ struct WindowConfig {
 };
 
 class Window {
-public:
+  public:
     // Opens the window, or nothing with the reason in error (no display, no GL 3.3 ...).
     static std::unique_ptr<Window> Open(const WindowConfig& config, std::string& error);
     ~Window();
@@ -41,7 +41,7 @@ public:
     void SetPointerCaptured(bool captured);
     bool pointerCaptured() const { return captured_; }
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

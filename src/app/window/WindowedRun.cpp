@@ -13,8 +13,8 @@
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
-#include "platform/core/DataFolder.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/core/DataFolder.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/input/TouchControls.hpp"
@@ -35,8 +35,10 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
     int rate = 44100;
     if (o.sound) {
         std::string why;
-        if (s->audio_.Open(44100, why)) rate = s->audio_.rate();
-        else sv::Log::Warning(why + "; playing without sound");
+        if (s->audio_.Open(44100, why))
+            rate = s->audio_.rate();
+        else
+            sv::Log::Warning(why + "; playing without sound");
     }
     s->sounds_ = std::make_unique<SoundBank>(rate);
     s->mixer_ = std::make_unique<Mixer>(rate);
@@ -77,20 +79,33 @@ void WindowedSession::UpdateSurface() {
 void WindowedSession::HandleEvent(const SDL_Event& e) {
     sv::InputSystem& in = engine_->System<sv::InputSystem>();
     switch (e.type) {
-        case SDL_QUIT: engine_->Quit(); return;
+        case SDL_QUIT:
+            engine_->Quit();
+            return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateSurface(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateSurface();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     input_.ReleaseAll(in);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine_->SetAppPaused(true); break;
-                case SDL_WINDOWEVENT_RESTORED: engine_->SetAppPaused(false); break;
-                case SDL_WINDOWEVENT_CLOSE: engine_->Quit(); break;
-                default: break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine_->SetAppPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    engine_->SetAppPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    engine_->Quit();
+                    break;
+                default:
+                    break;
             }
             return;
         case SDL_KEYDOWN: {
@@ -114,7 +129,8 @@ void WindowedSession::HandleEvent(const SDL_Event& e) {
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     input_.Handle(e, in);
 }
@@ -236,7 +252,8 @@ int RunWindowed(const Options& o) {
     so.window.vsync = !o.screenshot.has_value();
     auto session = WindowedSession::Start(so, error);
     if (!session) {
-        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n", error.c_str());
+        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
+                     error.c_str());
         return 1;
     }
     std::shared_ptr<Pilot> pilot;
@@ -254,8 +271,9 @@ int RunWindowed(const Options& o) {
                 return 1;
             }
             if (!o.quiet)
-                std::fprintf(stderr, "sarvorak: saved frame %llu as %s (%dx%d)\n", static_cast<unsigned long long>(n),
-                             o.screenshot->c_str(), shot.width, shot.height);
+                std::fprintf(stderr, "sarvorak: saved frame %llu as %s (%dx%d)\n",
+                             static_cast<unsigned long long>(n), o.screenshot->c_str(), shot.width,
+                             shot.height);
             break;
         }
         session->Present();

@@ -37,7 +37,7 @@ struct SessionOptions {
 };
 
 class WindowedSession {
-public:
+  public:
     static std::unique_ptr<WindowedSession> Start(const SessionOptions& options, std::string& error);
     ~WindowedSession();
 
@@ -65,7 +65,7 @@ public:
     std::function<void(sv::Engine&)> beforeStep;
     bool SceneWantsMouseLook();
 
-private:
+  private:
     WindowedSession() = default;
     void UpdateSurface();
     void UpdatePointerCapture();

@@ -12,8 +12,8 @@ bool EnsureXDisplay(std::string& why);
 }  // namespace svtest
 
 // Skips the current test, with the reason, when no X server is available.
-#define SV_REQUIRE_DISPLAY()                                                   \
-    do {                                                                       \
-        std::string sv_why_;                                                   \
-        if (!::svtest::EnsureXDisplay(sv_why_)) GTEST_SKIP() << sv_why_;       \
+#define SV_REQUIRE_DISPLAY()                                             \
+    do {                                                                 \
+        std::string sv_why_;                                             \
+        if (!::svtest::EnsureXDisplay(sv_why_)) GTEST_SKIP() << sv_why_; \
     } while (0)

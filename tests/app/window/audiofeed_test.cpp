@@ -9,7 +9,7 @@
 namespace {
 
 class AudioFeedTest : public svtest::TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         mixer = std::make_unique<app::Mixer>(8000);

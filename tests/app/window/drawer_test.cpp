@@ -25,7 +25,8 @@ float Area(const sg::UiBatch& b) {
     float a = 0;
     const auto& v = b.vertices();
     for (size_t i = 0; i + 2 < v.size(); i += 3)
-        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
+        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                       (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
              0.5f;
     return a;
 }
@@ -37,7 +38,7 @@ TEST(PrimitiveMeshes, HaveTheUsualSizesAndFaceOutwards) {
         const char* name;
         Vector3 size;
     };
-    const Case cases[] = {{"Cube", {1, 1, 1}},     {"Sphere", {1, 1, 1}}, {"Capsule", {1, 2, 1}},
+    const Case cases[] = {{"Cube", {1, 1, 1}},     {"Sphere", {1, 1, 1}},  {"Capsule", {1, 2, 1}},
                           {"Cylinder", {1, 2, 1}}, {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,14 +103,22 @@ TEST(ProceduralSprites, NamesPickShapesByTheirWords) {
         const char* shape;
     };
     const Case cases[] = {
-        {"HealthBar", "box"},     {"health_bar_fill", "box"}, {"Background", "box"}, {"UISprite", "box"},
-        {"Frame", "frame"},       {"WeaponFrame", "frame"},   {"Padlock", "box"},    {"Lock", "lock"},
-        {"Joystick", "ring"},     {"Knob", "circle"},         {"Circle", "circle"},  {"Smoke", "soft"},
-        {"MuzzleFlash", "burst"}, {"Crosshair", "crosshair"}, {"Stars", "star"},     {"StartButton", "box"},
-        {"Medkit", "plus"},       {"Health", "plus"},         {"Pause", "pause"},    {"BackArrow", "arrow-left"},
-        {"Next", "arrow-right"},  {"GrenadeIcon", "grenade"}, {"Coins", "coin"},     {"Bullet", "bullet"},
-        {"Settings", "gear"},     {"Tick", "tick"},           {"Close", "close"},    {"White", "white"},
-        {"ScopeOverlay", "scope"}, {"Cross", "plus"},     {"UIPauseButton", "pause"}, {"HUDHealthIcon", "plus"},
+        {"HealthBar", "box"},       {"health_bar_fill", "box"},
+        {"Background", "box"},      {"UISprite", "box"},
+        {"Frame", "frame"},         {"WeaponFrame", "frame"},
+        {"Padlock", "box"},         {"Lock", "lock"},
+        {"Joystick", "ring"},       {"Knob", "circle"},
+        {"Circle", "circle"},       {"Smoke", "soft"},
+        {"MuzzleFlash", "burst"},   {"Crosshair", "crosshair"},
+        {"Stars", "star"},          {"StartButton", "box"},
+        {"Medkit", "plus"},         {"Health", "plus"},
+        {"Pause", "pause"},         {"BackArrow", "arrow-left"},
+        {"Next", "arrow-right"},    {"GrenadeIcon", "grenade"},
+        {"Coins", "coin"},          {"Bullet", "bullet"},
+        {"Settings", "gear"},       {"Tick", "tick"},
+        {"Close", "close"},         {"White", "white"},
+        {"ScopeOverlay", "scope"},  {"Cross", "plus"},
+        {"UIPauseButton", "pause"}, {"HUDHealthIcon", "plus"},
     };
     for (const Case& c : cases) {
         const sg::SpriteImage s = sg::MakeSprite(c.name);
@@ -125,7 +134,8 @@ TEST(ProceduralSprites, NamesPickShapesByTheirWords) {
         for (int y = 1; y + 1 < s.image.height; ++y)
             for (int x = 1; x + 1 < s.image.width; ++x) {
                 auto a = [&](int dx, int dy) { return s.image.at(x + dx, y + dy)[3]; };
-                if (a(0, 0) < 200 && a(-1, 0) == 255 && a(1, 0) == 255 && a(0, -1) == 255 && a(0, 1) == 255) ++seams;
+                if (a(0, 0) < 200 && a(-1, 0) == 255 && a(1, 0) == 255 && a(0, -1) == 255 && a(0, 1) == 255)
+                    ++seams;
             }
         EXPECT_EQ(seams, 0) << c.name;
         if (s.shape != "white") {
@@ -150,7 +160,8 @@ TEST(SpriteAtlas, GrowsWithoutLosingSprites) {
     atlas.Get("Star");
     EXPECT_EQ(atlas.version(), v2);
     // Enough icons to outgrow the first sheet.
-    const char* names[] = {"Circle", "Ring", "Pause", "Coin", "Lock", "Gear", "Tick", "Close", "Grenade", "Bullet"};
+    const char* names[] = {"Circle", "Ring", "Pause", "Coin",    "Lock",
+                           "Gear",   "Tick", "Close", "Grenade", "Bullet"};
     for (const char* n : names) atlas.Get(n);
     EXPECT_GT(atlas.image().height, 128);
     // The star is still where its (re-scaled) coordinates say: its centre is covered.
@@ -163,11 +174,12 @@ TEST(SpriteAtlas, GrowsWithoutLosingSprites) {
 }
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!fonts.ok()) GTEST_SKIP() << fonts.error();
     }
-    sg::TextLayoutResult Lay(const std::vector<sg::TextSpan>& spans, sg::TextBox box, sg::TextSettings st = {}) {
+    sg::TextLayoutResult Lay(const std::vector<sg::TextSpan>& spans, sg::TextBox box,
+                             sg::TextSettings st = {}) {
         quads.clear();
         return sg::LayoutText(fonts, spans, box, st, quads);
     }
@@ -211,9 +223,9 @@ TEST_F(TextLayoutTest, AnchorsPlaceTheBlock) {
         sg::TextAnchor anchor;
         float wantX, wantY;  // where the ink's centre should be, roughly
     };
-    const Case cases[] = {{sg::TextAnchor::UpperLeft, 100, 300},   {sg::TextAnchor::MiddleCenter, 300, 200},
-                          {sg::TextAnchor::LowerRight, 500, 100},  {sg::TextAnchor::UpperCenter, 300, 300},
-                          {sg::TextAnchor::MiddleLeft, 100, 200},  {sg::TextAnchor::LowerLeft, 100, 100}};
+    const Case cases[] = {{sg::TextAnchor::UpperLeft, 100, 300},  {sg::TextAnchor::MiddleCenter, 300, 200},
+                          {sg::TextAnchor::LowerRight, 500, 100}, {sg::TextAnchor::UpperCenter, 300, 300},
+                          {sg::TextAnchor::MiddleLeft, 100, 200}, {sg::TextAnchor::LowerLeft, 100, 100}};
     for (const Case& c : cases) {
         sg::TextSettings st;
         st.anchor = c.anchor;
@@ -233,7 +245,8 @@ TEST_F(TextLayoutTest, AnchorsPlaceTheBlock) {
         const float ink = x1 - x0, height = y1 - y0;
         // The ink hugs the side the anchor names.
         const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-        EXPECT_NEAR(cx, std::clamp(c.wantX, box.x + ink * 0.5f, box.x + box.width - ink * 0.5f), 8) << int(c.anchor);
+        EXPECT_NEAR(cx, std::clamp(c.wantX, box.x + ink * 0.5f, box.x + box.width - ink * 0.5f), 8)
+            << int(c.anchor);
         EXPECT_NEAR(cy, std::clamp(c.wantY, box.y + height * 0.5f, box.y + box.height - height * 0.5f), 14)
             << int(c.anchor);
     }
@@ -262,8 +275,8 @@ TEST_F(TextLayoutTest, LinesThatDoNotFitCanBeDropped) {
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(sg::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"a\u00e9\u20ac\U0001F600");
-    EXPECT_EQ(sg::DecodeUtf8("\xC3"), U"\uFFFD");                // cut short
-    EXPECT_EQ(sg::DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");      // overlong
+    EXPECT_EQ(sg::DecodeUtf8("\xC3"), U"\uFFFD");                        // cut short
+    EXPECT_EQ(sg::DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");              // overlong
     EXPECT_EQ(sg::DecodeUtf8("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx");  // surrogate
     EXPECT_EQ(sg::DecodeUtf8("\xFFok"), U"\uFFFDok");
 }
@@ -295,7 +308,8 @@ TEST(UiBatch, FillsCoverTheirShareOfTheRectangle) {
         // Radial fills turn like a clock hand drawn on the box: from the centre every eighth of
         // a turn ends on a corner or an edge's middle, so multiples of an eighth cover that
         // much area; from a corner or an edge's middle, halves and wholes do.
-        EXPECT_NEAR(Area(b), r.width * r.height * c.amount, 1.0f) << int(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_NEAR(Area(b), r.width * r.height * c.amount, 1.0f)
+            << int(c.method) << " " << c.origin << " " << c.amount;
     }
     sg::UiBatch none;
     sg::ImageStyle empty;
@@ -369,8 +383,8 @@ TEST(Projection, LooksAlongZWithYUp) {
     EXPECT_NEAR(ahead.y, 0, 1e-5f);
     EXPECT_GT(ahead.z, -1);
     EXPECT_LT(ahead.z, 1);
-    EXPECT_GT(ndc({1, 1, 5}).x, 0);  // right is right
-    EXPECT_GT(ndc({0, 2, 5}).y, 0);  // up is up
+    EXPECT_GT(ndc({1, 1, 5}).x, 0);                  // right is right
+    EXPECT_GT(ndc({0, 2, 5}).y, 0);                  // up is up
     EXPECT_LT(ndc({0, 1, 5}).z, ndc({0, 1, 50}).z);  // farther is deeper
     // A camera turned 90 degrees to the right sees +x ahead.
     const sv::Matrix4 turned = sg::ViewMatrix({0, 0, 0}, sv::math::Euler(0, 90, 0));

@@ -1,7 +1,7 @@
 // The window's input feed and desktop bindings, on a headless engine: SDL events are plain
 // structs, so no display is needed.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "app/window/InputFeed.hpp"
 #include "app/window/KeyBindings.hpp"
@@ -53,7 +53,7 @@ SDL_Event Finger(Uint32 type, int64_t id, float x, float y) {
 
 // An 800 x 600 screen with a touch configuration for player one, as a battle scene has.
 class InputFeedTest : public svtest::TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         sv::Ui().SetScreenSize(800, 600);
@@ -89,13 +89,24 @@ TEST(KeyCodes, SdlKeysBecomeTheGamesCodes) {
         SDL_Keycode sdl;
         KeyCode code;
     };
-    const Case cases[] = {{SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},           {SDLK_0, KeyCode::Alpha0},
-                          {SDLK_9, KeyCode::Alpha9},      {SDLK_SPACE, KeyCode::Space},   {SDLK_ESCAPE, KeyCode::Escape},
-                          {SDLK_RETURN, KeyCode::Return}, {SDLK_BACKSPACE, KeyCode::Backspace},
-                          {SDLK_UP, KeyCode::UpArrow},    {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_F1, KeyCode::F1},
-                          {SDLK_F12, KeyCode::F12},       {SDLK_KP_0, KeyCode::Keypad0},  {SDLK_KP_7, KeyCode::Keypad7},
-                          {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RCTRL, KeyCode::RightControl},
-                          {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_AUDIOPLAY, KeyCode::None}};
+    const Case cases[] = {{SDLK_a, KeyCode::A},
+                          {SDLK_z, KeyCode::Z},
+                          {SDLK_0, KeyCode::Alpha0},
+                          {SDLK_9, KeyCode::Alpha9},
+                          {SDLK_SPACE, KeyCode::Space},
+                          {SDLK_ESCAPE, KeyCode::Escape},
+                          {SDLK_RETURN, KeyCode::Return},
+                          {SDLK_BACKSPACE, KeyCode::Backspace},
+                          {SDLK_UP, KeyCode::UpArrow},
+                          {SDLK_LEFT, KeyCode::LeftArrow},
+                          {SDLK_F1, KeyCode::F1},
+                          {SDLK_F12, KeyCode::F12},
+                          {SDLK_KP_0, KeyCode::Keypad0},
+                          {SDLK_KP_7, KeyCode::Keypad7},
+                          {SDLK_LSHIFT, KeyCode::LeftShift},
+                          {SDLK_RCTRL, KeyCode::RightControl},
+                          {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+                          {SDLK_AUDIOPLAY, KeyCode::None}};
     for (const Case& c : cases) EXPECT_EQ(app::KeyCodeFromSdl(c.sdl), c.code) << SDL_GetKeyName(c.sdl);
     EXPECT_EQ(app::MouseButtonFromSdl(SDL_BUTTON_LEFT), 0);
     EXPECT_EQ(app::MouseButtonFromSdl(SDL_BUTTON_RIGHT), 1);
@@ -201,8 +212,8 @@ TEST_F(InputFeedTest, DesktopBindingsJoinTheTouchControls) {
         const char* name;
         SDL_Keycode key;
     };
-    const Case buttons[] = {{"Reload", SDLK_r},   {"Jump", SDLK_SPACE},      {"Crouch", SDLK_c},
-                            {"TiltLeft", SDLK_q}, {"TiltRight", SDLK_e},     {"Action_1", SDLK_f},
+    const Case buttons[] = {{"Reload", SDLK_r},   {"Jump", SDLK_SPACE},  {"Crouch", SDLK_c},
+                            {"TiltLeft", SDLK_q}, {"TiltRight", SDLK_e}, {"Action_1", SDLK_f},
                             {"Action_2", SDLK_v}, {"DropWeapon", SDLK_x}};
     for (const Case& c : buttons) {
         Send(Key(c.key, true));
@@ -271,7 +282,7 @@ TEST_F(InputFeedTest, ShortcutKeysPressTheButtonsTheyNameWhenShown) {
 
 TEST(KeyBindings, HelpTextListsEveryControl) {
     const std::string help = app::BindingsText();
-    for (const char* word : {"W A S D", "mouse", "left mouse button", "R", "Space", "C", "Q", "E", "F", "G", "H",
-                             "Esc", "pick up a weapon", "throw a grenade", "use a medkit", "pause"})
+    for (const char* word : {"W A S D", "mouse", "left mouse button", "R", "Space", "C", "Q", "E", "F", "G",
+                             "H", "Esc", "pick up a weapon", "throw a grenade", "use a medkit", "pause"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

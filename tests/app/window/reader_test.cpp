@@ -25,7 +25,7 @@ using sv::Vector3;
 namespace {
 
 class ReaderTest : public svtest::TestWorld {
-protected:
+  protected:
     void SetUp() override {
         TestWorld::SetUp();
         render = &engine->System<sg::GlRenderSystem>();
@@ -212,7 +212,9 @@ TEST_F(ReaderTest, TheArenaFillsTwoPassesAndAHud) {
 
 TEST_F(ReaderTest, DrawSourcesAddTheirOwnThings) {
     struct Marker : sg::DrawSource {
-        void Submit(sg::FrameBuilder& f) override { f.ui().AddQuad(0, 0, 10, 10, 0, 0, 1, 1, Color::Red(), sg::Sheet::Sprites); }
+        void Submit(sg::FrameBuilder& f) override {
+            f.ui().AddQuad(0, 0, 10, 10, 0, 0, 1, 1, Color::Red(), sg::Sheet::Sprites);
+        }
     };
     auto& m = world().Create("Marker").AddComponent<Marker>();
     EXPECT_EQ(Frame().ui.vertices().size(), 6u);

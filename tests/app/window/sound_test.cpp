@@ -40,13 +40,13 @@ TEST(SoundSynth, NamesPickRecipes) {
         const char* recipe;
     };
     const Case cases[] = {
-        {"PistolShot", "pistol"},       {"AK47_Fire", "rifle"},          {"ShotgunBlast", "shotgun"},
-        {"SniperShot", "sniper"},       {"snniper_fire", "sniper"},      {"Explosion", "explosion"},
-        {"GrenadeBlast", "explosion"},  {"Reload", "reload"},            {"MagazineIn", "reload"},
-        {"EmptyClick", "empty"},        {"FootstepMetal", "footstep"},   {"ImpactWood", "impact"},
-        {"BulletHitConcrete", "impact"}, {"PlayerPain", "pain"},         {"UIClick", "click"},
-        {"BackClick", "click-back"},    {"CoinPickup", "chime"},         {"MenuMusic", "music"},
-        {"VoiceHeavyFire", "voice"},    {"VoiceReloading", "voice"},     {"Headshot", "voice"},
+        {"PistolShot", "pistol"},        {"AK47_Fire", "rifle"},        {"ShotgunBlast", "shotgun"},
+        {"SniperShot", "sniper"},        {"snniper_fire", "sniper"},    {"Explosion", "explosion"},
+        {"GrenadeBlast", "explosion"},   {"Reload", "reload"},          {"MagazineIn", "reload"},
+        {"EmptyClick", "empty"},         {"FootstepMetal", "footstep"}, {"ImpactWood", "impact"},
+        {"BulletHitConcrete", "impact"}, {"PlayerPain", "pain"},        {"UIClick", "click"},
+        {"BackClick", "click-back"},     {"CoinPickup", "chime"},       {"MenuMusic", "music"},
+        {"VoiceHeavyFire", "voice"},     {"VoiceReloading", "voice"},   {"Headshot", "voice"},
         {"EnemyDown", "voice"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::SynthesizeClip(c.name).recipe, c.recipe) << c.name;
@@ -84,7 +84,8 @@ TEST(SoundSynth, MusicLoopsWithoutAJump) {
     ASSERT_TRUE(m.loop);
     // The last sample leads into the first as smoothly as neighbours inside the clip do.
     float biggestStep = 0;
-    for (size_t i = 1; i < m.samples.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(m.samples[i] - m.samples[i - 1]));
+    for (size_t i = 1; i < m.samples.size(); ++i)
+        biggestStep = std::max(biggestStep, std::fabs(m.samples[i] - m.samples[i - 1]));
     EXPECT_LE(std::fabs(m.samples.front() - m.samples.back()), biggestStep * 1.5f);
 }
 

@@ -1,7 +1,7 @@
 // The window itself, under an X server (a private Xvfb when none is given): it opens, draws a
 // battle scene that a person can read, follows resizes, and the executable saves screenshots.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -11,11 +11,11 @@
 #include "XDisplay.hpp"
 #include "app/Autoplay.hpp"
 #include "app/window/Png.hpp"
+#include "app/window/TestArena.hpp"
+#include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "menus/PrefKeys.hpp"
-#include "app/window/TestArena.hpp"
-#include "app/window/WindowedRun.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/input/TouchControls.hpp"
@@ -41,7 +41,8 @@ struct Stats {
 // Colour statistics of a rectangle given in lower-left screen coordinates.
 Stats RegionStats(const sg::Image& img, sg::TextBox box) {
     const int x0 = std::max(0, int(box.x)), x1 = std::min(img.width, int(box.x + box.width));
-    const int top = std::max(0, img.height - int(box.y + box.height)), bottom = std::min(img.height, img.height - int(box.y));
+    const int top = std::max(0, img.height - int(box.y + box.height)),
+              bottom = std::min(img.height, img.height - int(box.y));
     Stats s;
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -65,12 +66,15 @@ Stats RegionStats(const sg::Image& img, sg::TextBox box) {
     return s;
 }
 
-float Distance(const Stats& a, const Stats& b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+float Distance(const Stats& a, const Stats& b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
 
 // Bright pixels (text is white) in a rectangle.
 int BrightPixels(const sg::Image& img, sg::TextBox box) {
     int n = 0;
-    for (int y = std::max(0, img.height - int(box.y + box.height)); y < std::min(img.height, img.height - int(box.y)); ++y)
+    for (int y = std::max(0, img.height - int(box.y + box.height));
+         y < std::min(img.height, img.height - int(box.y)); ++y)
         for (int x = std::max(0, int(box.x)); x < std::min(img.width, int(box.x + box.width)); ++x) {
             const uint8_t* p = img.at(x, y);
             if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
@@ -97,7 +101,7 @@ SDL_Event Key(SDL_Keycode k, bool down) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SV_REQUIRE_DISPLAY();
         dataDir = svtest::MakeTempFolder("sv-window");
@@ -219,7 +223,8 @@ TEST_F(WindowTest, AClickAtAButtonsScreenPositionReachesThatButton) {
     OPEN_OR_SKIP(960, 540);
     session->wantsPointerCapture = [] { return false; };  // a free pointer, as in a menu
     Run(2);
-    const sv::Vector2 at = arena.pauseButton->object().Get<sv::Image>()->rectTransform().ScreenRect().center();
+    const sv::Vector2 at =
+        arena.pauseButton->object().Get<sv::Image>()->rectTransform().ScreenRect().center();
     Click(at);
     Run(2);
     EXPECT_EQ(*arena.pauseClicks, 1);
@@ -348,7 +353,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
 // ---- the game's own battle scene ------------------------------------------------------
 
 class BattleWindowTest : public WindowTest {
-protected:
+  protected:
     // Campaign level 1, started as the menus would start it, with the first-match tutorial
     // already seen so that nothing covers the HUD.
     bool OpenBattle() {
@@ -400,7 +405,8 @@ TEST_F(BattleWindowTest, ABattleSceneRendersWithSkyFloorAndHud) {
     const sv::Transform& eye = cam->transform();
     const Vector3 flatAhead = sv::math::Normalized(sv::math::ProjectOnPlane(eye.forward(), sv::math::kUp));
     const Vector3 skyAt = cam->WorldToScreenPoint(eye.position() + flatAhead * 50.0f + Vector3(0, 15, 0));
-    const Vector3 floorAt = cam->WorldToScreenPoint(Vector3(eye.position().x, 0, eye.position().z) + flatAhead * 6.0f);
+    const Vector3 floorAt =
+        cam->WorldToScreenPoint(Vector3(eye.position().x, 0, eye.position().z) + flatAhead * 6.0f);
     ASSERT_GT(skyAt.z, 0);
     ASSERT_GT(floorAt.z, 0);
     const Stats sky = RegionStats(img, {skyAt.x - 20, skyAt.y - 10, 40, 20});
@@ -444,7 +450,7 @@ RunResult RunBinary(const std::string& args) {
 }  // namespace
 
 class ExecutableWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SV_REQUIRE_DISPLAY();
         dir = svtest::MakeTempFolder("sv-shot");
@@ -458,8 +464,8 @@ protected:
 
 TEST_F(ExecutableWindow, ScreenshotSavesTheLastFrameAtTheWindowSize) {
     const auto shot = dir / "shot.png";
-    const RunResult r = RunBinary("--frames 3 --width 480 --height 270 --screenshot " + shot.string() + " --data-dir " +
-                            (dir / "data").string());
+    const RunResult r = RunBinary("--frames 3 --width 480 --height 270 --screenshot " + shot.string() +
+                                  " --data-dir " + (dir / "data").string());
     ASSERT_EQ(r.status, 0) << r.err;
     std::string error;
     auto img = app::ReadPng(shot, error);
@@ -473,16 +479,17 @@ TEST_F(ExecutableWindow, ScreenshotThatCannotBeWrittenFailsLoudly) {
     std::FILE* f = std::fopen((dir / "plain").c_str(), "w");
     ASSERT_TRUE(f);
     std::fclose(f);
-    const RunResult r = RunBinary("--frames 1 --width 320 --height 180 --screenshot " + (dir / "plain/x.png").string() +
-                                  " --data-dir " + (dir / "data").string());
+    const RunResult r = RunBinary("--frames 1 --width 320 --height 180 --screenshot " +
+                                  (dir / "plain/x.png").string() + " --data-dir " + (dir / "data").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }
 
 TEST(ExecutableHeadless, NeverNeedsADisplay) {
     const auto dir = svtest::MakeTempFolder("sv-headless");
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " + std::string(SV_BINARY) +
-                            " --headless --frames 5 --quiet --data-dir " + dir.string() + " >/dev/null 2>&1";
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " +
+                            std::string(SV_BINARY) + " --headless --frames 5 --quiet --data-dir " +
+                            dir.string() + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::filesystem::remove_all(dir);
 }

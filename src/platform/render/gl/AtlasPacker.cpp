@@ -9,7 +9,8 @@ std::optional<AtlasSlot> AtlasPacker::Insert(int w, int h) {
     // The lowest shelf that is tall enough without wasting more than half its height.
     Shelf* best = nullptr;
     for (Shelf& s : shelves_)
-        if (s.height >= ph && s.height <= ph * 2 && s.nextX + pw <= width_ && (!best || s.height < best->height))
+        if (s.height >= ph && s.height <= ph * 2 && s.nextX + pw <= width_ &&
+            (!best || s.height < best->height))
             best = &s;
     if (!best) {
         const int y = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
@@ -22,8 +23,12 @@ std::optional<AtlasSlot> AtlasPacker::Insert(int w, int h) {
     return slot;
 }
 
-void AtlasPacker::Clear() { shelves_.clear(); }
+void AtlasPacker::Clear() {
+    shelves_.clear();
+}
 
-int AtlasPacker::usedHeight() const { return shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height; }
+int AtlasPacker::usedHeight() const {
+    return shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
+}
 
 }  // namespace sv::gl

@@ -11,7 +11,7 @@ struct AtlasSlot {
 };
 
 class AtlasPacker {
-public:
+  public:
     AtlasPacker(int width, int height, int padding = 1) : width_(width), height_(height), padding_(padding) {}
 
     // A free slot of the given size, or nothing when the sheet is full.
@@ -24,7 +24,7 @@ public:
     // Rows used so far, from the top (what an upload needs to cover).
     int usedHeight() const;
 
-private:
+  private:
     struct Shelf {
         int y, height, nextX;
     };

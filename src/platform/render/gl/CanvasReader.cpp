@@ -21,7 +21,9 @@ float ScaleOf(const Graphic& g) {
     return c ? c->ScaleFactor() : 1.0f;
 }
 
-TextBox BoxOf(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+TextBox BoxOf(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 }  // namespace
 
@@ -30,17 +32,33 @@ ImageStyle CanvasReader::StyleOf(const sv::Image& img, float scale) {
     st.preserveAspect = img.preserveAspect;
     st.borderScale = scale;
     switch (img.type) {
-        case ImageType::Simple: st.mode = ImageMode::Simple; break;
+        case ImageType::Simple:
+            st.mode = ImageMode::Simple;
+            break;
         case ImageType::Sliced:
-        case ImageType::Tiled: st.mode = ImageMode::Sliced; break;  // tiles drawn as one stretch
-        case ImageType::Filled: st.mode = ImageMode::Filled; break;
+        case ImageType::Tiled:
+            st.mode = ImageMode::Sliced;
+            break;  // tiles drawn as one stretch
+        case ImageType::Filled:
+            st.mode = ImageMode::Filled;
+            break;
     }
     switch (img.fillMethod) {
-        case sv::FillMethod::Horizontal: st.fillMethod = gl::FillMethod::Horizontal; break;
-        case sv::FillMethod::Vertical: st.fillMethod = gl::FillMethod::Vertical; break;
-        case sv::FillMethod::Radial90: st.fillMethod = gl::FillMethod::Radial90; break;
-        case sv::FillMethod::Radial180: st.fillMethod = gl::FillMethod::Radial180; break;
-        case sv::FillMethod::Radial360: st.fillMethod = gl::FillMethod::Radial360; break;
+        case sv::FillMethod::Horizontal:
+            st.fillMethod = gl::FillMethod::Horizontal;
+            break;
+        case sv::FillMethod::Vertical:
+            st.fillMethod = gl::FillMethod::Vertical;
+            break;
+        case sv::FillMethod::Radial90:
+            st.fillMethod = gl::FillMethod::Radial90;
+            break;
+        case sv::FillMethod::Radial180:
+            st.fillMethod = gl::FillMethod::Radial180;
+            break;
+        case sv::FillMethod::Radial360:
+            st.fillMethod = gl::FillMethod::Radial360;
+            break;
     }
     st.fillOrigin = img.fillOrigin;
     st.fillClockwise = img.fillClockwise;
@@ -67,14 +85,16 @@ TextSettings CanvasReader::SettingsOf(const sv::Text& text) {
     return st;
 }
 
-void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale, float alpha) {
+void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale,
+                            float alpha) {
     const TextSettings st = SettingsOf(text);
     float sizeScale = 1;
     if (text.bestFit && text.fontSize > 0) {
         // The largest size (not below the minimum) at which the text fits its box.
         auto fits = [&](float k) {
             glyphs_.clear();
-            const TextLayoutResult r = LayoutText(frame.fonts(), SpansOf(text, scale, alpha, k), box, st, glyphs_);
+            const TextLayoutResult r =
+                LayoutText(frame.fonts(), SpansOf(text, scale, alpha, k), box, st, glyphs_);
             return r.height <= box.height + 0.5f && r.width <= box.width + 0.5f;
         };
         if (!fits(1)) {
@@ -82,8 +102,10 @@ void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const Tex
             float lo = minK, hi = 1;
             for (int i = 0; i < 7; ++i) {
                 const float mid = (lo + hi) * 0.5f;
-                if (fits(mid)) lo = mid;
-                else hi = mid;
+                if (fits(mid))
+                    lo = mid;
+                else
+                    hi = mid;
             }
             sizeScale = lo;
         }
@@ -91,8 +113,8 @@ void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const Tex
     frame.AddText(SpansOf(text, scale, alpha, sizeScale), box, st);
 }
 
-void CanvasReader::DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale,
-                             float alpha, size_t firstVertex) {
+void CanvasReader::DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text& text, const TextBox& box,
+                             float scale, float alpha, size_t firstVertex) {
     const auto* field = text.GetInParent<InputField>();
     if (!field || !field->isFocused() || field->textComponent.get() != &text) return;
     // Half a second on, half off, on real time so it blinks in a paused game too.
@@ -120,8 +142,8 @@ void CanvasReader::DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text
     }
     const Color c = text.drawColor();
     const SpriteRegion white = frame.sprites().White();
-    frame.ui().AddQuad(x, top - lineHeight, x + std::max(1.0f, scale * 1.5f), top, white.u0, white.v0, white.u1, white.v1,
-                       Color(c.r, c.g, c.b, c.a * alpha), Sheet::Sprites);
+    frame.ui().AddQuad(x, top - lineHeight, x + std::max(1.0f, scale * 1.5f), top, white.u0, white.v0,
+                       white.u1, white.v1, Color(c.r, c.g, c.b, c.a * alpha), Sheet::Sprites);
 }
 
 void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {

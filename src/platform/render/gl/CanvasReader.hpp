@@ -18,15 +18,16 @@ class Text;
 namespace sv::gl {
 
 class CanvasReader {
-public:
+  public:
     void Read(Engine& engine, FrameBuilder& frame);
 
     // The style and spans the drawer uses for one image or text (for tests).
     static ImageStyle StyleOf(const sv::Image& image, float canvasScale);
-    static std::vector<TextSpan> SpansOf(const sv::Text& text, float canvasScale, float alpha, float sizeScale = 1);
+    static std::vector<TextSpan> SpansOf(const sv::Text& text, float canvasScale, float alpha,
+                                         float sizeScale = 1);
     static TextSettings SettingsOf(const sv::Text& text);
 
-private:
+  private:
     void DrawText(FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale, float alpha);
     // The blinking text cursor of the text field that has the keyboard.
     void DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text& text, const TextBox& box, float scale,

@@ -42,7 +42,7 @@ struct Billboard {
 };
 
 enum class ClearMode : uint8_t {
-    Sky,        // a gradient from the background colour at the top to a paler horizon
+    Sky,  // a gradient from the background colour at the top to a paler horizon
     SolidColor,
     DepthOnly,  // keeps what earlier passes drew (the weapon camera)
     Nothing

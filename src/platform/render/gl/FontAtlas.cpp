@@ -22,7 +22,8 @@ uint64_t Key(FontFace face, int px, char32_t cp) {
 
 }  // namespace
 
-FontAtlas::FontAtlas(std::filesystem::path fontFolder) : image_(kSheet, kSheet, 1), packer_(kSheet, kSheet, 1) {
+FontAtlas::FontAtlas(std::filesystem::path fontFolder)
+    : image_(kSheet, kSheet, 1), packer_(kSheet, kSheet, 1) {
     std::vector<std::filesystem::path> folders;
     if (!fontFolder.empty()) folders.push_back(fontFolder);
     for (const char* f : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
@@ -57,7 +58,9 @@ FontAtlas::~FontAtlas() {
     if (ttfStarted_) TTF_Quit();
 }
 
-int FontAtlas::ClampSize(float px) { return std::clamp(static_cast<int>(std::lround(px)), 4, 200); }
+int FontAtlas::ClampSize(float px) {
+    return std::clamp(static_cast<int>(std::lround(px)), 4, 200);
+}
 
 TTF_Font* FontAtlas::Font(FontFace face, int px) {
     if (!ok_) return nullptr;
@@ -65,8 +68,10 @@ TTF_Font* FontAtlas::Font(FontFace face, int px) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(files_[int(face)].c_str(), px);
-    if (!f) Log::Error("cannot open font " + files_[int(face)].string() + ": " + TTF_GetError());
-    else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (!f)
+        Log::Error("cannot open font " + files_[int(face)].string() + ": " + TTF_GetError());
+    else
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;  // a failure is remembered too, so it is reported once
     return f;
 }
@@ -106,7 +111,8 @@ Glyph FontAtlas::Render(FontFace face, int px, char32_t cp) {
     const uint32_t amask = s->format->Amask;
     const int ashift = s->format->Ashift;
     auto alphaAt = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         return static_cast<uint8_t>((row[x] & amask) >> ashift);
     };
     for (int y = 0; y < s->h; ++y)

@@ -33,7 +33,7 @@ struct FontMetrics {
 };
 
 class FontAtlas {
-public:
+  public:
     // Looks for the DejaVu fonts in the usual folders (or in fontFolder when given).
     explicit FontAtlas(std::filesystem::path fontFolder = {});
     ~FontAtlas();
@@ -56,7 +56,7 @@ public:
     // Bumped when the sheet was emptied to make room: glyphs fetched before are stale.
     uint64_t generation() const { return generation_; }
 
-private:
+  private:
     TTF_Font* Font(FontFace face, int px);
     Glyph Render(FontFace face, int px, char32_t cp);
 

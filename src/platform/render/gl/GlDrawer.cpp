@@ -176,9 +176,15 @@ void Stream(GLuint vbo, size_t& capacity, const void* data, size_t bytes) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-Vector3 HorizonOf(const Color& top) { return glm::mix(Rgb(top), Vector3(0.93f, 0.94f, 0.96f), 0.55f); }
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+Vector3 HorizonOf(const Color& top) {
+    return glm::mix(Rgb(top), Vector3(0.93f, 0.94f, 0.96f), 0.55f);
+}
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
+}
 
 }  // namespace
 
@@ -204,17 +210,20 @@ bool GlDrawer::Init(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs, error) || !skyProgram_.Build("sky", kSkyVs, kSkyFs, error) ||
+    if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs, error) ||
+        !skyProgram_.Build("sky", kSkyVs, kSkyFs, error) ||
         !effectProgram_.Build("effect", kEffectVs, kEffectFs, error) ||
         !uiProgram_.Build("interface", kUiVs, kUiFs, error))
         return false;
-    meshU_ = {meshProgram_.Uniform("uViewProj"), meshProgram_.Uniform("uLightDir"),
+    meshU_ = {meshProgram_.Uniform("uViewProj"),   meshProgram_.Uniform("uLightDir"),
               meshProgram_.Uniform("uLightColor"), meshProgram_.Uniform("uAmbient"),
-              meshProgram_.Uniform("uEye"), meshProgram_.Uniform("uFog"), meshProgram_.Uniform("uFogColor")};
+              meshProgram_.Uniform("uEye"),        meshProgram_.Uniform("uFog"),
+              meshProgram_.Uniform("uFogColor")};
     skyU_ = {skyProgram_.Uniform("uInvViewProj"), skyProgram_.Uniform("uEye"), skyProgram_.Uniform("uTop"),
              skyProgram_.Uniform("uHorizon")};
     effectU_ = {effectProgram_.Uniform("uViewProj"), effectProgram_.Uniform("uSheet"),
-                effectProgram_.Uniform("uFog"), effectProgram_.Uniform("uFogColor"), effectProgram_.Uniform("uEye")};
+                effectProgram_.Uniform("uFog"), effectProgram_.Uniform("uFogColor"),
+                effectProgram_.Uniform("uEye")};
     uiU_ = {uiProgram_.Uniform("uScreen"), uiProgram_.Uniform("uSprites"), uiProgram_.Uniform("uGlyphs")};
 
     glGenBuffers(1, &instanceVbo_);
@@ -226,8 +235,8 @@ bool GlDrawer::Init(std::string& error) {
         glGenBuffers(1, &m.ibo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         VertexAttrib(0, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, position));
         VertexAttrib(1, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
@@ -289,7 +298,8 @@ void GlDrawer::Upload(Texture& t, const Image& img) {
         t.width = img.width;
         t.height = img.height;
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, format, GL_UNSIGNED_BYTE, img.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, format, GL_UNSIGNED_BYTE,
+                        img.pixels.data());
     }
 }
 
@@ -347,8 +357,11 @@ void GlDrawer::DrawPass(const ViewPass& pass, int width, int height) {
             glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case ClearMode::Nothing: break;
+        case ClearMode::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::Nothing:
+            break;
     }
     DrawMeshes(pass);
     DrawEffects(pass);
@@ -405,8 +418,10 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
             continue;
         }
         int bucket = kOpaque;
-        if (m.flags & kMeshDecal) bucket = kDecal;
-        else if (glm::determinant(Matrix4(m.model)) < 0) bucket = kMirrored;
+        if (m.flags & kMeshDecal)
+            bucket = kDecal;
+        else if (glm::determinant(Matrix4(m.model)) < 0)
+            bucket = kMirrored;
         keys[i] = uint8_t(bucket * kPrimitiveCount + int(m.mesh));
         ++counts[keys[i] + 1];
     }
@@ -471,7 +486,8 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
             if (count == 0) continue;
             glBindVertexArray(meshes_[mesh].vao);
             BindInstances(size_t(counts[k]));
-            glDrawElementsInstanced(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+            glDrawElementsInstanced(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    count);
             ++stats_.drawCalls;
         }
     }
@@ -525,7 +541,8 @@ void GlDrawer::DrawEffects(const ViewPass& pass) {
             const float t0 = float(i) / float(count - 1), t1 = float(i + 1) / float(count - 1);
             const float w0 = math::Lerp(r.startWidth, r.endWidth, t0) * 0.5f;
             const float w1 = math::Lerp(r.startWidth, r.endWidth, t1) * 0.5f;
-            const Color c0 = math::Lerp(r.startColor, r.endColor, t0), c1 = math::Lerp(r.startColor, r.endColor, t1);
+            const Color c0 = math::Lerp(r.startColor, r.endColor, t0),
+                        c1 = math::Lerp(r.startColor, r.endColor, t1);
             const Vector3 a0 = r.points[i] - side[i] * w0, a1 = r.points[i] + side[i] * w0;
             const Vector3 b0 = r.points[i + 1] - side[i + 1] * w1, b1 = r.points[i + 1] + side[i + 1] * w1;
             // The white texel: ribbons are flat colour.

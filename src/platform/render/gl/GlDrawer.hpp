@@ -22,7 +22,7 @@ struct DrawStats {
 };
 
 class GlDrawer {
-public:
+  public:
     GlDrawer();
     ~GlDrawer();
     GlDrawer(const GlDrawer&) = delete;
@@ -36,7 +36,7 @@ public:
     void Draw(const DrawList& list, int width, int height, SpriteAtlas& sprites, FontAtlas& fonts);
     const DrawStats& stats() const { return stats_; }
 
-private:
+  private:
     struct MeshBuffers {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;

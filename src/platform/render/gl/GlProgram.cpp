@@ -63,7 +63,9 @@ bool GlProgram::Build(std::string_view name, const char* vs, const char* fs, std
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program_); }
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int GlProgram::Uniform(const char* name) {
     auto it = uniforms_.find(name);

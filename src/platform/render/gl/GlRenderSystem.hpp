@@ -20,7 +20,7 @@ struct DrawStats;
 
 // What a frame's builders get: the list to fill, the sheets and the screen.
 class FrameBuilder {
-public:
+  public:
     FrameBuilder(DrawList& list, SpriteAtlas& sprites, FontAtlas& fonts, int width, int height)
         : list_(list), sprites_(sprites), fonts_(fonts), width_(width), height_(height) {}
     DrawList& list() { return list_; }
@@ -32,10 +32,10 @@ public:
     float aspect() const { return height_ > 0 ? float(width_) / float(height_) : 1.0f; }
 
     // Lays the text out and adds its glyphs to the interface.
-    TextLayoutResult AddText(const std::vector<TextSpan>& spans, const TextBox& box, const TextSettings& settings,
-                             float alpha = 1);
+    TextLayoutResult AddText(const std::vector<TextSpan>& spans, const TextBox& box,
+                             const TextSettings& settings, float alpha = 1);
 
-private:
+  private:
     DrawList& list_;
     SpriteAtlas& sprites_;
     FontAtlas& fonts_;
@@ -46,7 +46,7 @@ private:
 // A component that draws something of its own each frame (debug views, the built-in test
 // scene). Registered while enabled.
 class DrawSource : public Component {
-public:
+  public:
     virtual void Submit(FrameBuilder& frame) = 0;
     void OnEnabled() override;
     void OnDisabled() override;
@@ -58,7 +58,7 @@ class CanvasReader;
 // Each frame: the scene's cameras and what they see, the canvases over them, then any
 // extra readers and draw sources.
 class GlRenderSystem : public EngineSystem {
-public:
+  public:
     // Extra builders; they run in the order added, after the scene and the canvases and
     // before the sources.
     using Reader = std::function<void(FrameBuilder&)>;
@@ -85,7 +85,7 @@ public:
     SpriteAtlas& sprites() { return sprites_; }
     FontAtlas& fonts() { return fonts_; }
 
-private:
+  private:
     SpriteAtlas sprites_;
     FontAtlas fonts_;
     DrawList list_;

@@ -44,7 +44,8 @@ void AddRevolution(MeshData& m, const std::vector<ProfilePoint>& profile, int se
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * math::kPi * float(s) / float(segments);
             const float cx = std::cos(a), sz = std::sin(a);
-            m.vertices.push_back({{p.r * cx, p.y, p.r * sz}, glm::normalize(Vector3(p.nr * cx, p.ny, p.nr * sz))});
+            m.vertices.push_back(
+                {{p.r * cx, p.y, p.r * sz}, glm::normalize(Vector3(p.nr * cx, p.ny, p.nr * sz))});
         }
     }
     const int stride = segments + 1;
@@ -104,8 +105,10 @@ void AddDisc(MeshData& m, float y, float radius, bool up, int segments) {
     for (int s = 0; s < segments; ++s) {
         const auto a = static_cast<uint16_t>(center + 1 + s);
         const auto b = static_cast<uint16_t>(center + 1 + (s + 1) % segments);
-        if (up) m.indices.insert(m.indices.end(), {center, b, a});
-        else m.indices.insert(m.indices.end(), {center, a, b});
+        if (up)
+            m.indices.insert(m.indices.end(), {center, b, a});
+        else
+            m.indices.insert(m.indices.end(), {center, a, b});
     }
 }
 
@@ -151,13 +154,16 @@ std::optional<Primitive> PrimitiveFromName(std::string_view name) {
         if (n.size() != name.size()) continue;
         bool same = true;
         for (size_t k = 0; k < n.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(n[k])) == std::tolower(static_cast<unsigned char>(name[k]));
+            same = std::tolower(static_cast<unsigned char>(n[k])) ==
+                   std::tolower(static_cast<unsigned char>(name[k]));
         if (same) return static_cast<Primitive>(i);
     }
     return std::nullopt;
 }
 
-const char* PrimitiveName(Primitive p) { return kNames[static_cast<int>(p)]; }
+const char* PrimitiveName(Primitive p) {
+    return kNames[static_cast<int>(p)];
+}
 
 Bounds MeshData::bounds() const {
     if (vertices.empty()) return {};
@@ -168,12 +174,18 @@ Bounds MeshData::bounds() const {
 
 MeshData BuildPrimitive(Primitive p) {
     switch (p) {
-        case Primitive::Cube: return Cube();
-        case Primitive::Sphere: return Sphere();
-        case Primitive::Capsule: return Capsule();
-        case Primitive::Cylinder: return Cylinder();
-        case Primitive::Plane: return Plane();
-        case Primitive::Quad: return Quad();
+        case Primitive::Cube:
+            return Cube();
+        case Primitive::Sphere:
+            return Sphere();
+        case Primitive::Capsule:
+            return Capsule();
+        case Primitive::Cylinder:
+            return Cylinder();
+        case Primitive::Plane:
+            return Plane();
+        case Primitive::Quad:
+            return Quad();
     }
     return {};
 }

@@ -20,14 +20,20 @@ float Box(Vec p, Vec half, float radius) {
     const Vec q = glm::abs(p) - half + Vec(radius);
     return glm::length(glm::max(q, Vec(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
-float Circle(Vec p, float r) { return glm::length(p) - r; }
+float Circle(Vec p, float r) {
+    return glm::length(p) - r;
+}
 float Segment(Vec p, Vec a, Vec b, float halfWidth) {
     const Vec pa = p - a, ba = b - a;
     const float h = math::Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
     return glm::length(pa - ba * h) - halfWidth;
 }
-float Union(float a, float b) { return std::min(a, b); }
-float Cut(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Cut(float a, float b) {
+    return std::max(a, -b);
+}
 // Signed distance to a simple polygon: the distance to its nearest edge, negative inside.
 float Polygon(Vec p, const std::vector<Vec>& pts) {
     float d = 1e9f;
@@ -37,11 +43,14 @@ float Polygon(Vec p, const std::vector<Vec>& pts) {
         const Vec pa = p - a, ba = b - a;
         const float h = math::Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
         d = std::min(d, glm::length(pa - ba * h));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside ? -d : d;
 }
-float Triangle(Vec p, Vec a, Vec b, Vec c) { return Polygon(p, {a, b, c}); }
+float Triangle(Vec p, Vec a, Vec b, Vec c) {
+    return Polygon(p, {a, b, c});
+}
 float Star(Vec p, float outer, float inner, int points) {
     std::vector<Vec> pts;
     for (int i = 0; i < points * 2; ++i) {
@@ -117,7 +126,7 @@ bool Has(const std::vector<std::string>& words, std::initializer_list<const char
     return false;
 }
 
-constexpr int kIcon = 96;  // icons stay sharp up to about this many pixels
+constexpr int kIcon = 96;   // icons stay sharp up to about this many pixels
 constexpr int kSlice = 48;  // nine-slice boxes: corners of 16 px
 
 SpriteImage Sliced(const char* shape, bool outline) {

@@ -15,10 +15,13 @@
 namespace sv::gl {
 namespace {
 
-static_assert(int(PrimitiveType::Cube) == int(Primitive::Cube) && int(PrimitiveType::Quad) == int(Primitive::Quad),
+static_assert(int(PrimitiveType::Cube) == int(Primitive::Cube) &&
+                  int(PrimitiveType::Quad) == int(Primitive::Quad),
               "the drawer's shapes follow the renderer's list");
 
-bool OnLayer(int cullingMask, int layer) { return layer >= 0 && layer < 32 && ((uint32_t(cullingMask) >> layer) & 1u); }
+bool OnLayer(int cullingMask, int layer) {
+    return layer >= 0 && layer < 32 && ((uint32_t(cullingMask) >> layer) & 1u);
+}
 
 bool Contains(std::string_view text, std::initializer_list<const char*> words) {
     std::string lower(text);
@@ -35,10 +38,14 @@ bool IsUnlit(const Material& m) {
 
 ClearMode ClearOf(CameraClearFlags f) {
     switch (f) {
-        case CameraClearFlags::Skybox: return ClearMode::Sky;
-        case CameraClearFlags::SolidColor: return ClearMode::SolidColor;
-        case CameraClearFlags::Depth: return ClearMode::DepthOnly;
-        case CameraClearFlags::Nothing: return ClearMode::Nothing;
+        case CameraClearFlags::Skybox:
+            return ClearMode::Sky;
+        case CameraClearFlags::SolidColor:
+            return ClearMode::SolidColor;
+        case CameraClearFlags::Depth:
+            return ClearMode::DepthOnly;
+        case CameraClearFlags::Nothing:
+            return ClearMode::Nothing;
     }
     return ClearMode::Sky;
 }
@@ -115,7 +122,8 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
                 // A modelled mesh this greybox drawer has no shape for: its bounding box.
                 const Bounds& b = *mesh->meshBounds;
                 d.mesh = Primitive::Cube;
-                d.model = d.model * glm::translate(Matrix4(1), b.center) * glm::scale(Matrix4(1), glm::max(b.size(), Vector3(1e-3f)));
+                d.model = d.model * glm::translate(Matrix4(1), b.center) *
+                          glm::scale(Matrix4(1), glm::max(b.size(), Vector3(1e-3f)));
             } else {
                 if (unknownMeshes_.insert(mesh->mesh).second)
                     Log::Debug("drawer: no shape or bounds for mesh '" + mesh->mesh + "'; not drawn");

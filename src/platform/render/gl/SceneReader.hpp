@@ -14,10 +14,10 @@ class Engine;
 namespace sv::gl {
 
 class SceneReader {
-public:
+  public:
     void Read(Engine& engine, FrameBuilder& frame);
 
-private:
+  private:
     std::unordered_set<std::string> unknownMeshes_;  // reported once each
 };
 

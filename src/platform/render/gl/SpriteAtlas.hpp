@@ -22,7 +22,7 @@ struct SpriteRegion {
 };
 
 class SpriteAtlas {
-public:
+  public:
     explicit SpriteAtlas(int width = 1024, int height = 512, int maxHeight = 4096);
 
     // The sprite of that name (see ProceduralSprites for the vocabulary); an empty name is the
@@ -35,7 +35,7 @@ public:
     // Changes whenever pixels or the sheet's size change, so the drawer knows to upload.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     struct Entry {
         AtlasSlot slot;
         float border[4];

@@ -27,7 +27,9 @@ FontFace FaceOf(const TextSpan& s) {
     return FontFace::Regular;
 }
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 }  // namespace
 
@@ -42,8 +44,10 @@ std::u32string DecodeUtf8(std::string_view s) {
         bool good = len > 0 && i + size_t(len) <= s.size();
         for (int k = 1; good && k < len; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc >> 6) != 0x2) good = false;
-            else cp = (cp << 6) | (cc & 0x3F);
+            if ((cc >> 6) != 0x2)
+                good = false;
+            else
+                cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values past the last code point are malformed too.
         static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -91,8 +95,10 @@ TextLayoutResult LayoutText(FontAtlas& fonts, const std::vector<TextSpan>& spans
             l.height = std::max(l.height, m.lineSkip);
         }
         if (end == begin) {
-            const int px = begin < chars.size() ? chars[begin].px : (chars.empty() ? defaultPx : chars.back().px);
-            const FontFace face = begin < chars.size() ? chars[begin].face : (chars.empty() ? defaultFace : chars.back().face);
+            const int px =
+                begin < chars.size() ? chars[begin].px : (chars.empty() ? defaultPx : chars.back().px);
+            const FontFace face =
+                begin < chars.size() ? chars[begin].face : (chars.empty() ? defaultFace : chars.back().face);
             const FontMetrics m = fonts.Metrics(face, px);
             l.ascent = m.ascent;
             l.height = m.lineSkip;

@@ -5,7 +5,9 @@
 
 namespace sv::gl {
 namespace {
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
+}
 }  // namespace
 
 void UiBatch::Clear() {
@@ -41,8 +43,16 @@ bool UiBatch::Culled(float x0, float y0, float x1, float y1) const {
 }
 
 void UiBatch::Push(float x, float y, float u, float v, const Color& c, Sheet s) {
-    vertices_.push_back({x, y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a),
-                         {clip_[0], clip_[1], clip_[2], clip_[3]}, float(s)});
+    vertices_.push_back({x,
+                         y,
+                         u,
+                         v,
+                         Byte(c.r),
+                         Byte(c.g),
+                         Byte(c.b),
+                         Byte(c.a),
+                         {clip_[0], clip_[1], clip_[2], clip_[3]},
+                         float(s)});
 }
 
 void UiBatch::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -110,7 +120,8 @@ void UiBatch::AddImage(const TextBox& rectIn, const SpriteRegion& s, const Color
         case ImageMode::Filled:
             AddFilled(r, s, c, st);
             return;
-        case ImageMode::Simple: break;
+        case ImageMode::Simple:
+            break;
     }
     AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v1, c, Sheet::Sprites);
 }
@@ -136,7 +147,8 @@ void UiBatch::AddSliced(const TextBox& r, const SpriteRegion& s, const Color& c,
     const float vs[4] = {s.v1, s.v1 - s.border[1] * dv, s.v0 + s.border[3] * dv, s.v0};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            AddQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], c, Sheet::Sprites);
+            AddQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j], c,
+                    Sheet::Sprites);
 }
 
 void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& color, const ImageStyle& st) {
@@ -147,22 +159,24 @@ void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& co
         if (st.fillOrigin == 1)
             AddQuad(r.x + r.width - w, r.y, r.x + r.width, r.y + r.height, s.u1 - du, s.v0, s.u1, s.v1, color,
                     Sheet::Sprites);
-        else AddQuad(r.x, r.y, r.x + w, r.y + r.height, s.u0, s.v0, s.u0 + du, s.v1, color, Sheet::Sprites);
+        else
+            AddQuad(r.x, r.y, r.x + w, r.y + r.height, s.u0, s.v0, s.u0 + du, s.v1, color, Sheet::Sprites);
         return;
     }
     if (st.fillMethod == FillMethod::Vertical) {
         const float h = r.height * f, dv = (s.v1 - s.v0) * f;
         if (st.fillOrigin == 1)
-            AddQuad(r.x, r.y + r.height - h, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v0 + dv, color,
-                    Sheet::Sprites);
-        else AddQuad(r.x, r.y, r.x + r.width, r.y + h, s.u0, s.v1 - dv, s.u1, s.v1, color, Sheet::Sprites);
+            AddQuad(r.x, r.y + r.height - h, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v0 + dv,
+                    color, Sheet::Sprites);
+        else
+            AddQuad(r.x, r.y, r.x + r.width, r.y + h, s.u0, s.v1 - dv, s.u1, s.v1, color, Sheet::Sprites);
         return;
     }
     // Radial fills: a fan from a corner, an edge's middle or the centre, sweeping its share of
     // a quarter, half or whole turn. Angles are measured as if the rectangle were square, so an
     // eighth of a turn from the centre always reaches a corner (a clock face drawn on the box).
     if (r.width <= 0 || r.height <= 0) return;
-    Vector2 c(0.5f);  // the fan's centre, in fractions of the rectangle
+    Vector2 c(0.5f);                       // the fan's centre, in fractions of the rectangle
     float low = 0, range = 2 * math::kPi;  // the sweep's counter-clockwise span
     const int o = std::clamp(st.fillOrigin, 0, 3);
     if (st.fillMethod == FillMethod::Radial90) {

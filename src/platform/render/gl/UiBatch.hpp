@@ -40,7 +40,7 @@ struct ImageStyle {
 };
 
 class UiBatch {
-public:
+  public:
     void Clear();
     bool empty() const { return vertices_.empty(); }
     const std::vector<UiVertex>& vertices() const { return vertices_; }
@@ -59,7 +59,7 @@ public:
     // A line between two points, width in pixels (tracers on the interface, debug).
     void AddLine(Vector2 a, Vector2 b, float width, const Color& color, const SpriteRegion& white);
 
-private:
+  private:
     void Push(float x, float y, float u, float v, const Color& c, Sheet s);
     bool Culled(float x0, float y0, float x1, float y1) const;
     void AddSliced(const TextBox& r, const SpriteRegion& s, const Color& c, float scale);
