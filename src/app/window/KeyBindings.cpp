@@ -25,6 +25,7 @@ const std::vector<ButtonBinding>& DesktopButtons() {
         {"Sight", sv::MouseButton(1), "right mouse button", "aim down the sights"},
         {"Reload", KeyCode::R, "R", "reload"},
         {"Jump", KeyCode::Space, "Space", "jump"},
+        {"Run", KeyCode::LeftShift, "Left Shift", "run (held)"},
         {"Crouch", KeyCode::C, "C", "crouch / stand up"},
         {"TiltLeft", KeyCode::Q, "Q", "peek left"},
         {"TiltRight", KeyCode::E, "E", "peek right"},

@@ -44,6 +44,14 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     w->videoStarted_ = true;
+    // Without a screen SDL falls back to drawing off-screen; a player would get an invisible
+    // game, so that happens only when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "cannot start the video system: no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -120,9 +128,12 @@ sv::gl::Image Window::ReadPixels() const {
 }
 
 void Window::SetPointerCaptured(bool captured) {
-    if (captured == captured_) return;
+    if (captured == captured_ || (captured && captureFailed_)) return;
     if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0) {
+        // Said once: some displays (off-screen, remote) cannot do it, and the free pointer
+        // still works.
         sv::Log::Warning(std::string("cannot capture the pointer: ") + SDL_GetError());
+        captureFailed_ = true;
         return;
     }
     captured_ = captured;

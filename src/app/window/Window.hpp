@@ -48,6 +48,7 @@ class Window {
     bool videoStarted_ = false;
     bool vsync_ = false;
     bool captured_ = false;
+    bool captureFailed_ = false;
 };
 
 }  // namespace app

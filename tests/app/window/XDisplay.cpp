@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-extern char** environ;
 
 namespace svtest {
 namespace {
@@ -34,25 +32,28 @@ bool StartXvfb(std::string& why) {
         why = "cannot make a pipe for Xvfb";
         return false;
     }
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
-                          "1280x720x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        why = "no X server: $DISPLAY is not set and Xvfb cannot be started (install xvfb)";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        why = "cannot start Xvfb (fork failed)";
         return false;
     }
+    if (pid == 0) {
+        // The server goes when this test program does, however it ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::close(fds[0]);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                 "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
     server.pid = pid;
-    // Xvfb writes its display number once it is ready to take clients.
+    // Xvfb writes its display number once it is ready to take clients; nothing means it died.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     while (::poll(&p, 1, 15000) > 0) {
@@ -62,7 +63,11 @@ bool StartXvfb(std::string& why) {
     }
     ::close(fds[0]);
     if (number.empty()) {
-        why = "no X server: Xvfb started but never said which display it serves";
+        int status = 0;
+        const bool missing =
+            ::waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127;
+        why = missing ? "no X server: $DISPLAY is not set and Xvfb is not installed (apt-get install xvfb)"
+                      : "no X server: Xvfb started but never said which display it serves";
         return false;
     }
     ::setenv("DISPLAY", (":" + number).c_str(), 1);

@@ -485,6 +485,48 @@ TEST_F(ExecutableWindow, ScreenshotThatCannotBeWrittenFailsLoudly) {
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }
 
+TEST(ExecutableWithoutDisplay, SaysSoInsteadOfPlayingUnseen) {
+    const auto dir = svtest::MakeTempFolder("sv-nodisplay");
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SV_BINARY) +
+                            " --frames 5 --data-dir " + dir.string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int st = pclose(p);
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ExecutableOffscreen, ScreenshotsNeedNoXServerWhenAskedToDrawOffscreen) {
+    const auto dir = svtest::MakeTempFolder("sv-offscreen");
+    const auto shot = dir / "off.png";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+        std::string(SV_BINARY) + " --frames 2 --width 320 --height 180 --screenshot " + shot.string() +
+        " --data-dir " + (dir / "data").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int st = pclose(p);
+    if (out.find("cannot start the video system") != std::string::npos) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "no off-screen drawing here: " << out;
+    }
+    ASSERT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0) << out;
+    std::string error;
+    auto img = app::ReadPng(shot, error);
+    ASSERT_TRUE(img) << error;
+    EXPECT_EQ(img->width, 320);
+    EXPECT_EQ(img->height, 180);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ExecutableHeadless, NeverNeedsADisplay) {
     const auto dir = svtest::MakeTempFolder("sv-headless");
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none " +
