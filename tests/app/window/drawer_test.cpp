@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/render/Renderer.hpp"
 #include "platform/render/gl/AtlasPacker.hpp"
 #include "platform/render/gl/DrawList.hpp"
 #include "platform/render/gl/FontAtlas.hpp"
@@ -42,8 +43,10 @@ TEST(PrimitiveMeshes, HaveTheUsualSizesAndFaceOutwards) {
                           {"Cylinder", {1, 2, 1}}, {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto p = sg::PrimitiveFromName(c.name);
-        ASSERT_TRUE(p);
+        // The renderer's names and the drawer's shapes are the same list.
+        auto type = sv::PrimitiveFromName(c.name);
+        ASSERT_TRUE(type);
+        auto p = std::optional<sg::Primitive>(static_cast<sg::Primitive>(*type));
         EXPECT_STREQ(sg::PrimitiveName(*p), c.name);
         const sg::MeshData m = sg::BuildPrimitive(*p);
         ASSERT_FALSE(m.indices.empty());
@@ -53,6 +56,8 @@ TEST(PrimitiveMeshes, HaveTheUsualSizesAndFaceOutwards) {
         EXPECT_NEAR(b.size().y, c.size.y, 1e-3f);
         EXPECT_NEAR(b.size().z, c.size.z, 1e-3f);
         EXPECT_NEAR(glm::length(b.center), 0.0f, 1e-3f);
+        // What is drawn is what the renderer says its bounds are (culling and picking use them).
+        EXPECT_NEAR(glm::length(sv::PrimitiveBounds(*type).size() - b.size()), 0.0f, 1e-3f);
         // Every triangle winds so that its geometric normal agrees with its vertex normals
         // (the drawer culls the other side), and none is degenerate.
         for (size_t i = 0; i < m.indices.size(); i += 3) {
@@ -65,9 +70,6 @@ TEST(PrimitiveMeshes, HaveTheUsualSizesAndFaceOutwards) {
         }
         for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     }
-    EXPECT_EQ(sg::PrimitiveFromName("cylinder"), sg::Primitive::Cylinder);
-    EXPECT_FALSE(sg::PrimitiveFromName("Teapot"));
-    EXPECT_FALSE(sg::PrimitiveFromName(""));
 }
 
 TEST(PrimitiveMeshes, QuadFacesACameraLookingAlongZ) {

@@ -1,7 +1,5 @@
 #include "platform/render/gl/PrimitiveMeshes.hpp"
 
-#include <cctype>
-#include <string>
 
 namespace sv::gl {
 namespace {
@@ -147,19 +145,6 @@ MeshData Quad() {
 }
 
 }  // namespace
-
-std::optional<Primitive> PrimitiveFromName(std::string_view name) {
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const std::string_view n = kNames[i];
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < n.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(n[k])) ==
-                   std::tolower(static_cast<unsigned char>(name[k]));
-        if (same) return static_cast<Primitive>(i);
-    }
-    return std::nullopt;
-}
 
 const char* PrimitiveName(Primitive p) {
     return kNames[static_cast<int>(p)];

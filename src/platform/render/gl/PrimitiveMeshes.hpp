@@ -3,8 +3,6 @@
 // a sphere of diameter 1, a capsule and a cylinder 2 tall and 1 wide, a 10 x 10 plane facing
 // up, and a 1 x 1 quad facing -z (seen by a camera looking along +z).
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "platform/math/Math.hpp"
@@ -14,8 +12,7 @@ namespace sv::gl {
 enum class Primitive : uint8_t { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 inline constexpr int kPrimitiveCount = 6;
 
-// Case-insensitive; "Cube", "cube" and "CUBE" are the same shape.
-std::optional<Primitive> PrimitiveFromName(std::string_view name);
+// In the renderer's order (platform/render/Renderer.hpp names them).
 const char* PrimitiveName(Primitive p);
 
 struct MeshVertex {
