@@ -52,8 +52,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
     s->fixed_ = o.fixedFrameTime;
     if (s->fixed_) s->engine_->clock.SetMode(sv::Clock::Mode::Fixed);
 
-    s->renderer_ = &s->engine_->System<sv::gl::GlRenderSystem>();
-    if (!s->renderer_->Init(error)) {
+    if (!s->renderer().Init(error)) {
         error = "cannot draw: " + error;
         return nullptr;
     }
@@ -71,7 +70,7 @@ void WindowedSession::UpdateSurface() {
     int ww = 0, wh = 0;
     window_->DrawableSize(drawableWidth_, drawableHeight_);
     window_->Size(ww, wh);
-    renderer_->SetDrawableSize(drawableWidth_, drawableHeight_);
+    renderer().SetDrawableSize(drawableWidth_, drawableHeight_);
     input_.SetSurface(drawableWidth_, drawableHeight_, ww > 0 ? float(drawableWidth_) / float(ww) : 1.0f,
                       wh > 0 ? float(drawableHeight_) / float(wh) : 1.0f);
 }

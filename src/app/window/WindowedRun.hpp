@@ -52,14 +52,14 @@ class WindowedSession {
 
     sv::Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
-    sv::gl::GlRenderSystem& renderer() { return *renderer_; }
+    sv::gl::GlRenderSystem& renderer() { return engine_->System<sv::gl::GlRenderSystem>(); }
     InputFeed& input() { return input_; }
     Mixer& mixer() { return *mixer_; }
     SoundBank& sounds() { return *sounds_; }
     bool soundOn() const { return audio_.open(); }
 
-    // Whether the scene wants mouse look: by default, while it shows a look pad (a touch
-    // track pad) and the game is not paused.
+    // Whether the scene wants mouse look. Unset: while it shows a look pad (a touch track
+    // pad) and the game is not paused; set, it decides instead (tests, menus-only tools).
     std::function<bool()> wantsPointerCapture;
     // Runs just before each engine frame, after the window's input (the built-in pilot).
     std::function<void(sv::Engine&)> beforeStep;
@@ -77,7 +77,6 @@ class WindowedSession {
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AudioFeed> audioFeed_;
     std::unique_ptr<sv::Engine> engine_;
-    sv::gl::GlRenderSystem* renderer_ = nullptr;
     InputFeed input_;
     std::vector<sv::KeyCode> shortcutsPressed_;
     bool focused_ = true;

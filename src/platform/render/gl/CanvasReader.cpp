@@ -174,6 +174,7 @@ void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {
         }
         if (item.clipped) batch.PopClip();
     }
+    items_.clear();  // its graphics may not outlive the frame
 }
 
 }  // namespace sv::gl
