@@ -6,6 +6,13 @@
 #include "weapons/WeaponAnimationSystem.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
+void Crosshair::OnCreate() {
+    sv::Ref<sv::Image>* slots[] = {&up, &down, &left, &right};
+    for (size_t i = 0; i < pieces.size() && i < 4; ++i)
+        if (!*slots[i])
+            if (sv::SceneObject* o = pieces[i].get()) *slots[i] = o->Get<sv::Image>();
+}
+
 void Crosshair::ShowPieces(bool shown) {
     for (auto* piece : {up.get(), down.get(), left.get(), right.get()})
         if (piece) piece->object().SetActive(shown);

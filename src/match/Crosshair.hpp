@@ -30,6 +30,9 @@ class Crosshair : public sv::Component {
   public:
     sv::Ref<PlayerInventory> inventory;
     sv::Ref<sv::Image> up, down, left, right;
+    // The pieces as a scene may list them instead (up, down, left, right): the image fields
+    // that are not set are taken from here at creation.
+    std::vector<sv::Ref<sv::SceneObject>> pieces;
     std::vector<CrosshairParam> crosshairParam;
     std::vector<CrosshairVectors> crosshairVectors;
     sv::Ref<WeaponAnimationSystem> weaponAnimationSystem;
@@ -52,6 +55,8 @@ class Crosshair : public sv::Component {
     // The four pieces' colour (weapons set it each frame from their aim ray).
     void SetColor(const sv::Color& color);
     sv::Color CurrentColor() const;
+
+    void OnCreate() override;
 
   private:
     void ShowPieces(bool shown);

@@ -29,6 +29,8 @@ void PlayerInventory::ForEachWeaponChild(F f) const {
 }
 
 void PlayerInventory::OnFrame() {
+    // Without groups (the match switches weapons itself) neither keys nor drops change a slot.
+    if (inventoryGroups.empty()) return;
     sv::InputSystem& in = sv::Input();
     if (in.anyKeyDown()) {
         for (const InventoryGroup& group : inventoryGroups)
