@@ -466,10 +466,18 @@ bool NPC::CheckTargetTransformVisibility() {
     const sv::SceneObject* probe = visibilityCheckObject.get();
     if (!probe || !player) return true;
     const sv::Vector3 from = PlayerSightPoint();
-    sv::RaycastHit hit;
-    if (!sv::Physics::Raycast(from, probe->transform().position() - from, hit)) return true;
-    const sv::SceneObject* o = hit.object();
-    return o && o->name() == probe->name();
+    // The soldier's own body stands in the line to places right behind it, and aim boxes are
+    // no cover: neither hides a place it could go to.
+    const auto hits =
+        sv::Physics::RaycastAll(from, probe->transform().position() - from, sv::Physics::kInfinity,
+                                sv::LayerMask::kDefaultRaycastLayers, sv::QueryTriggerInteraction::Ignore);
+    const sv::Transform& own = transform();
+    for (const sv::RaycastHit& hit : hits) {
+        sv::Transform* t = hit.transform();
+        if (!t || t == &own || t->IsChildOf(own)) continue;
+        return t->object().name() == probe->name();
+    }
+    return true;
 }
 
 void NPC::GetRandomPositonOutsidePlayerFOV(const sv::Vector3& origin, float dist) {

@@ -55,9 +55,16 @@ void NPCStates::Patrol() {
     a->speed = patrolSpeed;
     a->stoppingDistance = 1;
     if (wayPointIndex < 0 || wayPointIndex >= static_cast<int>(patrolPoints.size())) wayPointIndex = 0;
-    if (const sv::Transform* p = patrolPoints[static_cast<size_t>(wayPointIndex)].get())
-        n->desiredPosition = p->position();
-    if (a->remainingDistance() <= a->stoppingDistance)
+    const sv::Transform* p = patrolPoints[static_cast<size_t>(wayPointIndex)].get();
+    if (!p) return;
+    n->desiredPosition = p->position();
+    // The wish reaches the agent a frame or two later; until the agent heads for this point its
+    // remaining distance is still that of the last one, which must not count as arriving here.
+    const sv::Vector3 goal = a->destination();
+    const sv::Vector3 point = p->position();
+    const bool headingHere =
+        sv::math::Distance({goal.x, 0, goal.z}, {point.x, 0, point.z}) <= a->stoppingDistance;
+    if (headingHere && a->remainingDistance() <= a->stoppingDistance)
         wayPointIndex = (wayPointIndex + 1) % static_cast<int>(patrolPoints.size());
 }
 
