@@ -27,5 +27,8 @@ EnemyLoot DefaultEnemyLoot();
 sv::Prefab SoldierNPCPrefab(NPCType type, const EnemyLoot& loot = DefaultEnemyLoot());
 // Both kinds, for GameManager.Enemies.
 std::vector<sv::Prefab> EnemyPrefabs(const EnemyLoot& loot = DefaultEnemyLoot());
+// A squad-kit soldier of a team (0 mission enemy, 1 green, 2 red): reports its death to the match
+// manager, drops its loot 1.9 s after it falls, hurts the player through his health.
+sv::Prefab SquadSoldierPrefab(int team, const EnemyLoot& loot = DefaultEnemyLoot());
 
 }  // namespace content

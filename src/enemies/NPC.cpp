@@ -320,17 +320,8 @@ void NPC::HitParticlesFXManager(const sv::RaycastHit& hit) {
     const sv::Collider* c = hit.collider();
     const HitFxManager* fx = hitFXManager.get();
     if (!c || !fx || !c->sharedMaterial()) return;
-    const std::string& surface = c->sharedMaterial()->name();
-    const sv::Prefab* effect = nullptr;
-    if (surface == "Wood")
-        effect = &fx->WoodEffect;
-    else if (surface == "Sand")
-        effect = &fx->SandEffect;
-    else if (surface == "Stone")
-        effect = &fx->StoneEffect;
-    else if (surface == "Metal")
-        effect = &fx->MetalEffect;
-    if (!effect || !effect->valid()) return;
+    const sv::Prefab* effect = fx->EffectFor(c->sharedMaterial()->name());
+    if (!effect) return;
     sv::Spawn(*effect, hit.point, sv::math::LookRotation(hit.normal), &c->transform());
 }
 

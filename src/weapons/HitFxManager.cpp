@@ -45,6 +45,19 @@ void HitFxManager::OnStart() {
         if (sv::Transform* grip = At(IKPoints, num)) k->leftHandObj = grip;
 }
 
+const sv::Prefab* HitFxManager::EffectFor(std::string_view surface) const {
+    const sv::Prefab* effect = nullptr;
+    if (surface == "Wood")
+        effect = &WoodEffect;
+    else if (surface == "Sand")
+        effect = &SandEffect;
+    else if (surface == "Stone")
+        effect = &StoneEffect;
+    else if (surface == "Metal")
+        effect = &MetalEffect;
+    return effect && effect->valid() ? effect : nullptr;
+}
+
 void HitFxManager::GenerateObject(float delay, bool generateObjAfterEnemyDie) {
     generateObjAfterEnemyDied = generateObjAfterEnemyDie;
     Schedule("GenerateObject", delay);

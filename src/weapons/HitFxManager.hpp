@@ -2,6 +2,7 @@
 // The enemy side of hits: gives each soldier one of its guns at random (with that gun's muzzle,
 // flash, sound and grip), holds the surface effects its shots leave, and drops its loot when
 // it dies.
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
@@ -34,6 +35,8 @@ class HitFxManager : public sv::Component {
     sv::Ref<AgentRefHolder> agentRefHolder;
     bool generateObjAfterEnemyDied = false;
 
+    // The impact effect for a surface ("Wood", "Sand", "Stone", "Metal"); nullptr for others.
+    const sv::Prefab* EffectFor(std::string_view surface) const;
     // Drops the loot now.
     void GenerateObject();
     // Drops it after delay seconds; the flag makes the drop also count the enemy as gone.
