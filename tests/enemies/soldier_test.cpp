@@ -242,9 +242,10 @@ TEST_F(SoldierTest, ASoldierOffTheNavMeshIsReplacedAtOnce) {
     gm->enemyTime = 0;
     auto& n = Soldier({0, 0, 200});  // far beyond the arena's mesh
     sv::Ref<NPC> ref(&n);
+    const std::string probe = n.object().name() + " visibilityCheckObject";
     Frames(1);
     EXPECT_FALSE(ref);
-    EXPECT_FALSE(n.visibilityCheckObject);
+    EXPECT_EQ(world().Find(probe), nullptr) << "its probe went with it";
     EXPECT_EQ(gm->enemiesCount, 0);
     EXPECT_GE(gm->enemyTime, 10.0f) << "the next spawn test passes at once";
 }
