@@ -91,13 +91,18 @@ def arena(index, name, half, ground_tag, floor_mat, cover_count, palette):
                           "color": [round(min(1, v * shade), 3) for v in palette], "kind": "cover"})
             placed += 1
 
-    def points(count, zmin, zmax, margin, spacing, existing=()):
+    def points(count, zmin, zmax, margin, spacing, existing=(), xmin=None, xmax=None, flank=False):
         out = []
         guard = 0
+        lo = -half + 3 if xmin is None else xmin
+        hi = half - 3 if xmax is None else xmax
         while len(out) < count and guard < 20000:
             guard += 1
-            p = [round(rng.uniform(-half + 3, half - 3), 2), 0.0, round(rng.uniform(zmin, zmax), 2)]
-            if not free(p, boxes, margin):
+            x = rng.uniform(lo, hi)
+            if flank and rng.random() < 0.5:
+                x = -x
+            p = [round(x, 2), 0.0, round(rng.uniform(zmin, zmax), 2)]
+            if not free(p, boxes + ramps, margin):
                 continue
             if any(math.dist((p[0], p[2]), (q[0], q[2])) < spacing for q in list(out) + list(existing)):
                 continue
@@ -105,13 +110,17 @@ def arena(index, name, half, ground_tag, floor_mat, cover_count, palette):
         assert len(out) == count, (name, count, len(out))
         return out
 
-    player = points(20, -half + 3, -half * 0.35, 1.2, 2.5)
+    # The player starts in the middle of the south part, facing north.
+    player = points(20, -half + 3, -half * 0.35, 1.2, 2.5, xmin=-12, xmax=12)
     player_spawns = []
     for p in player:
         # Face roughly north, into the arena.
         yaw = round(rng.uniform(-35, 35), 1)
         player_spawns.append({"position": [p[0], 0.0, p[2]], "yaw": yaw})
-    enemy = points(12, half * 0.3, half - 3, 1.5, 4.0)
+    # Enemies come from the far side and from both flanks: a spawn only happens out of the
+    # player's view, so some points must lie off to the sides of where the player looks.
+    enemy = points(6, half * 0.3, half - 3, 1.5, 4.0)
+    enemy += points(8, -half * 0.6, half - 3, 1.5, 4.0, existing=enemy, xmin=half - 6, xmax=half - 2.5, flank=True)
     drops = points(6, -half * 0.3, half * 0.3, 2.0, 6.0)
     return {
         "index": index,

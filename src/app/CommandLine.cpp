@@ -15,17 +15,28 @@ std::string Usage() {
     return "usage: sarvorak [options]\n"
            "       sarvorak save show|stars|set-star GLOBAL_LEVEL VALUE|reset --yes [--data-dir DIR]\n"
            "  --headless            run without a window\n"
-           "  --frames N            run N frames, then print a JSON summary and exit\n"
+           "  --frames N            run N frames, then exit (headless: print a JSON summary)\n"
            "  --seed S              seed of the game's random source (default 1)\n"
            "  --data-dir DIR        folder for saved progress (default: $SARVORAK_DATA_DIR,\n"
            "                        else $XDG_DATA_HOME/sarvorak, else ~/.local/share/sarvorak)\n"
+           "  --autoplay            the built-in pilot plays one match (headless, or in the window)\n"
+           "  --mode campaign|endless   the match to play (default campaign); in the window,\n"
+           "                        --mode, --level or --env start that match directly\n"
+           "  --level N             campaign level 1..100 (default 1)\n"
+           "  --env E               battle environment 1..5 (default: the level's chapter)\n"
+           "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
            "  --quiet               no progress lines on stderr\n"
+           "  --width W             window width in pixels (default 1280)\n"
+           "  --height H            window height in pixels (default 720)\n"
+           "  --fullscreen          fill the screen\n"
+           "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
            "  --help                this text\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    std::string windowOption;  // the last window-only option seen
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -57,6 +68,34 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--seed needs a whole number, got '" + v + "'";
                 return r;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--mode") {
+            if (!value(v)) return r;
+            if (v != "campaign" && v != "endless") {
+                r.error = "--mode is campaign or endless, got '" + v + "'";
+                return r;
+            }
+            o.mode = v;
+            o.matchChosen = true;
+        } else if (a == "--level" || a == "--env") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            const uint64_t hi = a == "--level" ? 100 : 5;
+            if (!ParseUnsigned(v, n) || n < 1 || n > hi) {
+                r.error = a + " needs a whole number from 1 to " + std::to_string(hi) + ", got '" + v + "'";
+                return r;
+            }
+            (a == "--level" ? o.level : o.environment) = static_cast<int>(n);
+            o.matchChosen = true;
+        } else if (a == "--max-seconds") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            if (!ParseUnsigned(v, n) || n == 0) {
+                r.error = "--max-seconds needs a positive whole number, got '" + v + "'";
+                return r;
+            }
+            o.maxSeconds = static_cast<double>(n);
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -64,10 +103,43 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = v;
+        } else if (a == "--width" || a == "--height") {
+            uint64_t n;
+            if (!value(v)) return r;
+            if (!ParseUnsigned(v, n) || n < uint64_t(kMinWindowSide) || n > uint64_t(kMaxWindowSide)) {
+                r.error = a + " needs a whole number of pixels from " + std::to_string(kMinWindowSide) +
+                          " to " + std::to_string(kMaxWindowSide) + ", got '" + v + "'";
+                return r;
+            }
+            (a == "--width" ? o.width : o.height) = int(n);
+            windowOption = a;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+            windowOption = a;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+            o.screenshot = v;
+            windowOption = a;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.headless && !windowOption.empty()) {
+        r.error = windowOption + " is for the window; it cannot be used with --headless";
+        return r;
+    }
+    if (o.screenshot && !o.frames) {
+        r.error = "--screenshot needs --frames N (the frame to save)";
+        return r;
+    }
+    if (o.screenshot && *o.frames == 0) {
+        r.error = "--screenshot needs at least one frame (--frames 1 or more)";
+        return r;
     }
     return r;
 }

@@ -14,7 +14,23 @@ struct Options {
     std::optional<std::string> dataDir;
     bool help = false;
     bool quiet = false;
+    // Headless match played by the built-in pilot.
+    bool autoplay = false;
+    std::string mode = "campaign";
+    int level = 1;
+    int environment = 0;
+    double maxSeconds = 900;
+    // --mode, --level or --env was given: the window starts that match directly.
+    bool matchChosen = false;
+    // The window; these with --headless are an error.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;  // PNG of the last of --frames frames
 };
+
+inline constexpr int kMinWindowSide = 160;
+inline constexpr int kMaxWindowSide = 16384;
 
 struct ParseResult {
     Options options;

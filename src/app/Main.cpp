@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
+#include "app/HeadlessGame.hpp"
 #include "app/SaveTool.hpp"
+#include "app/window/WindowedRun.hpp"
+#include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
@@ -15,20 +19,10 @@ namespace app {
 
 namespace {
 int RunFrames(const Options& o) {
-    const auto dataDir = sv::ResolveDataFolder(o.dataDir);
-    std::string err;
-    if (!sv::EnsureFolder(dataDir, &err)) {
-        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
-        return 1;
-    }
-    sv::EngineOptions eo;
-    eo.seed = o.seed;
-    eo.headless = true;
-    eo.dataFolder = dataDir;
-    sv::Engine engine(eo);
-    content::RegisterScenes(engine);
+    auto game = OpenHeadlessGame(o.seed, o.dataDir);
+    if (!game) return 1;
+    sv::Engine& engine = *game;
     const auto wallStart = std::chrono::steady_clock::now();
-    engine.scenes.Load(content::kStartupScene);
     const uint64_t frames = o.frames.value_or(600);
     engine.Run(frames);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -57,9 +51,23 @@ int RunMain(const std::vector<std::string>& args) {
         return 0;
     }
     if (o.quiet) sv::Log::SetLevel(sv::LogLevel::Warning);
-    if (!o.headless) {
-        std::fprintf(stderr, "sarvorak: the window is not part of this build yet; run with --headless\n");
-        return 1;
+    // Headless runs never touch the display or the sound card.
+    if (!o.headless) return RunWindowed(o);
+    if (o.autoplay) {
+        AutoplayOptions ao;
+        ao.mode = o.mode;
+        ao.level = o.level;
+        ao.environment = o.environment;
+        ao.seed = o.seed;
+        ao.dataDir = o.dataDir;
+        ao.maxSeconds = o.maxSeconds;
+        ao.quiet = o.quiet;
+        const AutoplayResult r = RunAutoplay(ao);
+        if (!r.json.empty()) {
+            std::printf("%s\n", r.json.c_str());
+            std::fflush(stdout);
+        }
+        return r.status;
     }
     return RunFrames(o);
 }

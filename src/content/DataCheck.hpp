@@ -1,10 +1,12 @@
 #pragma once
 // Field-by-field checks of the data tables: every failure names the file, the entry and the
 // fault, and stops the load.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/LevelTable.hpp"
+#include "platform/core/AtomicFile.hpp"
 #include "platform/math/Math.hpp"
 
 namespace content {
@@ -74,5 +76,29 @@ private:
     std::string where_;
 };
 
+
+// The document of a table file: valid JSON, an object of the given format, version 1.
+inline nlohmann::json ParseTableDocument(const std::string& text, const std::string& file, const char* format,
+                                         const char* what) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw DataError(file + ": not valid JSON: " + e.what());
+    }
+    Checker top(file, "top level");
+    if (!doc.is_object() || doc.value("format", "") != format) top.Fail(std::string("not ") + what);
+    top.Int(doc, "version", 1, 1);
+    return doc;
+}
+
+// The whole file, parsed by the given reader; a file that cannot be read is a DataError too.
+template <class Table>
+Table LoadTableFile(const std::filesystem::path& file, Table (*parse)(const std::string&, const std::string&)) {
+    std::string err;
+    auto text = sv::ReadFile(file, &err);
+    if (!text) throw DataError(err);
+    return parse(*text, file.string());
+}
 
 }  // namespace content

@@ -43,7 +43,8 @@ ArenaBox ReadBox(const Checker& c, const json& e, bool ramp, float half) {
 bool InsideBox(const ArenaBox& b, const sv::Vector3& p) {
     // Points are on the ground; test the box's turned footprint.
     const sv::Vector3 local = glm::inverse(sv::math::Euler(0, b.yaw, 0)) * (p - b.center);
-    return std::fabs(local.x) < b.size.x / 2 && std::fabs(local.z) < b.size.z / 2 && p.y < b.center.y + b.size.y / 2;
+    return std::fabs(local.x) < b.size.x / 2 && std::fabs(local.z) < b.size.z / 2 &&
+           p.y < b.center.y + b.size.y / 2;
 }
 
 void CheckPoint(const Checker& c, const Environment& env, const sv::Vector3& p) {
@@ -54,15 +55,8 @@ void CheckPoint(const Checker& c, const Environment& env, const sv::Vector3& p) 
 }  // namespace
 
 EnvironmentTable ParseEnvironmentTable(const std::string& text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw DataError(file + ": not valid JSON: " + e.what());
-    }
+    const json doc = ParseTableDocument(text, file, "sarvorak-environments", "an environment table");
     Checker top(file, "top level");
-    if (!doc.is_object() || doc.value("format", "") != "sarvorak-environments") top.Fail("not an environment table");
-    top.Int(doc, "version", 1, 1);
     const json& envs = top.Array(doc, "environments", 5, 5);
     EnvironmentTable table;
     for (size_t i = 0; i < envs.size(); ++i) {
@@ -80,12 +74,12 @@ EnvironmentTable ParseEnvironmentTable(const std::string& text, const std::strin
         env.floorColor = ReadColor(c, e, "floorColor");
         const json& boxes = c.Array(e, "boxes", 4, 500);
         for (size_t b = 0; b < boxes.size(); ++b)
-            env.boxes.push_back(
-                ReadBox(Checker(file, c.where() + " box " + std::to_string(b)), boxes[b], false, env.halfSize));
+            env.boxes.push_back(ReadBox(Checker(file, c.where() + " box " + std::to_string(b)), boxes[b],
+                                        false, env.halfSize));
         const json& ramps = c.Array(e, "ramps", 0, 100);
         for (size_t r = 0; r < ramps.size(); ++r)
-            env.boxes.push_back(
-                ReadBox(Checker(file, c.where() + " ramp " + std::to_string(r)), ramps[r], true, env.halfSize));
+            env.boxes.push_back(ReadBox(Checker(file, c.where() + " ramp " + std::to_string(r)), ramps[r],
+                                        true, env.halfSize));
         const json& ps = c.Array(e, "playerSpawns", 20, 200);
         for (size_t k = 0; k < ps.size(); ++k) {
             Checker pc(file, c.where() + " player spawn " + std::to_string(k));
@@ -111,10 +105,7 @@ EnvironmentTable ParseEnvironmentTable(const std::string& text, const std::strin
 }
 
 EnvironmentTable LoadEnvironmentTable(const std::filesystem::path& file) {
-    std::string err;
-    auto text = sv::ReadFile(file, &err);
-    if (!text) throw DataError(err);
-    return ParseEnvironmentTable(*text, file.string());
+    return LoadTableFile<EnvironmentTable>(file, &ParseEnvironmentTable);
 }
 
 }  // namespace content

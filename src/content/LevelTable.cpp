@@ -3,28 +3,12 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "match/LevelStats.hpp"
 #include "content/DataCheck.hpp"
+#include "match/LevelStats.hpp"
 #include "platform/core/AtomicFile.hpp"
 
 namespace content {
 using nlohmann::json;
-
-void LevelRecord::ApplyTo(LevelStats& s) const {
-    s.LevelTotalTime = LevelTotalTime;
-    s.LevelTotalEnemies = LevelTotalEnemies;
-    s.EnemyBulletAccuracy = EnemyBulletAccuracy;
-    s.BulletMode = BulletMode;
-    s.FireRate = FireRate;
-    s.HeadShots = HeadShots;
-    s.ChanllengeTime = ChanllengeTime;
-    s.WinHealth = WinHealth;
-    s.UseGrenades = UseGrenades;
-    s.UseMedKit = UseMedKit;
-    s.UseLaunchers = UseLaunchers;
-    s.UseSRS = UseSRS;
-    s.Priorities = Priorities;
-}
 
 namespace {
 
@@ -37,15 +21,8 @@ void ReadShooting(const Checker& c, const json& e, LevelRecord& r) {
 }  // namespace
 
 LevelTable ParseLevelTable(const std::string& text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw DataError(file + ": not valid JSON: " + e.what());
-    }
+    const json doc = ParseTableDocument(text, file, "sarvorak-levels", "a level table");
     Checker top(file, "top level");
-    if (!doc.is_object() || doc.value("format", "") != "sarvorak-levels") top.Fail("not a level table");
-    top.Int(doc, "version", 1, 1);
     const json& chapters = top.Field(doc, "chapters");
     if (!chapters.is_array() || chapters.size() != LevelTable::kChapters)
         top.Fail("chapters must list exactly " + std::to_string(LevelTable::kChapters) + " chapters");
@@ -55,7 +32,8 @@ LevelTable ParseLevelTable(const std::string& text, const std::string& file) {
         const std::string chapterName = "chapter " + std::to_string(ci + 1);
         Checker cc(file, chapterName);
         const json& ch = chapters[static_cast<size_t>(ci)];
-        if (cc.Int(ch, "chapter", 1, LevelTable::kChapters) != ci + 1) cc.Fail("chapters must be in order 1 to 5");
+        if (cc.Int(ch, "chapter", 1, LevelTable::kChapters) != ci + 1)
+            cc.Fail("chapters must be in order 1 to 5");
         const json& levels = cc.Field(ch, "levels");
         if (!levels.is_array() || levels.size() != LevelTable::kLevelsPerChapter)
             cc.Fail("must list exactly " + std::to_string(LevelTable::kLevelsPerChapter) + " levels");
@@ -63,7 +41,8 @@ LevelTable ParseLevelTable(const std::string& text, const std::string& file) {
         for (int li = 0; li < LevelTable::kLevelsPerChapter; ++li) {
             const json& e = levels[static_cast<size_t>(li)];
             Checker c(file, chapterName + " level " + std::to_string(li + 1));
-            if (c.Int(e, "level", 1, LevelTable::kLevelsPerChapter) != li + 1) c.Fail("levels must be in order 1 to 20");
+            if (c.Int(e, "level", 1, LevelTable::kLevelsPerChapter) != li + 1)
+                c.Fail("levels must be in order 1 to 20");
             LevelRecord r;
             r.LevelTotalTime = c.Int(e, "LevelTotalTime", 10, 3600);
             r.LevelTotalEnemies = c.Int(e, "LevelTotalEnemies", 1, 200);
@@ -76,8 +55,10 @@ LevelTable ParseLevelTable(const std::string& text, const std::string& file) {
             r.UseLaunchers = c.Int(e, "UseLaunchers", 0, 50);
             r.UseSRS = c.Int(e, "UseSRS", 0, 200);
             r.Priorities = c.Bool(e, "Priorities");
-            if (r.HeadShots > r.LevelTotalEnemies) c.Fail("HeadShots asks for more headshots than the level has kills");
-            if (r.UseSRS > r.LevelTotalEnemies) c.Fail("UseSRS asks for more sniper kills than the level has kills");
+            if (r.HeadShots > r.LevelTotalEnemies)
+                c.Fail("HeadShots asks for more headshots than the level has kills");
+            if (r.UseSRS > r.LevelTotalEnemies)
+                c.Fail("UseSRS asks for more sniper kills than the level has kills");
             if (r.ChanllengeTime > static_cast<float>(r.LevelTotalTime))
                 c.Fail("ChanllengeTime is longer than the level's time limit");
             out.push_back(r);
@@ -91,7 +72,8 @@ LevelTable ParseLevelTable(const std::string& text, const std::string& file) {
     for (int ti = 0; ti < LevelTable::kEndlessTiers; ++ti) {
         Checker c(file, "endless tier " + std::to_string(ti));
         const json& e = endless[static_cast<size_t>(ti)];
-        if (c.Int(e, "tier", 0, LevelTable::kEndlessTiers - 1) != ti) c.Fail("tiers must be in order 0 to 19");
+        if (c.Int(e, "tier", 0, LevelTable::kEndlessTiers - 1) != ti)
+            c.Fail("tiers must be in order 0 to 19");
         LevelRecord r;
         ReadShooting(c, e, r);
         table.endless.push_back(r);
@@ -100,10 +82,7 @@ LevelTable ParseLevelTable(const std::string& text, const std::string& file) {
 }
 
 LevelTable LoadLevelTable(const std::filesystem::path& file) {
-    std::string err;
-    auto text = sv::ReadFile(file, &err);
-    if (!text) throw DataError(err);
-    return ParseLevelTable(*text, file.string());
+    return LoadTableFile<LevelTable>(file, &ParseLevelTable);
 }
 
 std::filesystem::path DataTablesFolder() {

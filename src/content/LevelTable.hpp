@@ -6,26 +6,13 @@
 #include <string>
 #include <vector>
 
-class LevelStats;
+#include "match/LevelStats.hpp"
 
 namespace content {
 
-struct LevelRecord {
-    int LevelTotalTime = 0;
-    int LevelTotalEnemies = 0;
-    float EnemyBulletAccuracy = 0;
-    int BulletMode = 0;
-    float FireRate = 0;
-    int HeadShots = 0;
-    float ChanllengeTime = 0;
-    int WinHealth = 0;
-    int UseGrenades = 0;
-    int UseMedKit = 0;
-    int UseLaunchers = 0;
-    int UseSRS = 0;
-    bool Priorities = false;
-
-    void ApplyTo(LevelStats& stats) const;
+// A level's values; the scene copies them onto the spawn point's LevelStats.
+struct LevelRecord : LevelStatsValues {
+    void ApplyTo(LevelStats& stats) const { static_cast<LevelStatsValues&>(stats) = *this; }
 };
 
 struct LevelTable {

@@ -1,15 +1,21 @@
 #pragma once
 // The game's scenes by build index.
+#include <memory>
+
 namespace sv {
 class Engine;
 }
 
 namespace content {
 
+struct GameData;
+
 inline constexpr int kStartupScene = 0;
 inline constexpr int kMainMenuScene = 1;
+inline constexpr int kFirstBattleScene = 2;  // environment e is build index e + 1
+inline constexpr int kLastBattleScene = 6;
 
 // Registers every scene builder with the engine's scene registry.
-void RegisterScenes(sv::Engine& engine);
+void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data);
 
 }  // namespace content

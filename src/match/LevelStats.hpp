@@ -3,8 +3,8 @@
 // child of a battle scene's player-spawn-point group. No behaviour.
 #include "platform/core/Object.hpp"
 
-class LevelStats : public sv::Component {
-public:
+// The values alone, as the level table holds them.
+struct LevelStatsValues {
     int LevelTotalTime = 0;           // seconds
     int LevelTotalEnemies = 0;        // kills needed to win
     float EnemyBulletAccuracy = 0;    // per-axis spread of enemy shots; larger is less accurate
@@ -20,3 +20,5 @@ public:
     int UseSRS = 0;
     bool Priorities = false;          // order of the challenge lines on the pause panel
 };
+
+class LevelStats : public sv::Component, public LevelStatsValues {};

@@ -1,36 +1,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "app/CommandLine.hpp"
+#include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
-struct RunResult {
-    int status;
-    std::string out;
-};
-// Runs the real executable; stderr is dropped.
-RunResult RunBinary(const std::string& args) {
-    const std::string cmd = std::string(SV_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+// The real executable; stderr is dropped.
+svtest::CommandRun RunBinary(const std::string& args) {
+    return svtest::RunCommand(std::string(SV_BINARY) + " " + args + " 2>/dev/null");
 }
-std::string LastLine(const std::string& s) {
-    std::string t = s;
-    while (!t.empty() && t.back() == '\n') t.pop_back();
-    const size_t nl = t.rfind('\n');
-    return nl == std::string::npos ? t : t.substr(nl + 1);
-}
+using svtest::LastLine;
 }  // namespace
 
 TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {

@@ -11,6 +11,7 @@
 #include "menus/StarFileCodec.hpp"
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/Engine.hpp"
+#include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -214,13 +215,10 @@ TEST_F(SaveToolTest, UsageErrorsSayWhatIsWrong) {
 TEST_F(SaveToolTest, TheGameBinaryHandsSaveOverToTheTool) {
     const std::string base = std::string("'") + SV_BINARY + "' save ";
     const std::string where = " --data-dir '" + dir.string() + "'";
-    ASSERT_EQ(std::system((base + "set-star 5 2" + where + " >/dev/null").c_str()), 0);
-    FILE* p = ::popen((base + "stars" + where).c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(::pclose(p), 0);
+    ASSERT_EQ(svtest::RunCommand(base + "set-star 5 2" + where).status, 0);
+    const auto run = svtest::RunCommand(base + "stars" + where);
+    EXPECT_EQ(run.status, 0);
+    const std::string& out = run.out;
     const auto w = Words(out);
     ASSERT_EQ(w.size(), 100u) << out;
     EXPECT_EQ(w[4], "2");

@@ -203,8 +203,8 @@ uint32_t CharacterController::Move(const Vector3& delta) {
         return flags_;
     }
     const Vector3 start = w->ControllerCenter(*this);
-    Mover m{*w, *self, *this, start, std::cos(slopeLimit_ * math::kDeg2Rad), skinWidth_, 0, stepOffset_,
-            kCollisionNone, hits_};
+    Mover m{*w,         *self, *this,       start,          std::cos(slopeLimit_ * math::kDeg2Rad),
+            skinWidth_, 0,     stepOffset_, kCollisionNone, hits_};
     if (!detectCollisions_) {
         m.pos += delta;
     } else {

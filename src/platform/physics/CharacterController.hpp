@@ -5,7 +5,10 @@
 // (pickups are walked into), and dynamic bodies collide with it; forces never move it.
 //
 // Typical use, once per frame:  controller.Move(velocity * Time().FrameTime());
-// with gravity added to velocity by the caller while !isGrounded().
+// with gravity added to velocity by the caller while !isGrounded(). Steps are climbed only
+// from the ground and not while moving up; a step that leads onto ground steeper than the
+// slope limit is not taken. The capsule does not push rigid bodies: lastHits() says what it
+// ran into (push with hit.rigidbody()->AddForceAtPosition if wanted).
 // Units and directions: PhysicsTypes.hpp. The capsule's axis is always world up; centre is
 // local (rotated and scaled with the object); radius scales with the larger horizontal scale.
 #include <vector>
@@ -15,7 +18,7 @@
 namespace sv {
 
 class CharacterController final : public Collider {
-public:
+  public:
     CharacterController() : Collider(Shape::Controller) {}
 
     // Moves by delta metres (world space) and returns where it touched (CollisionFlags bits).
@@ -64,7 +67,7 @@ public:
 
     ShapeSpec DescribeShape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     float slopeLimit_ = 45.0f;

@@ -7,7 +7,9 @@ namespace sv {
 using physics_detail::WorldIfAny;
 using physics_detail::WorldOf;
 
-void Collider::OnEnabled() { WorldOf(*this).AddCollider(*this); }
+void Collider::OnEnabled() {
+    WorldOf(*this).AddCollider(*this);
+}
 
 void Collider::OnDisabled() {
     if (auto* w = WorldIfAny(*this)) w->RemoveCollider(*this);

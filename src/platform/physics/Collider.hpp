@@ -23,7 +23,7 @@ class BulletWorld;
 }
 
 class Collider : public Component {
-public:
+  public:
     enum class Shape : uint8_t { Box, Sphere, Capsule, Mesh, Controller };
 
     Shape shapeType() const { return shape_; }
@@ -53,20 +53,20 @@ public:
         Shape type = Shape::Box;
         Vector3 halfExtents{0.5f};
         float radius = 0.5f;
-        float height = 2.0f;   // capsules: total height, caps included
-        int direction = 1;     // capsules: 0 = x, 1 = y, 2 = z axis
+        float height = 2.0f;  // capsules: total height, caps included
+        int direction = 1;    // capsules: 0 = x, 1 = y, 2 = z axis
         const TriangleMesh* mesh = nullptr;
     };
     virtual ShapeSpec DescribeShape() const = 0;
 
-protected:
+  protected:
     explicit Collider(Shape shape) : shape_(shape) {}
     void OnEnabled() override;
     void OnDisabled() override;
     // A size, centre, trigger or material change: the world rebuilds the shape.
     void ShapeChanged();
 
-private:
+  private:
     friend class physics_detail::BulletWorld;
     Shape shape_;
     bool isTrigger_ = false;
@@ -77,7 +77,7 @@ private:
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     BoxCollider() : Collider(Shape::Box) {}
     explicit BoxCollider(const Vector3& size, const Vector3& center = Vector3(0)) : Collider(Shape::Box) {
         size_ = size;
@@ -88,12 +88,12 @@ public:
     void SetSize(const Vector3& size);
     ShapeSpec DescribeShape() const override;
 
-private:
+  private:
     Vector3 size_{1};
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     SphereCollider() : Collider(Shape::Sphere) {}
     explicit SphereCollider(float radius, const Vector3& center = Vector3(0)) : Collider(Shape::Sphere) {
         radius_ = radius;
@@ -103,12 +103,12 @@ public:
     void SetRadius(float radius);
     ShapeSpec DescribeShape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     CapsuleCollider() : Collider(Shape::Capsule) {}
     CapsuleCollider(float radius, float height, int direction = 1, const Vector3& center = Vector3(0))
         : Collider(Shape::Capsule) {
@@ -127,7 +127,7 @@ public:
     void SetDirection(int direction);
     ShapeSpec DescribeShape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -13,11 +13,12 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::Create(std::string name, std::
         return nullptr;
     };
     if (indices.empty()) return fail("no triangles");
-    if (indices.size() % 3 != 0) return fail("index count " + std::to_string(indices.size()) + " is not a multiple of 3");
+    if (indices.size() % 3 != 0)
+        return fail("index count " + std::to_string(indices.size()) + " is not a multiple of 3");
     for (size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] >= vertices.size())
-            return fail("index " + std::to_string(indices[i]) + " at position " + std::to_string(i) + " is past the " +
-                        std::to_string(vertices.size()) + " vertices");
+            return fail("index " + std::to_string(indices[i]) + " at position " + std::to_string(i) +
+                        " is past the " + std::to_string(vertices.size()) + " vertices");
     }
     std::shared_ptr<TriangleMesh> m(new TriangleMesh());
     m->name_ = std::move(name);
@@ -65,8 +66,10 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh) {
     auto old = std::move(mesh_);  // the world's old shape points into it until rebuilt
     mesh_ = std::move(mesh);
     if (!created() || !isActiveAndEnabled()) return;
-    if (inWorld()) ShapeChanged();
-    else physics_detail::WorldOf(*this).AddCollider(*this);
+    if (inWorld())
+        ShapeChanged();
+    else
+        physics_detail::WorldOf(*this).AddCollider(*this);
 }
 
 Collider::ShapeSpec MeshCollider::DescribeShape() const {

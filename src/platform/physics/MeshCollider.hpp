@@ -14,11 +14,12 @@ namespace sv {
 // Triangles in local space, shared by every collider that uses them. A triangle's front is
 // the side its normal (b - a) × (c - a) points to; rays only hit front faces.
 class TriangleMesh {
-public:
+  public:
     // Fails (nullptr and *error set) for an index count that is not a multiple of 3, an
     // index out of range, or a mesh without triangles.
     static std::shared_ptr<const TriangleMesh> Create(std::string name, std::vector<Vector3> vertices,
-                                                      std::vector<uint32_t> indices, std::string* error = nullptr);
+                                                      std::vector<uint32_t> indices,
+                                                      std::string* error = nullptr);
     // A closed axis-aligned box with outward faces, for tests and greybox levels.
     static std::shared_ptr<const TriangleMesh> Box(const Vector3& size);
 
@@ -34,7 +35,7 @@ public:
     struct Acceleration;  // the physics world's search tree, built on first use
     Acceleration& acceleration() const;
 
-private:
+  private:
     TriangleMesh() = default;
     std::string name_;
     std::vector<Vector3> vertices_;
@@ -43,15 +44,16 @@ private:
 };
 
 class MeshCollider final : public Collider {
-public:
+  public:
     MeshCollider() : Collider(Shape::Mesh) {}
-    explicit MeshCollider(std::shared_ptr<const TriangleMesh> mesh) : Collider(Shape::Mesh), mesh_(std::move(mesh)) {}
+    explicit MeshCollider(std::shared_ptr<const TriangleMesh> mesh)
+        : Collider(Shape::Mesh), mesh_(std::move(mesh)) {}
 
     const std::shared_ptr<const TriangleMesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh);
     ShapeSpec DescribeShape() const override;
 
-private:
+  private:
     std::shared_ptr<const TriangleMesh> mesh_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.hpp"
 
+#include <typeinfo>
+
 #include "platform/core/Engine.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/physics/detail/BulletWorld.hpp"
@@ -12,12 +14,15 @@ using physics_detail::ToBt;
 
 namespace {
 
-BulletWorld& W() { return Physics::System().world(); }
+BulletWorld& W() {
+    return Physics::System().world();
+}
 
 QueryFilter Filter(uint32_t mask, QueryTriggerInteraction q) {
     QueryFilter f;
     f.mask = mask;
-    f.triggers = q == QueryTriggerInteraction::UseGlobal ? W().queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    f.triggers = q == QueryTriggerInteraction::UseGlobal ? W().queriesHitTriggers
+                                                         : q == QueryTriggerInteraction::Collide;
     return f;
 }
 
@@ -41,17 +46,42 @@ btCapsuleShape CapsuleBetween(const Vector3& p1, const Vector3& p2, float radius
 
 }  // namespace
 
-PhysicsSystem& Physics::System() { return Engine::Current().System<PhysicsSystem>(); }
+PhysicsSystem& Physics::System() {
+    // Queries come by the thousand a frame: remember the system, and trust the memory only
+    // while the running engine still lists it (a new engine may sit at an old address).
+    thread_local PhysicsSystem* last = nullptr;
+    Engine& e = Engine::Current();
+    for (EngineSystem* s : e.systems())
+        if (s == last && typeid(*s) == typeid(PhysicsSystem)) return *last;
+    last = &e.System<PhysicsSystem>();
+    return *last;
+}
 
-Vector3 Physics::gravity() { return W().gravity(); }
-void Physics::SetGravity(const Vector3& g) { W().SetGravity(g); }
-bool Physics::queriesHitTriggers() { return W().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { W().queriesHitTriggers = hit; }
+Vector3 Physics::gravity() {
+    return W().gravity();
+}
+void Physics::SetGravity(const Vector3& g) {
+    W().SetGravity(g);
+}
+bool Physics::queriesHitTriggers() {
+    return W().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    W().queriesHitTriggers = hit;
+}
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { W().IgnoreLayerCollision(a, b, ignore); }
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !W().LayersCollide(a, b); }
-uint32_t Physics::GetLayerCollisionMask(int layer) { return W().LayerCollisionMask(layer); }
-void Physics::SyncTransforms() { W().SyncTransforms(); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    W().IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return !W().LayersCollide(a, b);
+}
+uint32_t Physics::GetLayerCollisionMask(int layer) {
+    return W().LayerCollisionMask(layer);
+}
+void Physics::SyncTransforms() {
+    W().SyncTransforms();
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction triggers) {
@@ -74,8 +104,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     Vector3 dir;
     float dist;
@@ -89,7 +120,8 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
     return Raycast(start, end - start, hit, math::Distance(start, end), layerMask, triggers);
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Linecast(const Vector3& start, const Vector3& end, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
     return Raycast(start, end - start, math::Distance(start, end), layerMask, triggers);
 }
 
@@ -99,11 +131,13 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     float dist;
     if (!Prepare(origin, direction, maxDistance, radius, dir, dist)) return false;
     btSphereShape sphere(std::max(radius, 0.001f));
-    return W().Sweep(sphere, ToBt(origin, math::kIdentity), dir, dist, Filter(layerMask, triggers), &hit, nullptr);
+    return W().Sweep(sphere, ToBt(origin, math::kIdentity), dir, dist, Filter(layerMask, triggers), &hit,
+                     nullptr);
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                               float maxDistance, uint32_t layerMask,
+                                               QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     Vector3 dir;
     float dist;
@@ -113,19 +147,21 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     return out;
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
     Vector3 dir;
     float dist;
     const Vector3 mid = (point1 + point2) * 0.5f;
-    if (!Prepare(mid, direction, maxDistance, radius + math::Distance(point1, point2) * 0.5f, dir, dist)) return false;
+    if (!Prepare(mid, direction, maxDistance, radius + math::Distance(point1, point2) * 0.5f, dir, dist))
+        return false;
     btTransform pose;
     btCapsuleShape capsule = CapsuleBetween(point1, point2, radius, pose);
     return W().Sweep(capsule, pose, dir, dist, Filter(layerMask, triggers), &hit, nullptr);
 }
 
-int Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                           QueryTriggerInteraction triggers) {
+int Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
     btSphereShape sphere(std::max(radius, 0.001f));
     W().Overlap(sphere, ToBt(position, math::kIdentity), Filter(layerMask, triggers), out, false);
     return static_cast<int>(out.size());

@@ -15,7 +15,7 @@ namespace sv {
 class PhysicsSystem;
 
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = INFINITY;
 
     // The running engine's physics system (made on first use).
@@ -49,10 +49,10 @@ public:
                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider along the ray, nearest first (one hit per collider).
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = kInfinity,
-                                              uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The nearest hit on the segment from start to end.
     static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                          uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
@@ -65,33 +65,34 @@ public:
     // hit.distance is how far the shape travelled; hit.point is where it touched. Colliders
     // the shape already overlaps at its start are reported at distance 0.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                           float maxDistance = kInfinity,
+                           uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                 float maxDistance = kInfinity,
-                                                 uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = kInfinity,
+        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A capsule between the centres of its two cap spheres.
-    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                            RaycastHit& hit, float maxDistance = kInfinity,
+    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                             uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // ---- overlaps: colliders touching or inside the shape, in the order they joined the world ----
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                                uint32_t layerMask = LayerMask::kAll,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& position, float radius, uint32_t layerMask = LayerMask::kAll,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Same, into a caller's buffer (cleared first); returns the count.
     static int OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
                              uint32_t layerMask = LayerMask::kAll,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                             const Quaternion& orientation = math::kIdentity,
-                                             uint32_t layerMask = LayerMask::kAll,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapCapsule(const Vector3& point1, const Vector3& point2, float radius,
-                                                 uint32_t layerMask = LayerMask::kAll,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapBox(
+        const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation = math::kIdentity,
+        uint32_t layerMask = LayerMask::kAll,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapCapsule(
+        const Vector3& point1, const Vector3& point2, float radius, uint32_t layerMask = LayerMask::kAll,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Whether anything overlaps the shape.
     static bool CheckSphere(const Vector3& position, float radius,
                             uint32_t layerMask = LayerMask::kDefaultRaycastLayers,

@@ -18,7 +18,9 @@ const std::vector<PhysicsMaterialRef>& Library() {
 }  // namespace
 
 PhysicsMaterial::PhysicsMaterial(std::string name, float friction, float bounciness)
-    : name_(std::move(name)), friction_(std::max(friction, 0.0f)), bounciness_(std::clamp(bounciness, 0.0f, 1.0f)) {}
+    : name_(std::move(name)),
+      friction_(std::max(friction, 0.0f)),
+      bounciness_(std::clamp(bounciness, 0.0f, 1.0f)) {}
 
 PhysicsMaterialRef PhysicsMaterial::Create(std::string name, float friction, float bounciness) {
     return std::make_shared<const PhysicsMaterial>(std::move(name), friction, bounciness);

@@ -8,7 +8,7 @@
 namespace sv {
 
 class PhysicsMaterial {
-public:
+  public:
     // friction: 0 (ice) .. 1 and above (rubber); bounciness: 0 (no bounce) .. 1 (keeps all speed).
     PhysicsMaterial(std::string name, float friction, float bounciness);
 
@@ -26,7 +26,7 @@ public:
     // instance every time); nullptr for other names.
     static std::shared_ptr<const PhysicsMaterial> Find(std::string_view name);
 
-private:
+  private:
     std::string name_;
     float friction_;
     float bounciness_;

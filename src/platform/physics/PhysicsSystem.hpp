@@ -13,7 +13,7 @@ class BulletWorld;
 }
 
 class PhysicsSystem final : public EngineSystem {
-public:
+  public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
@@ -25,7 +25,7 @@ public:
 
     physics_detail::BulletWorld& world() { return *world_; }
 
-private:
+  private:
     std::unique_ptr<physics_detail::BulletWorld> world_;
     uint64_t steps_ = 0;
 };

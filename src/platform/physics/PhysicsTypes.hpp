@@ -27,7 +27,9 @@ inline constexpr uint32_t kNone = 0;
 inline constexpr int kIgnoreRaycastLayer = 2;
 // Every layer but "Ignore Raycast": what ray and sphere queries see unless told otherwise.
 inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
-constexpr uint32_t Of(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 0u; }
+constexpr uint32_t Of(int layer) {
+    return (layer >= 0 && layer < 32) ? (1u << layer) : 0u;
+}
 // The layers with these names (World::NameToLayer); unknown names add nothing.
 uint32_t GetMask(std::initializer_list<std::string_view> names);
 }  // namespace LayerMask
@@ -67,9 +69,9 @@ enum CollisionFlags : uint32_t {
 
 // One hit of a ray, segment or shape cast.
 struct RaycastHit {
-    Vector3 point{0};   // where the ray (or the cast shape) touched the surface
-    Vector3 normal{0};  // surface normal there, unit length, facing the caster
-    float distance = 0;  // from the query's origin along its direction
+    Vector3 point{0};        // where the ray (or the cast shape) touched the surface
+    Vector3 normal{0};       // surface normal there, unit length, facing the caster
+    float distance = 0;      // from the query's origin along its direction
     int triangleIndex = -1;  // for mesh colliders, the triangle hit; -1 otherwise
     Ref<Collider> colliderRef;
 
@@ -91,6 +93,14 @@ struct ContactPoint {
 
 // A contact between two solid colliders, reported to the components of each collider's
 // object and of its rigid body's object: this side is "this", the other side is "other".
+//
+// Reports (contacts and triggers alike) come after the physics step, one begin, a stay every
+// step while touching (not while both sides sleep) and one end per pair of colliders: a body
+// resting on the floor with two child colliders makes two pairs. Only enabled components of
+// active objects hear them, and objects destroyed or hidden inside a report hear no more. A
+// collider disabled or hidden while touching ends its pairs at the next step; one destroyed
+// sends no end report, as there is no collider left to name. Static and kinematic solids
+// never report contacts with each other; triggers report anything that moves through them.
 struct Contact {
     static constexpr int kMaxPoints = 4;
 
@@ -106,9 +116,9 @@ struct Contact {
 
     Collider* thisCollider() const { return thisColliderRef.get(); }
     Collider* collider() const { return otherColliderRef.get(); }  // the other collider
-    SceneObject* object() const;        // the other collider's object
-    Transform* transform() const;       // the other collider's transform
-    Rigidbody* rigidbody() const;       // the other collider's rigid body, if any
+    SceneObject* object() const;                                   // the other collider's object
+    Transform* transform() const;                                  // the other collider's transform
+    Rigidbody* rigidbody() const;                                  // the other collider's rigid body, if any
     const ContactPoint& GetContact(int i) const { return points[i]; }
     int contactCount() const { return pointCount; }
 };
@@ -116,9 +126,9 @@ struct Contact {
 // Something the character capsule ran into during a Move.
 struct ControllerColliderHit {
     Vector3 point{0};
-    Vector3 normal{0};       // surface normal, facing the capsule
+    Vector3 normal{0};         // surface normal, facing the capsule
     Vector3 moveDirection{0};  // unit direction of the motion that hit it
-    float moveLength = 0;    // how far that motion still wanted to go, m
+    float moveLength = 0;      // how far that motion still wanted to go, m
     Ref<Collider> colliderRef;
 
     Collider* collider() const { return colliderRef.get(); }

@@ -18,7 +18,9 @@ btRigidBody* Body(const Rigidbody& rb) {
 }
 }  // namespace
 
-void Rigidbody::OnEnabled() { WorldOf(*this).AddBody(*this); }
+void Rigidbody::OnEnabled() {
+    WorldOf(*this).AddBody(*this);
+}
 
 void Rigidbody::OnDisabled() {
     if (auto* w = WorldIfAny(*this)) w->RemoveBody(*this);
@@ -122,7 +124,7 @@ void Rigidbody::SetPosition(const Vector3& p) {
     transform().SetPosition(p);
     if (auto* w = inWorld() ? WorldIfAny(*this) : nullptr) {
         if (auto* b = w->BodyProxyOf(*this)) b->hasTarget = false;
-        w->SyncTransforms();
+        w->SyncBodyNow(*this);
     }
 }
 
@@ -130,7 +132,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     transform().SetRotation(q);
     if (auto* w = inWorld() ? WorldIfAny(*this) : nullptr) {
         if (auto* b = w->BodyProxyOf(*this)) b->hasTarget = false;
-        w->SyncTransforms();
+        w->SyncBodyNow(*this);
     }
 }
 
@@ -166,26 +168,36 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
     if (worldPoint) rel = ToBt(*worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
         case ForceMode::Force:
-            if (worldPoint) b->applyForce(f, rel);
-            else b->applyCentralForce(f);
+            if (worldPoint)
+                b->applyForce(f, rel);
+            else
+                b->applyCentralForce(f);
             break;
         case ForceMode::Acceleration:
-            if (worldPoint) b->applyForce(f * mass_, rel);
-            else b->applyCentralForce(f * mass_);
+            if (worldPoint)
+                b->applyForce(f * mass_, rel);
+            else
+                b->applyCentralForce(f * mass_);
             break;
         case ForceMode::Impulse:
-            if (worldPoint) b->applyImpulse(f, rel);
-            else b->applyCentralImpulse(f);
+            if (worldPoint)
+                b->applyImpulse(f, rel);
+            else
+                b->applyCentralImpulse(f);
             break;
         case ForceMode::VelocityChange:
-            if (worldPoint) b->applyImpulse(f * mass_, rel);
-            else b->applyCentralImpulse(f * mass_);
+            if (worldPoint)
+                b->applyImpulse(f * mass_, rel);
+            else
+                b->applyCentralImpulse(f * mass_);
             break;
     }
     b->activate();
 }
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) { ApplyForce(force, nullptr, mode); }
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    ApplyForce(force, nullptr, mode);
+}
 
 void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
     ApplyForce(rotation() * localForce, nullptr, mode);
@@ -201,8 +213,12 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     const btVector3 t = ToBt(torque);
     const float dt = WorldIfAny(*this)->fixedStep;
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(t); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            b->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(t);
+            break;
         // These two ignore the body's inertia: they change the angular velocity directly.
         case ForceMode::Acceleration:
             b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor() * dt);

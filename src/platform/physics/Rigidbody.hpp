@@ -18,7 +18,7 @@ class BulletWorld;
 }
 
 class Rigidbody final : public Component {
-public:
+  public:
     enum class CollisionDetection : uint8_t {
         Discrete,    // cheapest; a fast small body may pass through a thin wall
         Continuous,  // a body that moves more than about half its size in a step is swept
@@ -55,7 +55,8 @@ public:
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
     // A blast at `origin`: pushes the body away from it with `force` scaled by
@@ -77,11 +78,11 @@ public:
     bool inWorld() const { return proxy_ != kNoProxy; }
     static constexpr uint32_t kNoProxy = 0xFFFFFFFFu;
 
-protected:
+  protected:
     void OnEnabled() override;
     void OnDisabled() override;
 
-private:
+  private:
     friend class physics_detail::BulletWorld;
     void SettingsChanged();
     void ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceMode mode);

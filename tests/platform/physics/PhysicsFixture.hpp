@@ -11,9 +11,9 @@
 namespace svtest {
 
 class PhysicsTest : public TestWorld {
-protected:
-    sv::SceneObject& Box(const std::string& name, const sv::Vector3& pos, const sv::Vector3& size, int layer = 0,
-                         bool trigger = false) {
+  protected:
+    sv::SceneObject& Box(const std::string& name, const sv::Vector3& pos, const sv::Vector3& size,
+                         int layer = 0, bool trigger = false) {
         sv::SceneObject& o = sv::CreateObject(name);
         o.SetLayer(layer);
         o.transform().SetPosition(pos);

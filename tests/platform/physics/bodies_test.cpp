@@ -17,6 +17,12 @@ TEST_F(BodyTest, ABodyFallsAndRestsOnTheFloor) {
     Steps(200);
     EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
     EXPECT_LT(math::Magnitude(ball.Get<Rigidbody>()->velocity()), 0.05f);
+    // Asleep by now; new gravity wakes it.
+    ASSERT_TRUE(ball.Get<Rigidbody>()->IsSleeping());
+    Physics::SetGravity({0, 5, 0});
+    Steps(20);
+    EXPECT_GT(ball.transform().position().y, 0.5f);
+    EXPECT_EQ(Physics::gravity(), Vector3(0, 5, 0));
 }
 
 TEST_F(BodyTest, AThrownBodyBouncesOffAWallAndComesToRestOnTheFloor) {
@@ -25,7 +31,8 @@ TEST_F(BodyTest, AThrownBodyBouncesOffAWallAndComesToRestOnTheFloor) {
     wall.Get<BoxCollider>()->SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
     SceneObject& crate = CreateObject("Crate");
     crate.transform().SetPosition({0, 1.5f, 0});
-    crate.AddComponent<BoxCollider>(Vector3(0.4f)).SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
+    crate.AddComponent<BoxCollider>(Vector3(0.4f))
+        .SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
     auto& rb = crate.AddComponent<Rigidbody>();
     rb.SetMass(2);
     rb.AddForce({0, 1, 12}, ForceMode::VelocityChange);
@@ -144,6 +151,11 @@ TEST_F(BodyTest, SettingTheTransformTeleportsADynamicBody) {
     Steps(1);
     EXPECT_NEAR(ball.transform().position().x, 50.02f, 1e-3f);
     EXPECT_NEAR(ball.Get<Rigidbody>()->velocity().x, 1.0f, 1e-4f);
+    // Through the body: the world sees it there at once.
+    ball.Get<Rigidbody>()->SetPosition({-20, 10, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-20, 10, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object(), &ball);
 }
 
 TEST_F(BodyTest, ARagdollLimbTurnsFromKinematicToDynamicAndBack) {
@@ -219,7 +231,8 @@ TEST_F(BodyTest, RunsAreDeterministic) {
         Floor();
         std::vector<SceneObject*> balls;
         for (int i = 0; i < 8; ++i) {
-            balls.push_back(&Ball("B", {0.3f * float(i % 3), 1.0f + 0.6f * float(i), 0.2f * float(i % 2)}, 0.25f));
+            balls.push_back(
+                &Ball("B", {0.3f * float(i % 3), 1.0f + 0.6f * float(i), 0.2f * float(i % 2)}, 0.25f));
         }
         balls[0]->Get<Rigidbody>()->AddExplosionForce(50, {0, 0, 0}, 5, 1, ForceMode::Impulse);
         std::vector<Vector3> trace;

@@ -9,7 +9,7 @@ namespace svtest {
 namespace {
 
 class ControllerTest : public PhysicsTest {
-protected:
+  protected:
     // A player capsule 2 m tall whose object origin is at its feet.
     CharacterController& Player(const Vector3& feet) {
         SceneObject& o = CreateObject("Player");
@@ -143,6 +143,19 @@ TEST_F(ControllerTest, PushesOutOfWhatItOverlapsAndIgnoresMovesWhenDisabled) {
     cc.Move({1, 0, 0});
     EXPECT_EQ(cc.transform().position(), before);
     EXPECT_EQ(log.Count("does nothing"), 1u);
+}
+
+TEST_F(ControllerTest, StandsOnMeshGround) {
+    SceneObject& ground = CreateObject("Terrain");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<MeshCollider>(TriangleMesh::Box({40, 1, 40}));
+    auto& cc = Player({0, 2, 0});
+    Walk(cc, Vector3(0), 60);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(Feet(cc), cc.skinWidth(), 0.02f);
+    Walk(cc, {2, 0, 0}, 30);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_GT(cc.transform().position().x, 0.9f);
 }
 
 }  // namespace

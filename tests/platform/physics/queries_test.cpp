@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.hpp"
 
 using namespace sv;
@@ -83,6 +85,12 @@ TEST_F(QueryTest, SphereCastAndOverlapFindWhatARayMisses) {
     EXPECT_GT(hit.distance, 4.0f);
     EXPECT_LT(hit.distance, 5.0f);
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 20));
+    // Already touching at the start: reported at distance 0.
+    ASSERT_TRUE(Physics::SphereCast({0.2f, 0, 5}, 0.5f, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.object()->name(), "Post");
+    EXPECT_NEAR(hit.distance, 0.0f, 1e-3f);
+    auto all = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
+    ASSERT_EQ(all.size(), 1u);
 
     auto around = Physics::OverlapSphere({0, 0, 5}, 0.5f);
     ASSERT_EQ(around.size(), 1u);
@@ -138,7 +146,8 @@ TEST_F(QueryTest, HitsOnABodysChildrenNameTheChildCollider) {
 
 TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
     std::string error;
-    auto ramp = TriangleMesh::Create("ramp", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}, &error);
+    auto ramp = TriangleMesh::Create("ramp", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}},
+                                     {0, 1, 2, 0, 2, 3}, &error);
     ASSERT_TRUE(ramp) << error;
     SceneObject& ground = CreateObject("Ground");
     ground.AddComponent<MeshCollider>(ramp);
@@ -148,6 +157,10 @@ TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}, 10));
+    EXPECT_EQ(Physics::OverlapSphere({1, 0.2f, 1}, 0.5f).size(), 1u);
+    EXPECT_FALSE(Physics::CheckSphere({1, 1, 1}, 0.5f));
+    ASSERT_TRUE(Physics::SphereCast({1, 3, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
     // Bad meshes are refused with a reason.
     EXPECT_FALSE(TriangleMesh::Create("bad", {{0, 0, 0}}, {0, 0}, &error));
     EXPECT_NE(error.find("multiple of 3"), std::string::npos);
@@ -182,6 +195,114 @@ TEST_F(QueryTest, QueriesOnAnEmptyWorldOrWithAZeroDirectionFindNothing) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1.0f));
     EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 12}));
     EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 9}));
+}
+
+TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> build;
+        Vector3 origin, direction;
+        float distance;  // < 0: no hit
+        Vector3 normal;
+    } cases[] = {
+        {"box turned 45 degrees, met on a slanted face",
+         [](SceneObject& o) {
+             o.transform().SetEulerAngles({0, 45, 0});
+             o.AddComponent<BoxCollider>(Vector3(2, 2, 2));
+         },
+         {0.3f, 0, -5},
+         {0, 0, 1},
+         5 - (std::sqrt(2.0f) - 0.3f),
+         {0.70710678f, 0, -0.70710678f}},
+        {"sphere off its object's origin",
+         [](SceneObject& o) { o.AddComponent<SphereCollider>(0.5f, Vector3(0, 1, 0)); },
+         {0, 1, -5},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"capsule along x, from the side",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
+         {1, 0, -5},
+         {0, 0, 1},
+         4.5f,
+         {0, 0, -1}},
+        {"capsule along x, at its rounded end",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
+         {-5, 0, 0},
+         {1, 0, 0},
+         3.5f,
+         {-1, 0, 0}},
+        {"capsule along x, just past its end",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 3.0f, 0); },
+         {1.6f, 0, -5},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"scaled box",
+         [](SceneObject& o) {
+             o.transform().SetLocalScale({1, 1, 3});
+             o.AddComponent<BoxCollider>(Vector3(1));
+         },
+         {0, 0, -5},
+         {0, 0, 1},
+         3.5f,
+         {0, 0, -1}},
+        {"ray starting inside a box does not see it",
+         [](SceneObject& o) { o.AddComponent<BoxCollider>(Vector3(2)); },
+         {0, 0, 0},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"ray starting inside a sphere does not see it",
+         [](SceneObject& o) { o.AddComponent<SphereCollider>(1.0f); },
+         {0, 0.5f, 0},
+         {0, 0, 1},
+         -1,
+         {}},
+        {"ray starting inside a capsule does not see it",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 2.0f); },
+         {0, 0.7f, 0},
+         {1, 0, 0},
+         -1,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = CreateObject("Shape");
+        c.build(o);
+        RaycastHit hit;
+        const bool any = Physics::Raycast(c.origin, c.direction, hit, 20);
+        if (c.distance < 0) {
+            EXPECT_FALSE(any) << c.what;
+        } else {
+            EXPECT_TRUE(any) << c.what;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+            EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f) << c.what;
+            EXPECT_NEAR(math::Distance(hit.point, c.origin + math::Normalized(c.direction) * hit.distance), 0,
+                        1e-4f)
+                << c.what;
+        }
+        engine->world.DestroyNow(o);
+    }
+}
+
+TEST_F(QueryTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
+    Floor();
+    SceneObject& ball = Ball("Ball", {0, 5, 0}, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object(), &ball);
+    EXPECT_EQ(hit.rigidbody(), ball.Get<Rigidbody>());
+    Steps(120);
+    EXPECT_FALSE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit, 20, LayerMask::kAll));
+    ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object(), &ball);
+    // A new body and a removed one are seen at once.
+    SceneObject& other = Ball("Other", {0, 0.5f, -2}, 0.5f);
+    ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object(), &other);
+    other.SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object(), &ball);
 }
 
 }  // namespace

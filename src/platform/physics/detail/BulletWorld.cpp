@@ -9,10 +9,6 @@ namespace sv::physics_detail {
 
 namespace {
 
-constexpr float kContactTouch = 0.01f;  // a contact begins once the shapes are this close
-constexpr float kTriggerTouch = 0.0f;   // a trigger overlap begins once the shapes meet
-constexpr float kSentinelRadius = 0.05f;
-
 const ColliderProxy* ProxyOfShape(const btCollisionObjectWrapper* w) {
     if (auto* p = static_cast<const ColliderProxy*>(w->getCollisionShape()->getUserPointer())) return p;
     // Triangles of a mesh are handed over as temporary shapes: the mesh object knows its proxy.
@@ -61,30 +57,6 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
-uint64_t ChainOf(const Transform& t) {
-    uint64_t h = 1469598103934665603ull;
-    for (const Transform* a = t.parent(); a; a = a->parent()) {
-        h ^= (uint64_t(a->handleIndex()) << 32) | a->handleGeneration();
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-int DepthOf(const Transform& t) {
-    int d = 0;
-    for (const Transform* a = t.parent(); a; a = a->parent()) ++d;
-    return d;
-}
-
-bool Near(const btTransform& a, const btTransform& b) {
-    const float eps = 1e-5f;
-    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
-    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
-    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
-}
-
-float Volume(const ColliderProxy& p) { return p.volume; }
-
 }  // namespace
 
 // ---- keys ---------------------------------------------------------------------------------
@@ -109,7 +81,9 @@ BulletWorld::BulletWorld() {
     CreateWorld();
 }
 
-BulletWorld::~BulletWorld() { DestroyWorld(); }
+BulletWorld::~BulletWorld() {
+    DestroyWorld();
+}
 
 void BulletWorld::CreateWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -122,15 +96,21 @@ void BulletWorld::CreateWorld() {
     world_->setGravity(ToBt(gravity_));
     // Static colliders only move when their transform does; we refresh those ourselves.
     world_->setForceUpdateAllAabbs(false);
+    staticTree_.MarkStructureDirty();
+    moverTree_.MarkStructureDirty();
 }
 
 void BulletWorld::DestroyWorld() {
     if (!world_) return;
+    for (auto& j : joints_)
+        if (j) DropConstraint(*j);
     auto& objs = world_->getCollisionObjectArray();
     for (int i = objs.size() - 1; i >= 0; --i) {
         btCollisionObject* o = objs[i];
-        if (auto* rb = btRigidBody::upcast(o)) world_->removeRigidBody(rb);
-        else world_->removeCollisionObject(o);
+        if (auto* rb = btRigidBody::upcast(o))
+            world_->removeRigidBody(rb);
+        else
+            world_->removeCollisionObject(o);
     }
     world_.reset();
     solver_.reset();
@@ -152,10 +132,12 @@ void BulletWorld::Reset() {
 void BulletWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));
-    for (auto& b : bodies_)
-        if (b && b->body && b->owner && !b->owner->useGravity()) b->body->setGravity(btVector3(0, 0, 0));
-    for (auto& b : bodies_)
-        if (b && b->body) b->body->activate();
+    // Bullet only updates awake bodies; sleeping ones are set and woken here.
+    for (auto& b : bodies_) {
+        if (!b || !b->body || !b->owner) continue;
+        b->body->setGravity(b->owner->useGravity() ? ToBt(g) : btVector3(0, 0, 0));
+        b->body->activate();
+    }
 }
 
 bool BulletWorld::LayersCollide(int a, int b) const {
@@ -196,11 +178,15 @@ void BulletWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 void BulletWorld::RefreshProxy(btCollisionObject* obj) {
     if (obj && obj->getBroadphaseHandle()) world_->refreshBroadphaseProxy(obj);
+    staticTree_.MarkBoundsDirty();
+    moverTree_.MarkBoundsDirty();
 }
 
 // ---- colliders ----------------------------------------------------------------------------
 
-ColliderProxy* BulletWorld::ProxyOf(const Collider& c) const { return collider(c.proxy_); }
+ColliderProxy* BulletWorld::ProxyOf(const Collider& c) const {
+    return collider(c.proxy_);
+}
 
 ColliderProxy* BulletWorld::Resolve(const btCollisionObject* obj, int childIndex) const {
     auto* info = static_cast<const ObjectInfo*>(obj->getUserPointer());
@@ -304,15 +290,19 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
             const float r = std::max(std::fabs(spec.radius) * across, tiny);
             const float h = std::max(std::fabs(spec.height) * along, 2.0f * r);
             const float cyl = h - 2.0f * r;
-            if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-            else if (axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-            else p.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            if (axis == 0)
+                p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 2)
+                p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else
+                p.shape = std::make_unique<btCapsuleShape>(r, cyl);
             p.volume = math::kPi * r * r * cyl + 4.0f / 3.0f * math::kPi * r * r * r;
             break;
         }
         case Collider::Shape::Mesh: {
             auto& accel = spec.mesh->acceleration();
-            p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(accel.shape.get(), ToBt(glm::max(s, Vector3(tiny))));
+            p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(accel.shape.get(),
+                                                                     ToBt(glm::max(s, Vector3(tiny))));
             break;
         }
     }
@@ -371,7 +361,8 @@ void BulletWorld::AttachCollider(ColliderProxy& p) {
     obj->setUserPointer(&p.info);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    flags |= p.info.kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags |= p.info.kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                         : btCollisionObject::CF_KINEMATIC_OBJECT;
     obj->setCollisionFlags(flags);
     obj->setFriction(p.friction);
     obj->setRestitution(p.bounciness);
@@ -385,9 +376,12 @@ void BulletWorld::AttachCollider(ColliderProxy& p) {
 
 void BulletWorld::AddStandalone(ColliderProxy& p) {
     btCollisionObject* obj = p.object.get();
-    if (p.info.kind == Kind::Static) obj->forceActivationState(ISLAND_SLEEPING);
-    else obj->forceActivationState(DISABLE_DEACTIVATION);
+    if (p.info.kind == Kind::Static)
+        obj->forceActivationState(ISLAND_SLEEPING);
+    else
+        obj->forceActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    TreeOf(p.info).MarkStructureDirty();
 }
 
 void BulletWorld::DetachCollider(ColliderProxy& p) {
@@ -401,6 +395,7 @@ void BulletWorld::DetachCollider(ColliderProxy& p) {
         if (p.object) {
             if (p.info.kind == Kind::Static) WakeAround(*p.object);
             world_->removeCollisionObject(p.object.get());
+            TreeOf(p.info).MarkStructureDirty();
             p.object.reset();
         }
         if (b) b->riders.erase(std::remove(b->riders.begin(), b->riders.end(), p.id), b->riders.end());
@@ -438,587 +433,6 @@ void BulletWorld::WakeAround(const btCollisionObject& obj) {
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), mn, mx);
     const btVector3 pad(0.05f, 0.05f, 0.05f);
     broadphase_->aabbTest(mn - pad, mx + pad, waker);
-}
-
-// ---- rigid bodies -------------------------------------------------------------------------
-
-btRigidBody* BulletWorld::BodyOf(const Rigidbody& rb) const {
-    BodyProxy* b = body(rb.proxy_);
-    return b ? b->body.get() : nullptr;
-}
-
-BodyProxy* BulletWorld::BodyProxyOf(const Rigidbody& rb) const { return body(rb.proxy_); }
-
-void BulletWorld::AddBody(Rigidbody& rb) {
-    if (rb.proxy_ != Rigidbody::kNoProxy) return;
-    uint32_t id;
-    if (!freeBodies_.empty()) {
-        id = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        id = static_cast<uint32_t>(bodies_.size());
-        bodies_.emplace_back();
-    }
-    auto b = std::make_unique<BodyProxy>();
-    b->owner = &rb;
-    b->id = id;
-    b->seq = seq_++;
-    Transform& t = rb.transform();
-    b->pos = t.position();
-    b->rot = t.rotation();
-    b->chain = ChainOf(t);
-    b->depth = DepthOf(t);
-    BodyProxy& ref = *b;
-    bodies_[id] = std::move(b);
-    rb.proxy_ = id;
-    RebuildBody(ref);
-    btRigidBody& body = *ref.body;
-    body.setLinearVelocity(ToBt(rb.velocity_));
-    body.setAngularVelocity(ToBt(rb.angularVelocity_));
-    bodyOrder_.push_back(id);
-    bodyOrderDirty_ = true;
-    ClaimColliders(ref);
-}
-
-void BulletWorld::ClaimColliders(BodyProxy& b) {
-    Rigidbody& rb = *b.owner;
-    for (Collider* c : rb.object().GetAllInChildren<Collider>()) {
-        ColliderProxy* p = ProxyOf(*c);
-        if (!p || p->body == b.id || p->type == Collider::Shape::Controller) continue;
-        if (FindBodyFor(*c) != b.id) continue;
-        DetachCollider(*p);
-        AttachCollider(*p);
-    }
-}
-
-void BulletWorld::RemoveBody(Rigidbody& rb) {
-    BodyProxy* b = BodyProxyOf(rb);
-    if (!b) return;
-    rb.velocity_ = FromBt(b->body->getLinearVelocity());
-    rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
-    RemoveBodyFromWorld(*b);
-    rb.proxy_ = Rigidbody::kNoProxy;
-    // Its colliders become static, or join a body further up.
-    std::vector<uint32_t> members = b->children;
-    members.insert(members.end(), b->riders.begin(), b->riders.end());
-    b->children.clear();
-    b->riders.clear();
-    for (uint32_t cid : members) {
-        ColliderProxy* p = collider(cid);
-        if (!p) continue;
-        if (p->object) {
-            world_->removeCollisionObject(p->object.get());
-            p->object.reset();
-        }
-        p->child = -1;
-        p->body = kNone;
-        p->shape.reset();
-    }
-    b->body.reset();
-    b->compound.reset();
-    const uint32_t id = b->id;
-    bodies_[id].reset();
-    freeBodies_.push_back(id);
-    bodyOrder_.erase(std::remove(bodyOrder_.begin(), bodyOrder_.end(), id), bodyOrder_.end());
-    for (uint32_t cid : members)
-        if (ColliderProxy* p = collider(cid)) AttachCollider(*p);
-}
-
-void BulletWorld::AddBodyToWorld(BodyProxy& b) {
-    if (!b.body || b.body->getBroadphaseHandle()) return;
-    world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-}
-
-void BulletWorld::RemoveBodyFromWorld(BodyProxy& b) {
-    if (b.body && b.body->getBroadphaseHandle()) world_->removeRigidBody(b.body.get());
-}
-
-void BulletWorld::RebuildBody(BodyProxy& b) {
-    Rigidbody& rb = *b.owner;
-    btVector3 v(0, 0, 0), w(0, 0, 0);
-    const bool existed = static_cast<bool>(b.body);
-    // A body let go by its animation starts at rest, not with the speed it was moved at.
-    const bool wasKinematic = existed && b.info.kind == Kind::Kinematic;
-    if (existed) {
-        v = b.body->getLinearVelocity();
-        w = b.body->getAngularVelocity();
-        RemoveBodyFromWorld(b);
-    }
-    Transform& t = rb.transform();
-    if (!b.hasTarget) {
-        b.pos = t.position();
-        b.rot = t.rotation();
-    }
-    const btTransform objT = ToBt(b.pos, b.rot);
-    const btTransform inv = objT.inverse();
-    const float mass = std::max(rb.mass(), 1e-4f);
-
-    btCompoundShape staging(false);
-    std::vector<btScalar> masses;
-    float totalVolume = 0;
-    for (size_t i = 0; i < b.children.size(); ++i) {
-        ColliderProxy& p = *colliders_[b.children[i]];
-        p.childPose = inv * (ToBt(p.pos, p.rot) * p.offset);
-        p.child = static_cast<int>(i);
-        staging.addChildShape(p.childPose, p.shape.get());
-        totalVolume += Volume(p);
-    }
-    btTransform principal = btTransform::getIdentity();
-    btVector3 inertia(0, 0, 0);
-    auto compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()) + 1);
-    if (b.children.empty()) {
-        if (!b.sentinel) b.sentinel = std::make_unique<btSphereShape>(kSentinelRadius);
-        compound->addChildShape(btTransform::getIdentity(), b.sentinel.get());
-        const float i0 = 0.1f * mass;  // a solid ball of half a metre
-        inertia = btVector3(i0, i0, i0);
-    } else {
-        for (size_t i = 0; i < b.children.size(); ++i) {
-            const float share = totalVolume > 0 ? Volume(*colliders_[b.children[i]]) / totalVolume
-                                                : 1.0f / static_cast<float>(b.children.size());
-            masses.push_back(mass * share);
-        }
-        staging.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-        const btTransform pinv = principal.inverse();
-        for (size_t i = 0; i < b.children.size(); ++i) {
-            ColliderProxy& p = *colliders_[b.children[i]];
-            compound->addChildShape(pinv * p.childPose, p.shape.get());
-        }
-    }
-    b.principal = principal;
-
-    const bool kinematic = rb.isKinematic();
-    if (!existed) {
-        btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0 : mass, nullptr, compound.get(),
-                                                      kinematic ? btVector3(0, 0, 0) : inertia);
-        b.body = std::make_unique<btRigidBody>(info);
-    } else {
-        b.body->setCollisionShape(compound.get());
-        b.body->setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : inertia);
-    }
-    b.compound = std::move(compound);
-    btRigidBody& body = *b.body;
-    const btTransform bodyT = objT * principal;
-    body.setCenterOfMassTransform(bodyT);
-    body.setInterpolationWorldTransform(bodyT);
-    body.updateInertiaTensor();
-
-    b.info = ObjectInfo{};
-    b.info.kind = kinematic ? Kind::Kinematic : Kind::Dynamic;
-    b.info.body = b.id;
-    for (uint32_t cid : b.children) {
-        b.info.layerBits |= colliders_[cid]->layerBit;
-        b.info.collideMask |= colliders_[cid]->collideMask;
-    }
-    body.setUserPointer(&b.info);
-    int flags = (body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
-                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    body.setCollisionFlags(flags);
-    ApplyBodySettings(rb);
-    if (kinematic || wasKinematic) {
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-    } else if (existed) {
-        body.setLinearVelocity(v);
-        body.setAngularVelocity(w);
-    }
-    // Riders change kind with the body.
-    for (uint32_t cid : b.riders) {
-        ColliderProxy* p = collider(cid);
-        if (!p || !p->object) continue;
-        if (p->info.kind != b.info.kind) {
-            p->info.kind = b.info.kind;
-            RefreshProxy(p->object.get());
-        }
-    }
-    AddBodyToWorld(b);
-    body.activate(true);
-}
-
-void BulletWorld::RefreshBodyLayers(BodyProxy& b) {
-    uint32_t bits = 0, mask = 0;
-    for (uint32_t cid : b.children) {
-        bits |= colliders_[cid]->layerBit;
-        mask |= colliders_[cid]->collideMask;
-    }
-    if (bits == b.info.layerBits && mask == b.info.collideMask) return;
-    b.info.layerBits = bits;
-    b.info.collideMask = mask;
-    RefreshProxy(b.body.get());
-}
-
-void BulletWorld::ApplyBodySettings(Rigidbody& rb) {
-    BodyProxy* b = BodyProxyOf(rb);
-    if (!b || !b->body) return;
-    btRigidBody& body = *b->body;
-    const bool kinematic = rb.isKinematic();
-    if (kinematic != (b->info.kind == Kind::Kinematic)) {
-        RebuildBody(*b);  // calls back here with the new kind
-        return;
-    }
-    // Drag is the share of speed lost per second; Bullet keeps (1 - damping) per second.
-    body.setDamping(1.0f - std::exp(-std::max(rb.drag(), 0.0f)), 1.0f - std::exp(-std::max(rb.angularDrag(), 0.0f)));
-    const uint32_t c = rb.constraints();
-    body.setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
-                                   (c & kFreezePositionZ) ? 0 : 1));
-    body.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
-                                    (c & kFreezeRotationZ) ? 0 : 1));
-    if (rb.useGravity()) {
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(ToBt(gravity_));
-    } else {
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(btVector3(0, 0, 0));
-    }
-    if (!kinematic && rb.collisionDetection() == Rigidbody::CollisionDetection::Continuous) {
-        btVector3 mn, mx;
-        b->compound->getAabb(btTransform::getIdentity(), mn, mx);
-        const btVector3 half = (mx - mn) * 0.5f;
-        const float r = std::max(std::min({half.x(), half.y(), half.z()}), 0.01f);
-        body.setCcdMotionThreshold(r);
-        body.setCcdSweptSphereRadius(0.5f * r);
-    } else {
-        body.setCcdMotionThreshold(0);
-        body.setCcdSweptSphereRadius(0);
-    }
-    body.setSleepingThresholds(0.15f, 0.2f);
-    if (kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
-    else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
-    body.activate();
-}
-
-// ---- the step -----------------------------------------------------------------------------
-
-void BulletWorld::SortBodies() {
-    std::stable_sort(bodyOrder_.begin(), bodyOrder_.end(),
-                     [&](uint32_t a, uint32_t b) { return bodies_[a]->depth < bodies_[b]->depth; });
-    bodyOrderDirty_ = false;
-}
-
-void BulletWorld::SyncBody(BodyProxy& b) {
-    Rigidbody* rb = b.owner.get();
-    if (!rb || !b.body) return;
-    Transform& t = rb->transform();
-    const uint64_t chain = ChainOf(t);
-    if (chain != b.chain) {
-        b.chain = chain;
-        b.depth = DepthOf(t);
-        bodyOrderDirty_ = true;
-    }
-    btRigidBody& body = *b.body;
-    Vector3 pos = t.position();
-    Quaternion rot = t.rotation();
-    if (b.info.kind == Kind::Kinematic) {
-        if (b.hasTarget) {
-            pos = b.targetPos;
-            rot = b.targetRot;
-        }
-        body.setWorldTransform(ToBt(pos, rot) * b.principal);
-        b.pos = pos;
-        b.rot = rot;
-    } else {
-        bool teleport = false;
-        if (b.hasTarget) {
-            pos = b.targetPos;
-            rot = b.targetRot;
-            b.hasTarget = false;
-            teleport = true;
-        } else if (pos != b.pos || rot != b.rot) {
-            teleport = true;  // something moved the transform
-        }
-        if (teleport) {
-            const btTransform w = ToBt(pos, rot) * b.principal;
-            body.setCenterOfMassTransform(w);
-            body.setInterpolationWorldTransform(w);
-            body.activate(true);
-            world_->updateSingleAabb(&body);
-            b.pos = pos;
-            b.rot = rot;
-        }
-    }
-    b.preVelocity = FromBt(body.getLinearVelocity());
-}
-
-void BulletWorld::SyncCollider(ColliderProxy& p) {
-    Collider* c = p.owner.get();
-    if (!c || !p.shape) return;
-    Transform& t = c->transform();
-    const uint64_t chain = ChainOf(t);
-    if (chain != p.chain) {
-        p.chain = chain;
-        const uint32_t nb = p.type == Collider::Shape::Controller ? kNone : FindBodyFor(*c);
-        if (nb != p.body) {
-            DetachCollider(p);
-            AttachCollider(p);
-            return;
-        }
-    }
-    const Vector3 scale = t.lossyScale();
-    if (scale != p.scale) {
-        DetachCollider(p);
-        AttachCollider(p);
-        return;
-    }
-    const int layer = c->layer();
-    if (layer != p.layer) {
-        SetLayer(p, layer);
-        if (p.object) {
-            p.info.layerBits = p.layerBit;
-            p.info.collideMask = p.collideMask;
-            RefreshProxy(p.object.get());
-        } else if (BodyProxy* b = body(p.body)) {
-            RefreshBodyLayers(*b);
-        }
-    }
-    const Vector3 pos = t.position();
-    const Quaternion rot = t.rotation();
-    if (pos == p.pos && rot == p.rot) return;
-    p.pos = pos;
-    p.rot = rot;
-    if (p.child >= 0) {
-        BodyProxy* b = body(p.body);
-        if (!b) return;
-        const btTransform rel = ToBt(b->pos, b->rot).inverse() * (ToBt(pos, rot) * p.offset);
-        if (!Near(rel, p.childPose)) {
-            p.childPose = rel;
-            b->compound->updateChildTransform(p.child, b->principal.inverse() * rel, true);
-            b->body->activate();
-        }
-        return;
-    }
-    if (!p.object) return;
-    const bool isStatic = p.info.kind == Kind::Static;
-    if (isStatic) WakeAround(*p.object);
-    const btTransform pose = StandalonePose(p);
-    p.object->setWorldTransform(pose);
-    if (isStatic) p.object->setInterpolationWorldTransform(pose);
-    world_->updateSingleAabb(p.object.get());
-    if (isStatic) WakeAround(*p.object);
-}
-
-void BulletWorld::SyncTransforms() {
-    if (bodyOrderDirty_) SortBodies();
-    for (uint32_t id : bodyOrder_)
-        if (BodyProxy* b = body(id)) SyncBody(*b);
-    // Index loop: a collider that changes owner may rebuild proxies, never add new ones.
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (ColliderProxy* p = colliders_[i].get()) SyncCollider(*p);
-}
-
-void BulletWorld::WriteBack() {
-    if (bodyOrderDirty_) SortBodies();
-    for (uint32_t id : bodyOrder_) {
-        BodyProxy* b = body(id);
-        if (!b || !b->body) continue;
-        Rigidbody* rb = b->owner.get();
-        if (!rb) continue;
-        Transform& t = rb->transform();
-        if (b->info.kind == Kind::Dynamic) {
-            if (!b->body->isActive()) continue;
-            const btTransform objT = b->body->getCenterOfMassTransform() * b->principal.inverse();
-            t.SetPosition(FromBt(objT.getOrigin()));
-            t.SetRotation(FromBt(objT.getRotation()));
-        } else if (b->hasTarget) {
-            t.SetPosition(b->targetPos);
-            t.SetRotation(b->targetRot);
-            b->hasTarget = false;
-        } else {
-            continue;
-        }
-        // Read back: this is what the next step compares against to spot teleports.
-        b->pos = t.position();
-        b->rot = t.rotation();
-    }
-}
-
-Vector3 BulletWorld::VelocityOf(const ColliderProxy& p) const {
-    if (BodyProxy* b = body(p.body)) return b->preVelocity;
-    if (p.type == Collider::Shape::Controller)
-        if (auto* cc = dynamic_cast<CharacterController*>(p.owner.get())) return cc->velocity();
-    return Vector3(0);
-}
-
-void BulletWorld::Step(float dt) {
-    fixedStep = dt;
-    SyncTransforms();
-    world_->stepSimulation(dt, 0);
-    WriteBack();
-
-    CollectPairs(scratch_);
-    // Merge with the pairs that were touching: begin, stay and end, in key order.
-    struct Event {
-        PairState state;
-        Phase phase;
-    };
-    std::vector<Event> events;
-    std::vector<PairState> next;
-    next.reserve(scratch_.size());
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < scratch_.size()) {
-        if (j >= scratch_.size() || (i < pairs_.size() && pairs_[i].key < scratch_[j].key)) {
-            events.push_back({pairs_[i], Phase::End});
-            events.back().state.contact.pointCount = 0;
-            ++i;
-        } else if (i >= pairs_.size() || scratch_[j].key < pairs_[i].key) {
-            PairState& s = scratch_[j];
-            const float touch = s.trigger ? kTriggerTouch : kContactTouch;
-            if (s.minDistance <= touch) {
-                events.push_back({s, Phase::Begin});
-                next.push_back(s);
-            }
-            ++j;
-        } else {
-            events.push_back({scratch_[j], Phase::Stay});
-            next.push_back(scratch_[j]);
-            ++i;
-            ++j;
-        }
-    }
-    pairs_ = std::move(next);
-    for (const Event& e : events) Deliver(e.state, e.phase);
-}
-
-void BulletWorld::CollectPairs(std::vector<PairState>& now) {
-    now.clear();
-    const int n = dispatcher_->getNumManifolds();
-    for (int m = 0; m < n; ++m) {
-        btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
-        const int np = man->getNumContacts();
-        if (np == 0) continue;
-        const btCollisionObject* o0 = man->getBody0();
-        const btCollisionObject* o1 = man->getBody1();
-        const bool quiet = !o0->isActive() && !o1->isActive();
-        for (int k = 0; k < np; ++k) {
-            const btManifoldPoint& pt = man->getContactPoint(k);
-            ColliderProxy* pa = Resolve(o0, pt.m_index0);
-            ColliderProxy* pb = Resolve(o1, pt.m_index1);
-            if (!pa || !pb || pa == pb) continue;
-            Collider* ca = pa->owner.get();
-            Collider* cb = pb->owner.get();
-            if (!ca || !cb) continue;
-            Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
-            bool flip = std::make_pair(cb->handleIndex(), cb->handleGeneration()) <
-                        std::make_pair(ca->handleIndex(), ca->handleGeneration());
-            if (flip) {
-                std::swap(pa, pb);
-                std::swap(ca, cb);
-                normal = -normal;
-            }
-            PairState s;
-            s.key = {ca->handleIndex(), ca->handleGeneration(), cb->handleIndex(), cb->handleGeneration()};
-            s.a = ca;
-            s.b = cb;
-            s.trigger = pa->trigger || pb->trigger;
-            s.quiet = quiet;
-            s.minDistance = pt.getDistance();
-            ContactPoint& cp = s.contact.points[0];
-            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = normal;
-            cp.separation = pt.getDistance();
-            cp.impulse = pt.getAppliedImpulse();
-            s.contact.pointCount = 1;
-            s.contact.impulse = normal * cp.impulse;
-            s.contact.relativeVelocity = VelocityOf(*pa) - VelocityOf(*pb);
-            now.push_back(s);
-        }
-    }
-    std::stable_sort(now.begin(), now.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
-    // Fold the points of each pair together.
-    size_t w = 0;
-    for (size_t r = 0; r < now.size(); ++r) {
-        if (w > 0 && now[w - 1].key == now[r].key) {
-            PairState& d = now[w - 1];
-            const ContactPoint& cp = now[r].contact.points[0];
-            d.minDistance = std::min(d.minDistance, now[r].minDistance);
-            d.quiet = d.quiet && now[r].quiet;
-            d.contact.impulse += now[r].contact.impulse;
-            if (d.contact.pointCount < Contact::kMaxPoints) {
-                d.contact.points[d.contact.pointCount++] = cp;
-            } else {
-                // Keep the deepest points.
-                int worst = 0;
-                for (int q = 1; q < Contact::kMaxPoints; ++q)
-                    if (d.contact.points[q].separation > d.contact.points[worst].separation) worst = q;
-                if (cp.separation < d.contact.points[worst].separation) d.contact.points[worst] = cp;
-            }
-        } else {
-            if (w != r) now[w] = now[r];
-            ++w;
-        }
-    }
-    now.resize(w);
-}
-
-namespace {
-
-// Calls fn on every live, enabled component of the collider's object and, when the collider
-// belongs to a rigid body on another object, of that object too.
-template <class Fn>
-void SendToSide(Collider& col, Fn&& fn) {
-    Ref<SceneObject> targets[2] = {Ref<SceneObject>(&col.object()), Ref<SceneObject>()};
-    if (Rigidbody* rb = col.attachedRigidbody(); rb && &rb->object() != &col.object()) targets[1] = &rb->object();
-    for (auto& ref : targets) {
-        SceneObject* o = ref.get();
-        if (!o) continue;
-        const size_t n = o->components().size();
-        for (size_t i = 0; i < n; ++i) {
-            o = ref.get();
-            if (!o || o->destroyQueued() || !o->activeInHierarchy() || i >= o->components().size()) break;
-            Component* c = o->components()[i].get();
-            if (!c->created() || !c->isActiveAndEnabled()) continue;
-            fn(*c);
-        }
-    }
-}
-
-Contact Flipped(const Contact& c) {
-    Contact out = c;
-    std::swap(out.thisColliderRef, out.otherColliderRef);
-    for (int i = 0; i < out.pointCount; ++i) out.points[i].normal = -out.points[i].normal;
-    out.relativeVelocity = -c.relativeVelocity;
-    out.impulse = -c.impulse;
-    return out;
-}
-
-}  // namespace
-
-void BulletWorld::Deliver(const PairState& s, Phase phase) {
-    Collider* a = s.a.get();
-    Collider* b = s.b.get();
-    if (!a || !b) return;
-    if (phase != Phase::End && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
-    if (phase == Phase::Stay && s.quiet) return;
-    if (s.trigger) {
-        auto call = [phase](Component& c, Collider& other) {
-            switch (phase) {
-                case Phase::Begin: c.OnTriggerBegin(other); break;
-                case Phase::Stay: c.OnTriggerStay(other); break;
-                case Phase::End: c.OnTriggerEnd(other); break;
-            }
-        };
-        Ref<Collider> ra = s.a, rb = s.b;
-        SendToSide(*a, [&](Component& c) {
-            if (Collider* other = rb.get()) call(c, *other);
-        });
-        if (Collider* bb = rb.get())
-            SendToSide(*bb, [&](Component& c) {
-                if (Collider* other = ra.get()) call(c, *other);
-            });
-        return;
-    }
-    auto call = [phase](Component& c, const Contact& contact) {
-        switch (phase) {
-            case Phase::Begin: c.OnContactBegin(contact); break;
-            case Phase::Stay: c.OnContactStay(contact); break;
-            case Phase::End: c.OnContactEnd(contact); break;
-        }
-    };
-    Contact ca = s.contact;
-    ca.thisColliderRef = s.a;
-    ca.otherColliderRef = s.b;
-    const Contact cb = Flipped(ca);
-    SendToSide(*a, [&](Component& c) { call(c, ca); });
-    if (Collider* bb = s.b.get()) SendToSide(*bb, [&](Component& c) { call(c, cb); });
 }
 
 }  // namespace sv::physics_detail

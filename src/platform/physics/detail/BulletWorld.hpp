@@ -8,18 +8,21 @@
 // ObjectInfo (kind, layers, owner) that the broadphase filter reads for the layer matrix and
 // for which kinds of pairs matter; every collider's shape points back to its proxy so that
 // child hits resolve to the collider that was hit.
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/physics/CharacterController.hpp"
+#include "platform/physics/CharacterJoint.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/detail/RayTree.hpp"
 
 namespace sv {
 
@@ -32,13 +35,52 @@ namespace physics_detail {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 enum class Kind : uint8_t { Static, Kinematic, Dynamic };
+
+// Identity of a transform's chain of ancestors: it changes when the object is moved under
+// another parent.
+inline uint64_t ChainOf(const Transform& t) {
+    uint64_t h = 1469598103934665603ull;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        h ^= (uint64_t(a->handleIndex()) << 32) | a->handleGeneration();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+inline int DepthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* a = t.parent(); a; a = a->parent()) ++d;
+    return d;
+}
+
+// The same pose up to float noise.
+inline bool Near(const btTransform& a, const btTransform& b) {
+    const float eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
+}
+
+constexpr float kContactTouch = 0.01f;  // a contact begins once the shapes are this close
+constexpr float kTriggerTouch = 0.0f;   // a trigger overlap begins once the shapes meet
+constexpr float kSentinelRadius = 0.05f;
 
 struct ObjectInfo {
     Kind kind = Kind::Static;
@@ -83,8 +125,8 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> sentinel;
-    std::vector<uint32_t> children;  // solid colliders by compound child index
-    std::vector<uint32_t> riders;    // standalone colliders that ride on it
+    std::vector<uint32_t> children;                      // solid colliders by compound child index
+    std::vector<uint32_t> riders;                        // standalone colliders that ride on it
     btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     Vector3 pos{0};
     Quaternion rot{1, 0, 0, 0};
@@ -96,6 +138,24 @@ struct BodyProxy {
     Vector3 preVelocity{0};
 };
 
+struct JointProxy {
+    Ref<CharacterJoint> owner;
+    uint32_t id = kNone;
+    std::unique_ptr<btTypedConstraint> constraint;
+    uint32_t bodyA = kNone, bodyB = kNone;
+    bool warned = false;
+};
+
+// One hit found by a query, before it becomes a RaycastHit.
+struct QueryHit {
+    uint32_t collider = kNone;
+    uint64_t seq = 0;
+    float fraction = 1;  // of the query's length
+    Vector3 normal{0};
+    Vector3 point{0};
+    int triangle = -1;
+};
+
 // Query options resolved for the world.
 struct QueryFilter {
     uint32_t mask = LayerMask::kAll;
@@ -104,7 +164,7 @@ struct QueryFilter {
 };
 
 class BulletWorld {
-public:
+  public:
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -121,6 +181,10 @@ public:
         if (BodyProxy* b = BodyProxyOf(rb)) RebuildBody(*b);
     }
     btRigidBody* BodyOf(const Rigidbody& rb) const;
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    void JointChanged(CharacterJoint& j);
+    bool JointActive(const CharacterJoint& j) const;
     BodyProxy* BodyProxyOf(const Rigidbody& rb) const;
     ColliderProxy* ProxyOf(const Collider& c) const;
     Bounds BoundsOf(const Collider& c) const;
@@ -128,6 +192,8 @@ public:
     // The frame.
     void Step(float dt);
     void SyncTransforms();
+    // One body and its colliders only (a teleport).
+    void SyncBodyNow(Rigidbody& rb);
     void Reset();
 
     // Settings.
@@ -140,9 +206,14 @@ public:
     float fixedStep = 0.02f;  // the last step's length, for one-step forces
 
     // Queries (directions unit length, distances finite and clipped by the caller).
-    bool RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f, RaycastHit* hit);
+    bool RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
+                    RaycastHit* hit);
     void RayAll(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
                 std::vector<RaycastHit>& out);
+    // Walks the broadphase tree along the ray, nearest nodes first: every hit into `all`, or
+    // the nearest into `nearest` (collider kNone when there is none).
+    void RayWalk(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
+                 std::vector<QueryHit>* all, QueryHit* nearest);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float dist,
                const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all);
     // Colliders overlapping the shape, in joining order; stops at the first when firstOnly.
@@ -165,14 +236,16 @@ public:
     Vector3 ControllerCenter(const CharacterController& cc) const;
     uint32_t ControllerMask(const ColliderProxy& self) const;
 
-    ColliderProxy* collider(uint32_t id) const { return id < colliders_.size() ? colliders_[id].get() : nullptr; }
+    ColliderProxy* collider(uint32_t id) const {
+        return id < colliders_.size() ? colliders_[id].get() : nullptr;
+    }
     BodyProxy* body(uint32_t id) const { return id < bodies_.size() ? bodies_[id].get() : nullptr; }
     // The collider a Bullet object (and compound child index) stands for.
     ColliderProxy* Resolve(const btCollisionObject* obj, int childIndex) const;
     btDiscreteDynamicsWorld& dynamics() { return *world_; }
     uint64_t pairCount() const { return pairs_.size(); }
 
-private:
+  private:
     struct PairKey {
         uint32_t ia, ga, ib, gb;
         bool operator<(const PairKey& o) const;
@@ -188,6 +261,9 @@ private:
     };
     enum class Phase : uint8_t { Begin, Stay, End };
 
+    void BuildJoints();
+    void DropConstraint(JointProxy& j);
+    void DropConstraintsOf(uint32_t bodyId);
     void CreateWorld();
     void DestroyWorld();
     void AttachCollider(ColliderProxy& p);
@@ -224,9 +300,18 @@ private:
     std::vector<uint32_t> freeColliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<uint32_t> freeBodies_;
+    std::vector<std::unique_ptr<JointProxy>> joints_;
+    std::vector<uint32_t> freeJoints_;
+    bool jointsDirty_ = false;
     std::vector<uint32_t> bodyOrder_;  // parents before children, for writing poses back
     bool bodyOrderDirty_ = false;
     uint64_t seq_ = 0;
+
+    // Rays: static solids (the level) rarely change; movers and static triggers (pickups come
+    // and go) are few. Each kind has its own tree.
+    RayTree staticTree_, moverTree_;
+    static bool InStaticTree(const ObjectInfo& i) { return i.kind == Kind::Static && !i.trigger; }
+    RayTree& TreeOf(const ObjectInfo& i) { return InStaticTree(i) ? staticTree_ : moverTree_; }
 
     std::vector<PairState> pairs_;  // sorted by key
     std::vector<PairState> scratch_;

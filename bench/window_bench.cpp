@@ -1,0 +1,142 @@
+// Cost of a windowed frame: filling the draw list (no GL), whole drawn frames of the test arena
+// and of the game's battle scene at 1280 x 720 (these need an X display: run under xvfb-run
+// on a machine without one), text layout, and mixing a frame's worth of sound.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "app/Autoplay.hpp"
+#include "app/window/Mixer.hpp"
+#include "app/window/SoundBank.hpp"
+#include "app/window/TestArena.hpp"
+#include "app/window/WindowedRun.hpp"
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "menus/PrefKeys.hpp"
+#include "platform/render/gl/GlDrawer.hpp"
+#include "platform/render/gl/TextLayout.hpp"
+
+namespace {
+
+void BM_BuildArenaFrame(benchmark::State& state) {
+    sv::Engine engine;
+    auto& render = engine.System<sv::gl::GlRenderSystem>();
+    app::BuildTestArena(engine, int(state.range(0)));
+    engine.Step();
+    for (auto _ : state) benchmark::DoNotOptimize(&render.BuildFrame());
+    state.counters["meshes"] = double(render.frame().passes[0].meshes.size());
+    state.counters["ui_vertices"] = double(render.frame().ui.vertices().size());
+}
+BENCHMARK(BM_BuildArenaFrame)->Arg(12)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawArenaFrame(benchmark::State& state) {
+    app::SessionOptions o;
+    o.window.vsync = false;
+    o.sound = false;
+    o.fixedFrameTime = true;
+    const int crates = int(state.range(0));
+    o.startScenes = [crates](sv::Engine& e) {
+        e.scenes.Register(0, "Arena", [crates](sv::Engine& en) { app::BuildTestArena(en, crates); });
+        e.scenes.Load(0);
+    };
+    std::string error;
+    auto session = app::WindowedSession::Start(o, error);
+    if (session) session->wantsPointerCapture = [] { return false; };
+    if (!session) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        session->Frame();
+        session->Present();
+    }
+    for (auto _ : state) {
+        session->Frame();
+        glFinish();  // the software renderer's work, not just the queueing of it
+        session->Present();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = double(session->renderer().stats().drawCalls);
+}
+BENCHMARK(BM_DrawArenaFrame)->Arg(12)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's own battle scene (campaign level 1), drawn at 1280 x 720.
+void BM_DrawBattleFrame(benchmark::State& state) {
+    app::SessionOptions o;
+    o.window.vsync = false;
+    o.sound = false;
+    o.fixedFrameTime = true;
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    o.startScenes = [data](sv::Engine& e) {
+        content::RegisterScenes(e, data);
+        e.scenes.Load(content::kStartupScene);
+        e.Step();
+        e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
+        e.scenes.Load(app::PrepareMatch(e, {}));
+    };
+    std::string error;
+    auto session = app::WindowedSession::Start(o, error);
+    if (!session) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    session->wantsPointerCapture = [] { return false; };
+    for (int i = 0; i < 30; ++i) {
+        session->Frame();
+        session->Present();
+    }
+    for (auto _ : state) {
+        session->Frame();
+        glFinish();
+        session->Present();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = double(session->renderer().stats().drawCalls);
+    state.counters["meshes"] = double(session->renderer().stats().meshInstances);
+}
+BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LayoutHudTexts(benchmark::State& state) {
+    sv::gl::FontAtlas fonts;
+    if (!fonts.ok()) {
+        state.SkipWithError(fonts.error().c_str());
+        return;
+    }
+    const std::vector<std::vector<sv::gl::TextSpan>> texts = {
+        {{"02:35", sv::Color::White(), 34, true}},
+        {{"30", sv::Color::White(), 40, true}, {" / 90", sv::Color::White(), 26}},
+        {{"Kills ", sv::Color::White(), 22},
+         {"3", sv::Color(1, 0.6f, 0), 22, true},
+         {"/10", sv::Color::White(), 22}},
+        {{"      Kill 10 enemies\n      Headshot 3 enemies\n      Win within 120 seconds", sv::Color::White(),
+          20}},
+    };
+    std::vector<sv::gl::GlyphQuad> out;
+    for (auto _ : state) {
+        out.clear();
+        for (const auto& t : texts) sv::gl::LayoutText(fonts, t, {0, 0, 400, 200}, {}, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(texts.size()));
+}
+BENCHMARK(BM_LayoutHudTexts)->Unit(benchmark::kMicrosecond);
+
+void BM_MixOneFrameOfSound(benchmark::State& state) {
+    app::SoundBank bank(44100);
+    app::Mixer mixer(44100);
+    const int voices = int(state.range(0));
+    for (int i = 0; i < voices; ++i) mixer.Play(bank.Get("BattleMusic"), 0.5f, 1.0f + 0.01f * float(i), true);
+    std::vector<float> out(2 * 735);  // 1/60 s
+    for (auto _ : state) {
+        mixer.Mix(out.data(), 735);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_MixOneFrameOfSound)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

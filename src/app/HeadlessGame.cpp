@@ -1,0 +1,36 @@
+#include "app/HeadlessGame.hpp"
+
+#include <cstdio>
+
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "platform/core/DataFolder.hpp"
+#include "platform/core/Engine.hpp"
+
+namespace app {
+
+std::unique_ptr<sv::Engine> OpenHeadlessGame(uint64_t seed, const std::optional<std::string>& dataDir) {
+    const auto folder = sv::ResolveDataFolder(dataDir);
+    std::string err;
+    if (!sv::EnsureFolder(folder, &err)) {
+        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
+        return nullptr;
+    }
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        std::fprintf(stderr, "sarvorak: %s\n", e.what());
+        return nullptr;
+    }
+    sv::EngineOptions eo;
+    eo.seed = seed;
+    eo.headless = true;
+    eo.dataFolder = folder;
+    auto engine = std::make_unique<sv::Engine>(eo);
+    content::RegisterScenes(*engine, data);
+    engine->scenes.Load(content::kStartupScene);
+    return engine;
+}
+
+}  // namespace app

@@ -1,0 +1,187 @@
+#include "app/Pilot.hpp"
+
+#include <cmath>
+
+#include "menus/PrefKeys.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/kits/squad/SquadAgent.hpp"
+#include "platform/nav/NavSystem.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "player/IHealth.hpp"
+#include "weapons/WeaponReloadSystem.hpp"
+
+namespace app {
+namespace {
+constexpr float kRad2Deg = sv::math::kRad2Deg;
+
+float YawOf(const sv::Vector3& d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+// Positive looks down, as the controller counts it.
+float PitchOf(const sv::Vector3& d) {
+    const float len = glm::length(d);
+    return len > 0 ? -std::asin(sv::math::Clamp(d.y / len, -1.0f, 1.0f)) * kRad2Deg : 0.0f;
+}
+
+sv::Vector3 AimPointOf(sv::SceneObject& enemy) {
+    // Centre mass: what a player aims at on a figure.
+    if (sv::Transform* chest = enemy.transform().Find("Chest")) return chest->position();
+    return enemy.transform().position() + sv::Vector3(0, 1.3f, 0);
+}
+
+// The magazine of the weapon in hand, as the ammunition counter shows it.
+WeaponReloadSystem* WeaponInHand(sv::SceneObject& player) {
+    for (auto* r : player.GetAllInChildren<WeaponReloadSystem>())
+        if (r->isActiveAndEnabled()) return r;
+    return nullptr;
+}
+}  // namespace
+
+Pilot::Pilot(uint64_t seed, PilotSettings settings) : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings) {}
+
+bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const {
+    aimPoint = AimPointOf(enemy);
+    const sv::Vector3 d = aimPoint - view.eye;
+    const float dist = glm::length(d);
+    if (dist < 0.1f || dist > s_.viewDistance) return false;
+    sv::Camera* cam = sv::Camera::Main();
+    if (!cam) return false;
+    const sv::Vector3 vp = cam->WorldToViewportPoint(aimPoint);
+    if (vp.z <= 0 || vp.x < 0.02f || vp.x > 0.98f || vp.y < 0.02f || vp.y > 0.98f) return false;
+    // Nothing solid in between: the first thing along the line is part of that soldier.
+    sv::RaycastHit hit;
+    const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
+    if (!sv::Physics::Raycast(view.eye, d, hit, dist + 0.5f, mask, sv::QueryTriggerInteraction::Ignore)) return false;
+    sv::Collider* c = hit.collider();
+    return c && &c->object().transform().root() == &enemy.transform().root();
+}
+
+sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint) {
+    sv::SceneObject* best = nullptr;
+    float bestScore = INFINITY;
+    for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
+        if (auto* agent = e->Get<sv::squad::SquadAgent>(); agent && agent->dead()) continue;  // down already
+        sv::Vector3 p;
+        if (!InClearSight(view, *e, p)) continue;
+        // Prefer the one nearest the crosshair, then the nearest.
+        const sv::Vector3 d = p - view.eye;
+        const float off = std::fabs(sv::math::DeltaAngle(view.yaw, YawOf(d)));
+        const float score = off + glm::length(d) * 0.5f + (e == target_.get() ? -10.0f : 0.0f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = e;
+            aimPoint = p;
+        }
+    }
+    return best;
+}
+
+void Pilot::Wander(sv::Engine& engine, const View& view, sv::Transform& player, float& moveX, float& moveY,
+                   float& turn) {
+    auto* nav = engine.FindSystem<sv::NavSystem>();
+    const float dt = engine.clock.FrameTime();
+    waypointTimer_ -= dt;
+    const sv::Vector3 here = player.position();
+    if (!waypoint_ || waypointTimer_ <= 0 || glm::distance(here, *waypoint_) < 2.0f) {
+        // Head for the far side of the arena, where enemies come from, with some spread.
+        sv::Vector3 goal{rng_.Range(-20.0f, 20.0f), 0, rng_.Range(-5.0f, 22.0f)};
+        sv::NavHit hit;
+        if (nav && nav->SamplePosition(goal, hit, 6.0f)) goal = hit.position;
+        waypoint_ = goal;
+        waypointTimer_ = 8.0f;
+        scanDirection_ = rng_.Value() < 0.5f ? -1.0f : 1.0f;
+    }
+    sv::Vector3 next = *waypoint_;
+    if (nav) {
+        sv::NavPath path;
+        nav->CalculatePath(here, *waypoint_, path);
+        if (path.corners.size() >= 2) next = path.corners[1];
+    }
+    sv::Vector3 to = next - here;
+    to.y = 0;
+    const float want = YawOf(to);
+    const float delta = sv::math::DeltaAngle(view.yaw, want);
+    // Turn toward the path while sweeping the view a little, as a player checks corners.
+    turn = sv::math::Clamp(delta, -s_.turnSpeed * dt, s_.turnSpeed * dt) * 0.6f +
+           scanDirection_ * 25.0f * dt * std::sin(static_cast<float>(engine.clock.Time()) * 1.3f);
+    if (std::fabs(delta) < 60.0f) moveY = 1.0f;
+    moveX = 0;
+}
+
+void Pilot::Act(sv::Engine& engine) {
+    auto& input = engine.System<sv::InputSystem>();
+    auto& keys = input.scripted();
+    sv::SceneObject* player = engine.world.FindWithTag("Player");
+    sv::Camera* cam = sv::Camera::Main();
+    if (!player || !cam) {
+        keys.Clear();
+        return;
+    }
+    const float dt = engine.clock.FrameTime();
+    View view;
+    view.eye = cam->transform().position();
+    view.forward = cam->transform().forward();
+    view.yaw = YawOf(view.forward);
+    view.pitch = PitchOf(view.forward);
+
+    float moveX = 0, moveY = 0, turnYaw = 0, turnPitch = 0;
+    bool fire = false;
+    sv::Vector3 aim;
+    sv::SceneObject* target = dt > 0 ? PickTarget(engine, view, aim) : nullptr;
+    if (target != target_.get()) seenFor_ = 0;
+    target_ = target;
+    IHealth* health = FindHealth(*player);
+    const float hp = health ? static_cast<float>(health->Health()) : 100.0f;
+
+    if (target) {
+        ++framesWithTarget_;
+        seenFor_ += dt;
+        // The hand wobbles: a new small offset a few times a second.
+        wobbleTimer_ -= dt;
+        if (wobbleTimer_ <= 0) {
+            wobble_ = {rng_.Range(-s_.aimError, s_.aimError), rng_.Range(-s_.aimError, s_.aimError)};
+            wobbleTimer_ = rng_.Range(0.15f, 0.4f);
+        }
+        const sv::Vector3 d = aim - view.eye;
+        const float dyaw = sv::math::DeltaAngle(view.yaw, YawOf(d) + wobble_.x);
+        const float dpitch = PitchOf(d) + wobble_.y - view.pitch;
+        const float maxStep = s_.turnSpeed * dt;
+        // Fast on a big turn, fine on the last degrees.
+        turnYaw = sv::math::Clamp(dyaw * 0.35f, -maxStep, maxStep);
+        turnPitch = sv::math::Clamp(dpitch * 0.35f, -maxStep, maxStep);
+        const float off = std::sqrt(dyaw * dyaw + dpitch * dpitch);
+        fire = seenFor_ >= s_.reactionSeconds && off <= s_.fireCone + s_.aimError;
+        strafeTimer_ -= dt;
+        if (strafeTimer_ <= 0) {
+            strafe_ = rng_.Range(-1, 2) * 0.7f;
+            strafeTimer_ = rng_.Range(0.8f, 2.0f);
+        }
+        moveX = strafe_;
+        // Hurt: back away from the shooter toward cover behind.
+        if (hp < s_.hurtHealth) moveY = -1.0f;
+        waypoint_.reset();
+    } else if (dt > 0) {
+        Wander(engine, view, player->transform(), moveX, moveY, turnYaw);
+    }
+
+    // Reload on an empty magazine while nobody is in the crosshair, or when dry.
+    if (WeaponReloadSystem* w = WeaponInHand(*player)) {
+        if (w->bulletCount <= 0 && w->clipCount > 0) {
+            keys.Tap("Reload");
+            fire = false;
+        }
+    }
+
+    // The look axes are in the controller's units: degrees per unit of sensitivity.
+    float sens = engine.prefs.GetFloat(menus::prefkey::Sensitivity);
+    if (sens <= 0) sens = 1;
+    keys.SetAxis("Mouse X", turnYaw / sens);
+    keys.SetAxis("Mouse Y", -turnPitch / sens);
+    keys.SetAxis("Horizontal", moveX);
+    keys.SetAxis("Vertical", moveY);
+    if (fire) keys.Press("Fire");
+    else keys.Release("Fire");
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#include "app/window/AudioOut.hpp"
+
+#include <SDL.h>
+
+namespace app {
+
+AudioOut::~AudioOut() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (started_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool AudioOut::Open(int rate, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    started_ = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = nullptr;  // queued from the main thread
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_) {
+        error = std::string("no sound device: ") + SDL_GetError();
+        return false;
+    }
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioOut::Pump(Mixer& mixer, float lead) {
+    if (!device_) return;
+    const size_t frameBytes = 2 * sizeof(float);
+    const size_t queued = SDL_GetQueuedAudioSize(device_) / frameBytes;
+    const size_t want = size_t(float(rate_) * lead);
+    if (queued >= want) return;
+    const size_t frames = want - queued;
+    buffer_.resize(frames * 2);
+    mixer.Mix(buffer_.data(), frames);
+    SDL_QueueAudio(device_, buffer_.data(), Uint32(frames * frameBytes));
+}
+
+}  // namespace app

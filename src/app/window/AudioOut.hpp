@@ -1,0 +1,33 @@
+#pragma once
+// The sound card, fed from the main thread: each frame tops the device's queue up to a short
+// lead with freshly mixed samples. Without a usable device the game stays silent and says so.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/window/Mixer.hpp"
+
+namespace app {
+
+class AudioOut {
+  public:
+    AudioOut() = default;
+    ~AudioOut();
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+
+    // False (with the reason) when no device can be opened.
+    bool Open(int rate, std::string& error);
+    bool open() const { return device_ != 0; }
+    int rate() const { return rate_; }
+    // Mixes and queues what the device will need until about leadSeconds from now.
+    void Pump(Mixer& mixer, float leadSeconds = 0.05f);
+
+  private:
+    uint32_t device_ = 0;
+    int rate_ = 44100;
+    bool started_ = false;
+    std::vector<float> buffer_;
+};
+
+}  // namespace app

@@ -1,0 +1,289 @@
+#include "app/window/WindowedRun.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/Autoplay.hpp"
+#include "app/CommandLine.hpp"
+#include "app/Pilot.hpp"
+#include "app/window/KeyBindings.hpp"
+#include "app/window/Png.hpp"
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/core/DataFolder.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/input/TouchControls.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace app {
+
+std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o, std::string& error) {
+    std::unique_ptr<WindowedSession> s(new WindowedSession());
+    // Touches stay touches (no pretend mouse clicks), so the interface sees each once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    s->window_ = Window::Open(o.window, error);
+    if (!s->window_) return nullptr;
+
+    int rate = 44100;
+    if (o.sound) {
+        std::string why;
+        if (s->audio_.Open(44100, why))
+            rate = s->audio_.rate();
+        else
+            sv::Log::Warning(why + "; playing without sound");
+    }
+    s->sounds_ = std::make_unique<SoundBank>(rate);
+    s->mixer_ = std::make_unique<Mixer>(rate);
+    s->audioFeed_ = std::make_unique<AudioFeed>(*s->mixer_, *s->sounds_);
+
+    sv::EngineOptions eo;
+    eo.seed = o.seed;
+    eo.headless = false;
+    eo.dataFolder = o.dataFolder;
+    s->engine_ = std::make_unique<sv::Engine>(eo);
+    s->fixed_ = o.fixedFrameTime;
+    if (s->fixed_) s->engine_->clock.SetMode(sv::Clock::Mode::Fixed);
+
+    if (!s->renderer().Init(error)) {
+        error = "cannot draw: " + error;
+        return nullptr;
+    }
+    s->UpdateSurface();
+    if (o.startScenes) o.startScenes(*s->engine_);
+    return s;
+}
+
+WindowedSession::~WindowedSession() {
+    // The engine (and the drawer's GL objects) go before the window and its context.
+    engine_.reset();
+}
+
+void WindowedSession::UpdateSurface() {
+    int ww = 0, wh = 0;
+    window_->DrawableSize(drawableWidth_, drawableHeight_);
+    window_->Size(ww, wh);
+    renderer().SetDrawableSize(drawableWidth_, drawableHeight_);
+    input_.SetSurface(drawableWidth_, drawableHeight_, ww > 0 ? float(drawableWidth_) / float(ww) : 1.0f,
+                      wh > 0 ? float(drawableHeight_) / float(wh) : 1.0f);
+}
+
+void WindowedSession::HandleEvent(const SDL_Event& e) {
+    sv::InputSystem& in = engine_->System<sv::InputSystem>();
+    switch (e.type) {
+        case SDL_QUIT:
+            engine_->Quit();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateSurface();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    input_.ReleaseAll(in);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine_->SetAppPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    engine_->SetAppPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    engine_->Quit();
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const sv::KeyCode k = KeyCodeFromSdl(e.key.keysym.sym);
+            // Esc always frees the pointer; it also presses the pause button.
+            if (k == sv::KeyCode::Escape && window_->pointerCaptured()) {
+                window_->SetPointerCaptured(false);
+                input_.SetPointerCaptured(false);
+                releasedByEscape_ = true;
+            }
+            for (const Shortcut& s : DesktopShortcuts())
+                if (s.key == k) shortcutsPressed_.push_back(k);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            // After Esc, a click into the window takes the pointer back; that click is not a shot.
+            if (releasedByEscape_ && !window_->pointerCaptured() && SceneWantsMouseLook()) {
+                releasedByEscape_ = false;
+                UpdatePointerCapture();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    input_.Handle(e, in);
+}
+
+bool WindowedSession::SceneWantsMouseLook() {
+    if (wantsPointerCapture) return wantsPointerCapture();
+    if (engine_->clock.TimeScale() <= 0) return false;
+    const uint64_t frame = engine_->clock.FrameCount();
+    if (frame == 0 || frame >= lookPadCheckedAt_ + 15 || frame < lookPadCheckedAt_) {
+        lookPadSeen_ = engine_->world.FindFirst<sv::TouchPad>() != nullptr;
+        lookPadCheckedAt_ = frame;
+    }
+    return lookPadSeen_;
+}
+
+void WindowedSession::UpdatePointerCapture() {
+    const bool playing = engine_->clock.TimeScale() > 0;
+    if (!playing) releasedByEscape_ = false;  // resuming captures again
+    const bool want = focused_ && playing && !releasedByEscape_ && SceneWantsMouseLook();
+    window_->SetPointerCaptured(want);
+    input_.SetPointerCaptured(window_->pointerCaptured());
+}
+
+void WindowedSession::ApplyBindings() {
+    sv::InputSystem& in = engine_->System<sv::InputSystem>();
+    // A captured mouse only looks around; a free one points at the interface.
+    in.mouseDrivesPointer = !input_.pointerCaptured();
+    sv::InputConfiguration* c = in.GetPlayerConfiguration(sv::PlayerID::One);
+    if (!c) return;
+    const bool look = input_.pointerCaptured();
+    if (c == boundConfig_ && c->axisCount() == boundAxes_ && look == boundLook_) return;
+    ApplyDesktopBindings(*c, look);
+    boundConfig_ = c;
+    boundAxes_ = c->axisCount();
+    boundLook_ = look;
+}
+
+bool WindowedSession::Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (engine_->app.quitRequested()) return false;
+    UpdatePointerCapture();
+    ApplyBindings();
+    // The screen's size, for layouts and aiming that run before the frame is drawn.
+    if (auto* ui = engine_->FindSystem<sv::UiSystem>();
+        ui && (ui->screenWidth() != drawableWidth_ || ui->screenHeight() != drawableHeight_))
+        ui->SetScreenSize(drawableWidth_, drawableHeight_);
+    if (auto* rs = engine_->FindSystem<sv::RenderSystem>())
+        for (sv::Camera* c : rs->Cameras()) {
+            c->pixelWidth = drawableWidth_;
+            c->pixelHeight = drawableHeight_;
+        }
+    if (!shortcutsPressed_.empty()) {
+        if (auto* ui = engine_->FindSystem<sv::UiSystem>())
+            for (sv::KeyCode k : shortcutsPressed_) PressShortcut(*ui, k);
+        shortcutsPressed_.clear();
+    }
+    if (beforeStep) beforeStep(*engine_);
+    engine_->Step();
+    if (auto* audio = engine_->FindSystem<sv::AudioSystem>()) {
+        const sv::Camera* ear = sv::Camera::Main();
+        audioFeed_->Sync(*audio, ear ? &ear->transform() : nullptr);
+    }
+    audio_.Pump(*mixer_);
+    return !engine_->app.quitRequested();
+}
+
+void WindowedSession::Present() {
+    window_->Present();
+    if (fixed_) return;
+    int fps = engine_->clock.TargetFrameRate();
+    if (fps <= 0 && !window_->vsync()) fps = 120;  // no pacing from the screen: do not spin
+    if (fps <= 0) return;
+    using clock = std::chrono::steady_clock;
+    const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+    const double period = 1.0 / double(fps);
+    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // fell behind: start again
+    nextFrameAt_ += period;
+    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+}
+
+int RunWindowed(const Options& o) {
+    const auto dataFolder = sv::ResolveDataFolder(o.dataDir);
+    std::string error;
+    if (!sv::EnsureFolder(dataFolder, &error)) {
+        std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
+        return 1;
+    }
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        std::fprintf(stderr, "sarvorak: %s\n", e.what());
+        return 1;
+    }
+    AutoplayOptions match;
+    match.mode = o.mode;
+    match.level = o.level;
+    match.environment = o.environment;
+    const bool direct = o.matchChosen || o.autoplay;
+    SessionOptions so;
+    so.startScenes = [data, direct, match](sv::Engine& e) {
+        content::RegisterScenes(e, data);
+        e.scenes.Load(content::kStartupScene);
+        if (!direct) return;
+        // As the headless runs do: the start-up scene wakes, then the menus' choices are made
+        // and the match is loaded.
+        e.Step();
+        e.scenes.Load(PrepareMatch(e, match));
+    };
+    so.window.width = o.width;
+    so.window.height = o.height;
+    so.window.fullscreen = o.fullscreen;
+    so.seed = o.seed;
+    so.dataFolder = dataFolder;
+    so.fixedFrameTime = o.screenshot.has_value();
+    so.sound = !o.screenshot.has_value();
+    // A screenshot is taken from what the GL surface holds, whatever the screen does.
+    so.window.vsync = !o.screenshot.has_value();
+    auto session = WindowedSession::Start(so, error);
+    if (!session) {
+        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
+                     error.c_str());
+        return 1;
+    }
+    std::shared_ptr<Pilot> pilot;
+    if (o.autoplay) {
+        pilot = std::make_shared<Pilot>(o.seed);
+        session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };
+    }
+    const uint64_t frames = o.frames.value_or(0);
+    for (uint64_t n = 1; frames == 0 || n <= frames; ++n) {
+        if (!session->Frame()) break;
+        if (o.screenshot && n == frames) {
+            const sv::gl::Image shot = session->window().ReadPixels();
+            if (!WritePng(*o.screenshot, shot, error)) {
+                std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
+                return 1;
+            }
+            if (!o.quiet)
+                std::fprintf(stderr, "sarvorak: saved frame %llu as %s (%dx%d)\n",
+                             static_cast<unsigned long long>(n), o.screenshot->c_str(), shot.width,
+                             shot.height);
+            break;
+        }
+        session->Present();
+    }
+    if (o.screenshot && session->engine().clock.FrameCount() < frames) {
+        std::fprintf(stderr, "sarvorak: the game ended after %llu of %llu frames; no screenshot saved\n",
+                     static_cast<unsigned long long>(session->engine().clock.FrameCount()),
+                     static_cast<unsigned long long>(frames));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#pragma once
+// A run of the game in a desktop window: the window and its GL context, the engine with the
+// wall clock, the drawer, the input feed and the sound. Frame() runs one frame; the
+// executable's windowed mode and the window tests both drive a session.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/window/AudioFeed.hpp"
+#include "app/window/AudioOut.hpp"
+#include "app/window/InputFeed.hpp"
+#include "app/window/Mixer.hpp"
+#include "app/window/SoundBank.hpp"
+#include "app/window/Window.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/render/gl/GlRenderSystem.hpp"
+
+union SDL_Event;
+
+namespace app {
+
+struct Options;
+
+struct SessionOptions {
+    WindowConfig window;
+    uint64_t seed = 1;
+    std::filesystem::path dataFolder;  // empty: nothing saved
+    // Every frame advances 1/60 s of game time instead of the wall clock's time (screenshots
+    // come out the same on every machine).
+    bool fixedFrameTime = false;
+    bool sound = true;
+    // Registers the scenes and loads the first one.
+    std::function<void(sv::Engine&)> startScenes;
+};
+
+class WindowedSession {
+  public:
+    static std::unique_ptr<WindowedSession> Start(const SessionOptions& options, std::string& error);
+    ~WindowedSession();
+
+    // Window events into the input layer, the desktop bindings, the engine's frame (which
+    // draws), sound. False once the game has been asked to end (window closed, quit).
+    bool Frame();
+    // Shows the frame, then waits out the rest of the frame's time when the game set a target
+    // frame rate (or the screen does not pace itself).
+    void Present();
+    // Handles one window event as Frame() does (tests push synthetic ones).
+    void HandleEvent(const SDL_Event& e);
+
+    sv::Engine& engine() { return *engine_; }
+    Window& window() { return *window_; }
+    sv::gl::GlRenderSystem& renderer() { return engine_->System<sv::gl::GlRenderSystem>(); }
+    InputFeed& input() { return input_; }
+    Mixer& mixer() { return *mixer_; }
+    SoundBank& sounds() { return *sounds_; }
+    bool soundOn() const { return audio_.open(); }
+
+    // Whether the scene wants mouse look. Unset: while it shows a look pad (a touch track
+    // pad) and the game is not paused; set, it decides instead (tests, menus-only tools).
+    std::function<bool()> wantsPointerCapture;
+    // Runs just before each engine frame, after the window's input (the built-in pilot).
+    std::function<void(sv::Engine&)> beforeStep;
+    bool SceneWantsMouseLook();
+
+  private:
+    WindowedSession() = default;
+    void UpdateSurface();
+    void UpdatePointerCapture();
+    void ApplyBindings();
+
+    std::unique_ptr<Window> window_;  // first in, last out: the GL context outlives the engine
+    AudioOut audio_;
+    std::unique_ptr<SoundBank> sounds_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<AudioFeed> audioFeed_;
+    std::unique_ptr<sv::Engine> engine_;
+    InputFeed input_;
+    std::vector<sv::KeyCode> shortcutsPressed_;
+    bool focused_ = true;
+    bool fixed_ = false;
+    bool releasedByEscape_ = false;
+    double nextFrameAt_ = 0;
+    int drawableWidth_ = 1, drawableHeight_ = 1;
+    // What the bindings were last written for: the configuration, its size and the mouse mode.
+    const void* boundConfig_ = nullptr;
+    size_t boundAxes_ = 0;
+    bool boundLook_ = false;
+    // The look-pad test, refreshed every few frames rather than searched every frame.
+    bool lookPadSeen_ = false;
+    uint64_t lookPadCheckedAt_ = 0;
+};
+
+// The executable's windowed mode: the game from build index 0, or the match that --mode,
+// --level or --env name (played by the pilot with --autoplay), until the window is closed or
+// for --frames frames (saving the last one with --screenshot). Returns the exit status.
+int RunWindowed(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#include "content/GameData.hpp"
+
+namespace content {
+
+std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder) {
+    auto data = std::make_shared<GameData>();
+    data->levels = LoadLevelTable(folder / "levels.json");
+    data->environments = LoadEnvironmentTable(folder / "environments.json");
+    return data;
+}
+
+}  // namespace content

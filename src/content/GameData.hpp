@@ -1,0 +1,19 @@
+#pragma once
+// Every data table the game reads, loaded and checked once at start-up.
+#include <filesystem>
+#include <memory>
+
+#include "content/EnvironmentTable.hpp"
+#include "content/LevelTable.hpp"
+
+namespace content {
+
+struct GameData {
+    LevelTable levels;
+    EnvironmentTable environments;
+};
+
+// Throws DataError naming the file, the entry and the fault.
+std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder = DataTablesFolder());
+
+}  // namespace content

@@ -1,0 +1,54 @@
+#include "platform/physics/CharacterJoint.hpp"
+
+#include "platform/physics/detail/Access.hpp"
+
+namespace sv {
+
+using physics_detail::WorldIfAny;
+using physics_detail::WorldOf;
+
+void CharacterJoint::OnEnabled() {
+    WorldOf(*this).AddJoint(*this);
+}
+
+void CharacterJoint::OnDisabled() {
+    if (auto* w = WorldIfAny(*this)) w->RemoveJoint(*this);
+}
+
+void CharacterJoint::Changed() {
+    if (proxy_ == 0xFFFFFFFFu) return;
+    if (auto* w = WorldIfAny(*this)) w->JointChanged(*this);
+}
+
+bool CharacterJoint::active() const {
+    auto* w = proxy_ == 0xFFFFFFFFu ? nullptr : WorldIfAny(*this);
+    return w && w->JointActive(*this);
+}
+
+void CharacterJoint::SetConnectedBody(Rigidbody* body) {
+    connected_ = body;
+    Changed();
+}
+void CharacterJoint::SetAnchor(const Vector3& a) {
+    anchor_ = a;
+    Changed();
+}
+void CharacterJoint::SetAxis(const Vector3& a) {
+    axis_ = a;
+    Changed();
+}
+void CharacterJoint::SetSwingAxis(const Vector3& a) {
+    swingAxis_ = a;
+    Changed();
+}
+void CharacterJoint::SetTwistLimit(float degrees) {
+    twistLimit_ = math::Clamp(degrees, 0.0f, 180.0f);
+    Changed();
+}
+void CharacterJoint::SetSwingLimits(float degrees1, float degrees2) {
+    swing1_ = math::Clamp(degrees1, 0.0f, 180.0f);
+    swing2_ = math::Clamp(degrees2, 0.0f, 180.0f);
+    Changed();
+}
+
+}  // namespace sv

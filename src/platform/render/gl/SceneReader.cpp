@@ -1,0 +1,157 @@
+#include "platform/render/gl/SceneReader.hpp"
+
+#include <cctype>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/LineRenderer.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Renderer.hpp"
+
+namespace sv::gl {
+namespace {
+
+static_assert(int(PrimitiveType::Cube) == int(Primitive::Cube) &&
+                  int(PrimitiveType::Quad) == int(Primitive::Quad),
+              "the drawer's shapes follow the renderer's list");
+
+bool OnLayer(int cullingMask, int layer) {
+    return layer >= 0 && layer < 32 && ((uint32_t(cullingMask) >> layer) & 1u);
+}
+
+bool Contains(std::string_view text, std::initializer_list<const char*> words) {
+    std::string lower(text);
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* w : words)
+        if (lower.find(w) != std::string::npos) return true;
+    return false;
+}
+
+bool IsUnlit(const Material& m) {
+    const std::string& s = m.shader();
+    return s.rfind("Unlit/", 0) == 0 || s == "Sprites/Default" || s.rfind("Particles/", 0) == 0;
+}
+
+ClearMode ClearOf(CameraClearFlags f) {
+    switch (f) {
+        case CameraClearFlags::Skybox:
+            return ClearMode::Sky;
+        case CameraClearFlags::SolidColor:
+            return ClearMode::SolidColor;
+        case CameraClearFlags::Depth:
+            return ClearMode::DepthOnly;
+        case CameraClearFlags::Nothing:
+            return ClearMode::Nothing;
+    }
+    return ClearMode::Sky;
+}
+
+}  // namespace
+
+bool IsAdditiveEffect(std::string_view name) {
+    return Contains(name, {"flash", "muzzle", "spark", "fire", "explosion", "blast", "glow", "flare"});
+}
+
+void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
+    RenderSystem* rs = engine.FindSystem<RenderSystem>();
+    if (!rs) return;
+    const std::vector<Camera*> cameras = rs->Cameras();
+    if (cameras.empty()) return;
+    const std::vector<Renderer*> renderers = rs->Renderers();
+    const std::vector<ParticleSystem*> effects = rs->ParticleSystems();
+
+    DirectionalLight sun;
+    for (Light* l : rs->Lights()) {
+        if (l->type != LightType::Directional) continue;
+        sun.direction = l->transform().forward();
+        sun.color = l->color;
+        sun.intensity = l->intensity;
+        break;
+    }
+    const SpriteRegion soft = frame.sprites().Get("Particle");
+
+    for (Camera* cam : cameras) {
+        cam->pixelWidth = frame.width();
+        cam->pixelHeight = frame.height();
+        ViewPass pass;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        pass.eye = cam->transform().position();
+        pass.clear = ClearOf(cam->clearFlags);
+        pass.background = cam->backgroundColor;
+        pass.light = sun;
+        // Fog thins out with a far plane that is far: a weapon camera with a short one gets none.
+        pass.fogDensity = cam->farClipPlane < 20 ? 0.0f : 0.006f;
+
+        for (Renderer* r : renderers) {
+            if (!OnLayer(cam->cullingMask, r->object().layer())) continue;
+            const std::shared_ptr<Material>& mat = r->material();
+            const Color tint = mat ? mat->color : Color::White();
+            if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+                std::vector<Vector3> pts = line->WorldPositions();
+                if (line->loop && pts.size() > 2) pts.push_back(pts.front());
+                if (pts.size() < 2) continue;
+                Ribbon rib;
+                rib.points = std::move(pts);
+                rib.startWidth = line->WidthAt(0);
+                rib.endWidth = line->WidthAt(1);
+                const Color a = line->ColorAt(0), b = line->ColorAt(1);
+                rib.startColor = Color(a.r * tint.r, a.g * tint.g, a.b * tint.b, a.a * tint.a);
+                rib.endColor = Color(b.r * tint.r, b.g * tint.g, b.b * tint.b, b.a * tint.a);
+                pass.ribbons.push_back(std::move(rib));
+                continue;
+            }
+            auto* mesh = dynamic_cast<MeshRenderer*>(r);
+            if (!mesh) continue;
+            MeshDraw d;
+            d.color = tint;
+            if (mat && IsUnlit(*mat)) d.flags |= kMeshUnlit;
+            d.model = r->transform().localToWorld();
+            if (auto p = mesh->primitive()) {
+                d.mesh = static_cast<Primitive>(*p);
+                // Marks laid on surfaces (bullet holes, blood) are quads drawn over what they lie on.
+                if (d.mesh == Primitive::Quad &&
+                    (tint.a < 0.999f || Contains(r->object().name(), {"decal", "hole", "mark", "splat"}) ||
+                     (mat && Contains(mat->name, {"decal", "hole", "mark"}))))
+                    d.flags |= kMeshDecal;
+            } else if (mesh->meshBounds) {
+                // A modelled mesh this greybox drawer has no shape for: its bounding box.
+                const Bounds& b = *mesh->meshBounds;
+                d.mesh = Primitive::Cube;
+                d.model = d.model * glm::translate(Matrix4(1), b.center) *
+                          glm::scale(Matrix4(1), glm::max(b.size(), Vector3(1e-3f)));
+            } else {
+                if (unknownMeshes_.insert(mesh->mesh).second)
+                    Log::Debug("drawer: no shape or bounds for mesh '" + mesh->mesh + "'; not drawn");
+                continue;
+            }
+            pass.meshes.push_back(d);
+        }
+
+        for (ParticleSystem* ps : effects) {
+            if (ps->particleCount() == 0 || !OnLayer(cam->cullingMask, ps->object().layer())) continue;
+            const bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
+            const Matrix4 toWorld = local ? ps->transform().localToWorld() : Matrix4(1);
+            const bool additive = IsAdditiveEffect(ps->object().name());
+            for (const Particle& p : ps->particles()) {
+                Billboard b;
+                b.position = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
+                b.size = p.size;
+                b.color = p.color;
+                // Fade out over the last third of a life rather than vanish.
+                const float left = p.lifetime > 0 ? (p.lifetime - p.age) / (p.lifetime * 0.3f) : 1.0f;
+                b.color.a *= math::Clamp01(left);
+                b.sprite = soft;
+                b.additive = additive;
+                pass.billboards.push_back(b);
+            }
+        }
+        frame.list().passes.push_back(std::move(pass));
+    }
+}
+
+}  // namespace sv::gl

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "match/GameManager.hpp"
+#include "menus/MainMenuManager.hpp"
+#include "menus/PrefKeys.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/kits/squad/HitBox.hpp"
+#include "platform/nav/NavAgent.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Physics.hpp"
+#include "player/PlayerHealth.hpp"
+#include "support/TestWorld.hpp"
+
+class BattleSceneTest : public svtest::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        static auto data = content::LoadGameData();
+        content::RegisterScenes(*engine, data);
+    }
+    void TearDown() override {
+        MainMenuManager::otherModNum = 0;
+        TestWorld::TearDown();
+    }
+};
+
+TEST_F(BattleSceneTest, CampaignSceneRunsFromAFreshDataFolder) {
+    sv::LogCapture log(sv::LogLevel::Warning);
+    engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
+    engine->scenes.Load(2);
+    Frames(600);
+    EXPECT_EQ(log.CountAt(sv::LogLevel::Error), 0u);
+    for (auto& l : log.lines()) ADD_FAILURE() << l.text;
+    auto* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->levelNum, 1);
+    EXPECT_GT(gm->LevelTotalEnemies, 0);
+    EXPECT_FALSE(gm->levelFinished);
+    EXPECT_TRUE(gm->Player->object().activeSelf());
+    // The player stands on the floor of the arena, not in the void.
+    EXPECT_NEAR(gm->Player->position().y, 0.0f, 0.2f);
+    auto soldiers = world().FindAllWithTag("AI");
+    EXPECT_GE(soldiers.size(), 1u) << "the first enemy comes at once";
+    for (auto* s : soldiers) {
+        auto* agent = s->Get<sv::NavAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_TRUE(agent->isOnNavMesh()) << s->name();
+        EXPECT_GT(glm::distance(s->transform().position(), gm->Player->position()), 10.0f);
+    }
+}
+
+TEST_F(BattleSceneTest, ShootingTheHeadThroughTheRealRayCastKillsAndCounts) {
+    engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
+    engine->scenes.Load(2);
+    auto* gm = GameManager::instance.get();
+    ASSERT_TRUE(StepUntil([&] { return !world().FindAllWithTag("AI").empty(); }, 600));
+    Frames(2);
+    sv::SceneObject* soldier = world().FindAllWithTag("AI")[0];
+    const sv::Vector3 head = soldier->transform().Find("Head")->position();
+    const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
+    sv::RaycastHit hit;
+    ASSERT_TRUE(sv::Physics::Raycast(from, head - from, hit, 10.0f));
+    auto* box = hit.collider()->object().Get<sv::squad::HitBox>();
+    ASSERT_NE(box, nullptr) << hit.collider()->object().name();
+    box->ApplyDamage(200, true);
+    EXPECT_EQ(gm->levelKilledEnemies, 1);
+}
+
+TEST_F(BattleSceneTest, EveryArenaBuildsAndBakes) {
+    for (int index = 2; index <= 6; ++index) {
+        sv::LogCapture log(sv::LogLevel::Error);
+        engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, (index - 2) * 20 + 7);
+        engine->scenes.Load(index);
+        Frames(3);
+        EXPECT_EQ(log.lines().size(), 0u) << "build index " << index;
+        auto* gm = GameManager::instance.get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->levelNum, 7);
+    }
+}
