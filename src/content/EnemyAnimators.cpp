@@ -61,6 +61,18 @@ const char* const kRifleLayer = R"(
           "events": [ {"time": 1.0, "function": "SetHitFalse"} ],
           "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.1} ] } ] })";
 
+// The squad soldier's upper body: the same poses, nothing called back (its mind keeps time).
+const char* const kSquadLayer = R"(
+    { "name": "Upper Body", "weight": 0, "defaultState": "Aim",
+      "states": [
+        { "name": "Aim", "clip": {"name": "rifle_aim", "length": 1.0} },
+        { "name": "Shot", "clip": {"name": "rifle_shot", "length": 0.15, "loop": false},
+          "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.05} ] },
+        { "name": "Reload", "clip": {"name": "rifle_reload", "length": 2.2, "loop": false},
+          "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.1} ] },
+        { "name": "Hit", "clip": {"name": "hit_reaction", "length": 0.5, "loop": false},
+          "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.1} ] } ] })";
+
 // A zombie swings at whatever is in front of it; the blow lands (FightHit) mid-swing and only
 // hurts within reach.
 const char* const kZombieLayer = R"(
@@ -96,7 +108,7 @@ std::shared_ptr<const sv::RuntimeAnimatorController> ZombieController() {
 
 std::shared_ptr<const sv::RuntimeAnimatorController> SquadSoldierController() {
     // The kit soldier walks on its navigation agent; its legs only show the pace.
-    static const auto c = Make("SquadSoldier", std::string(kBaseLayer) + "," + kRifleLayer);
+    static const auto c = Make("SquadSoldier", std::string(kBaseLayer) + "," + kSquadLayer);
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/AimAssistMarker.hpp"
+#include "platform/physics/CharacterJoint.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Material.hpp"
@@ -107,6 +108,21 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
         g.shells = &Effect(model.transform(), "Shells", 1.5f, 1, 0.6f);
         rig.guns.push_back(g);
     }
+    // The rag doll's joints: each part hangs from the one below it by its lower end.
+    auto joint = [](sv::SceneObject& part, sv::SceneObject& below, float halfHeight, float swing) {
+        auto& j = part.AddComponent<sv::CharacterJoint>(below.Get<sv::Rigidbody>());
+        j.SetAnchor({0, -halfHeight, 0});
+        j.SetAxis({0, 1, 0});
+        j.SetSwingAxis({1, 0, 0});
+        j.SetTwistLimit(25);
+        j.SetSwingLimits(swing, swing);
+    };
+    auto& lower = hips.transform().Find("Lower")->object();
+    auto& upper = spine.transform().Find("Upper")->object();
+    auto& head = neck.transform().Find("Head")->object();
+    joint(upper, lower, 0.15f, 35);
+    joint(chest, upper, 0.16f, 30);
+    joint(head, chest, 0.14f, 45);
     rig.hips = &hips.transform();
     rig.spine = &spine.transform();
     rig.chest = &chest.transform();

@@ -1,8 +1,9 @@
 #pragma once
 // The greybox humanoid both kinds of enemy are built on: bones carrying the body-part colliders
-// "Lower", "Upper", "Chest" and "Head" (each on a rigid body of its own, so the body falls apart
-// as a rag doll), a neck, a gun holder on the chest with the guns, the eyes, the three crowding
-// feelers and the "AimAssist" child with its "AIBox".
+// "Lower", "Upper", "Chest" and "Head", each on a rigid body of its own that the animation carries
+// while the soldier lives and that falls, held to its neighbours by joints, as the rag doll; a
+// neck, a gun holder on the chest with the guns, the eyes, the three crowding feelers and the
+// "AimAssist" child with its "AIBox".
 #include <memory>
 #include <string>
 #include <vector>

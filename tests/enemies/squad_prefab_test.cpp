@@ -36,6 +36,13 @@ TEST_F(SquadPrefabTest, AMissionSquadSoldierShootsThePlayerAndItsDeathIsAccounte
     EXPECT_EQ(KillText(), "1/10");
     EXPECT_EQ(gm->enemiesCount, 1) << "the live count drops with the loot, not at once";
     for (auto* rb : s.GetAllInChildren<sv::Rigidbody>()) EXPECT_FALSE(rb->isKinematic());
+    const sv::Transform* head = s.transform().Find("Model/Hips/Spine/Chest/Neck/Head");
+    const sv::Transform* chest = s.transform().Find("Model/Hips/Spine/Chest");
+    ASSERT_TRUE(head && chest);
+    const float top = head->position().y;
+    Frames(60);
+    EXPECT_LT(head->position().y, top - 0.4f) << "the body falls";
+    EXPECT_LT(sv::math::Distance(head->position(), chest->position()), 0.6f) << "in one piece";
     ASSERT_TRUE(StepUntil([&] { return gm->enemiesCount == 0; }, 150));
     EXPECT_EQ(gm->levelKilledEnemies, 1) << "once";
     EXPECT_TRUE(body) << "the body lies a while";
