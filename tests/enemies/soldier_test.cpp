@@ -360,3 +360,56 @@ TEST_F(SoldierTest, TheTacticalSearchPicksAPlaceThePlayerCannotSee) {
     EXPECT_TRUE(log.Contains("Founded position is safe. Updating desiredPosition to it : Attempt ") ||
                 log.Contains("No safe position found : Attempt 9"));
 }
+
+// ---- sounds, the zombie, the diagnostic lines ---------------------------------------------
+
+TEST_F(SoldierTest, ShotsAreNeverLoudAndPainIsHeardOnlyNearby) {
+    struct Case {
+        float distance;
+        float shot;
+        bool pain;
+        float painVolume;
+    };
+    const Case cases[] = {{5, 0.2f, true, 0.4f}, {15, 0.1333f, true, 0.1333f}, {25, 0.08f, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Restart();
+        walls.clear();
+        walls.push_back({"Screen", {0, 1.5f, 2}, {6, 3, 0.4f}});
+        Arena({0, 0, c.distance});
+        auto& n = Soldier({0, 0, 0});
+        Frames(2);
+        auto* voice = n.Get<sv::AudioSource>();
+        n.Shot();
+        EXPECT_NEAR(voice->volume(), c.shot, 1e-3f);
+        EXPECT_EQ(voice->oneShots().back().clip, n.fireSFX);
+        const size_t plays = voice->oneShots().size();
+        n.PlayPainClip();
+        EXPECT_EQ(voice->oneShots().size(), plays + (c.pain ? 1 : 0));
+        if (c.pain) {
+            EXPECT_NEAR(voice->volume(), c.painVolume, 1e-3f);
+        }
+    }
+}
+
+TEST_F(SoldierTest, AZombieNeverShootsButHurtsWithinReach) {
+    Arena({0, 0, 6});
+    auto& z = Soldier({0, 0, 0}, NPCType::Zombie);
+    ASSERT_TRUE(StepUntil([&] { return playerHealth->health < 100; }, 60 * 20)) << "it walks up and strikes";
+    EXPECT_LE(z.Distance, z.attackDistance + 0.3f);
+    EXPECT_EQ(gm->bulletHitCount, 0) << "not a shot fired";
+    EXPECT_EQ((100 - playerHealth->health) % z.damage, 0) << "blows of its full damage";
+}
+
+TEST_F(SoldierTest, DebugSoldiersSayHowLongTillTheyCalmDown) {
+    Arena({0, 0, 12});
+    auto& n = Soldier({0, 0, 0});
+    Frames(1);
+    sv::LogCapture log(sv::LogLevel::Debug);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(n.object().name() + " Time to calm down: "));
+    n.debug = false;
+    log.Clear();
+    Frames(1);
+    EXPECT_FALSE(log.Contains("Time to calm down"));
+}
