@@ -4,6 +4,7 @@
 #include "platform/kits/squad/AimAssistMarker.hpp"
 #include "platform/physics/CharacterJoint.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -64,6 +65,21 @@ sv::ParticleSystem& Effect(sv::Transform& at, const char* name, float speed, int
 }
 
 }  // namespace
+
+int AimBoxLayer() {
+    auto& w = sv::engine().world;
+    int layer = w.NameToLayer("AimBox");
+    for (int l = 11; layer < 0 && l < 32; ++l)
+        if (w.LayerName(l).empty()) {
+            w.SetLayerName(l, "AimBox");
+            layer = l;
+        }
+    if (layer < 0) return EnemyLayer();
+    // Rays find the box; nothing collides with it or counts it as a trigger (a box round every
+    // body would otherwise pair with every body part near it, every physics step).
+    for (int l = 0; l < 32; ++l) sv::Physics::IgnoreLayerCollision(layer, l, true);
+    return layer;
+}
 
 int EnemyLayer() {
     const int layer = sv::engine().world.NameToLayer("Enemy");
@@ -145,7 +161,7 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     // The aim assist's box round the whole body (a trigger: it stops no bullet of the kit's).
     auto& aim = Child(r, "AimAssist", sv::Vector3(0), layer);
     aim.AddComponent<sv::squad::AimAssistMarker>();
-    auto& box = Child(aim.transform(), "AIBox", sv::Vector3(0), layer);
+    auto& box = Child(aim.transform(), "AIBox", sv::Vector3(0), AimBoxLayer());
     box.SetTag("AIBox");
     box.AddComponent<sv::BoxCollider>(sv::Vector3(1.1f, 2.0f, 1.1f), sv::Vector3(0, 1.0f, 0))
         .SetTrigger(true);

@@ -45,5 +45,7 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer);
 
 // The layer enemies live on ("Enemy" when the scene named it, else the default layer).
 int EnemyLayer();
+// The layer of the aim boxes ("AimBox", named on first use): seen by rays, colliding with nothing.
+int AimBoxLayer();
 
 }  // namespace content
