@@ -21,7 +21,8 @@ void HitBox::ApplyDamage(float amount, bool byPlayer) {
 }
 
 void HitBox::ApplyDamage(float amount, float pushStrength, const Vector3& direction, bool byPlayer) {
-    if (SoldierHealth* h = owner.get()) h->ApplyDamage(amount * multiplier, pushStrength, direction, byPlayer);
+    if (SoldierHealth* h = owner.get())
+        h->ApplyDamage(amount * multiplier, pushStrength, direction, byPlayer);
 }
 
 }  // namespace sv::squad

@@ -7,7 +7,7 @@
 namespace sv::squad {
 
 class HitBox : public Component {
-public:
+  public:
     Ref<SoldierHealth> owner;
     float multiplier = 1.0f;
 

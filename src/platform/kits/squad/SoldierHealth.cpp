@@ -2,7 +2,9 @@
 
 namespace sv::squad {
 
-void SoldierHealth::ApplyDamage(float amount, bool byPlayer) { ApplyDamage(amount, 0.0f, Vector3(0), byPlayer); }
+void SoldierHealth::ApplyDamage(float amount, bool byPlayer) {
+    ApplyDamage(amount, 0.0f, Vector3(0), byPlayer);
+}
 
 void SoldierHealth::ApplyDamage(float amount, float pushStrength, const Vector3& direction, bool byPlayer) {
     if (dead_ || isProtected || amount <= 0) return;

@@ -7,7 +7,7 @@
 namespace sv::squad {
 
 class SoldierHealth : public Component {
-public:
+  public:
     float health = 100;
     float maxHealth = 100;
     // While set, hits do nothing (spawn protection).
@@ -28,7 +28,7 @@ public:
     // Called on every hit that hurt, with the amount.
     std::function<void(float amount, bool byPlayer)> onHurt;
 
-private:
+  private:
     bool dead_ = false;
     bool killedByPlayer_ = false;
     Vector3 lastPush_{0};

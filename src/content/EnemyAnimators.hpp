@@ -1,0 +1,17 @@
+#pragma once
+// Animation controllers of the enemies, kept as data: the soldier's locomotion blend with its
+// upper-body layer of shots, reloads and hit reactions, the zombie's swinging arms, and the
+// squad soldier's walk.
+#include <memory>
+
+namespace sv {
+class RuntimeAnimatorController;
+}
+
+namespace content {
+
+std::shared_ptr<const sv::RuntimeAnimatorController> SoldierController();
+std::shared_ptr<const sv::RuntimeAnimatorController> ZombieController();
+std::shared_ptr<const sv::RuntimeAnimatorController> SquadSoldierController();
+
+}  // namespace content

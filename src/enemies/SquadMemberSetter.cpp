@@ -1,0 +1,5 @@
+#include "enemies/SquadMemberSetter.hpp"
+
+void SquadMemberSetter::OnCreate() {
+    if (sv::squad::SquadCaptain* c = captain.get()) c->SetMembers(squadMembers);
+}
