@@ -1,7 +1,8 @@
 #include "content/BattleScene.hpp"
 
 #include "content/Arena.hpp"
-#include "content/BasicSoldier.hpp"
+#include "content/EnemyPrefabs.hpp"
+#include "content/WeaponPrefabs.hpp"
 #include "content/GameAudio.hpp"
 #include "content/GameInput.hpp"
 #include "match/Crosshair.hpp"
@@ -27,6 +28,7 @@
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/InputController.hpp"
 #include "player/LookAtScript.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
@@ -222,7 +224,7 @@ Hud BuildHud() {
     return h;
 }
 
-SceneObject& BuildPlayer() {
+SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     auto& player = sv::CreateObject("Player");
     player.SetTag("Player");
     player.SetLayer(kLayerPlayer);
@@ -247,6 +249,7 @@ SceneObject& BuildPlayer() {
     wc.clearFlags = sv::CameraClearFlags::Depth;
     wc.fieldOfView = 50;
     wc.nearClipPlane = 0.01f;
+    weapons = BuildWeapons(data.weapons, weaponCam.transform());
 
     auto& fps = player.AddComponent<sv::FirstPersonController>();
     fps.cameraHolder = &holder.transform();
@@ -304,6 +307,8 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     RegisterGameLayers();
     InstallGameInput(engine.System<sv::InputSystem>());
     DataPersistance::Ensure();
+    // The input facade reads the named axes and buttons through the scene's one controller.
+    sv::CreateObject("InputController").AddComponent<StandaloneController>();
     const Environment& env = data.environments.Get(environment);
     auto& arena = BuildArena(env);
 
@@ -329,7 +334,8 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     for (size_t i = 0; i < env.supplyDrops.size(); ++i)
         sv::CreateObject("AirDrop" + std::to_string(i), &drops.transform()).transform().SetPosition(env.supplyDrops[i]);
 
-    auto& player = BuildPlayer();
+    WeaponSet weapons;
+    auto& player = BuildPlayer(data, weapons);
     Hud hud = BuildHud();
 
     // The match manager, with its sound sources: effects on itself, warnings on its first child.
@@ -351,7 +357,8 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.enemySpawnPoints = &enemySpawns.transform();
     gm.AirDropSpawnPositions = &drops.transform();
     gm.EnvParent = &arena;
-    gm.Enemies = {BasicSoldierPrefab(0)};
+    gm.Enemies = EnemyPrefabs();
+    GiveWeaponsToMatch(weapons, gm);
     gm.timeCountText = hud.clock;
     gm.enemiesCountText = hud.kills;
     gm.crossHair = hud.crosshair;

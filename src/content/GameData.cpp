@@ -6,6 +6,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder
     auto data = std::make_shared<GameData>();
     data->levels = LoadLevelTable(folder / "levels.json");
     data->environments = LoadEnvironmentTable(folder / "environments.json");
+    data->weapons = LoadWeaponTable(folder / "weapons.json");
     return data;
 }
 

@@ -5,12 +5,14 @@
 
 #include "content/EnvironmentTable.hpp"
 #include "content/LevelTable.hpp"
+#include "content/WeaponTable.hpp"
 
 namespace content {
 
 struct GameData {
     LevelTable levels;
     EnvironmentTable environments;
+    WeaponTable weapons;
 };
 
 // Throws DataError naming the file, the entry and the fault.

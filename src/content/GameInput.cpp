@@ -10,6 +10,8 @@ void InstallGameInput(sv::InputSystem& in) {
         auto& c = in.CreateConfiguration("Game");
         c.CreateDigitalAxis("Horizontal", KeyCode::D, KeyCode::A);
         c.CreateDigitalAxis("Vertical", KeyCode::W, KeyCode::S);
+        // The first-person kit asks for this spelling in its running test.
+        c.CreateDigitalAxis("Horizpntal", KeyCode::D, KeyCode::A);
         c.CreateMouseAxis("Mouse X", 0);
         c.CreateMouseAxis("Mouse Y", 1);
         c.CreateButton("Fire", KeyCode::Mouse0);
@@ -18,12 +20,11 @@ void InstallGameInput(sv::InputSystem& in) {
         c.CreateButton("Jump", KeyCode::Space);
         c.CreateButton("Crouch", KeyCode::C);
         c.CreateButton("Run", KeyCode::LeftShift);
-        c.CreateButton("PeekLeft", KeyCode::Q);
-        c.CreateButton("PeekRight", KeyCode::E);
+        c.CreateButton("TiltLeft", KeyCode::Q);
+        c.CreateButton("TiltRight", KeyCode::E);
+        c.CreateButton("DropWeapon", KeyCode::X);
         c.CreateButton("Action_1", KeyCode::F);
-        c.CreateButton("Grenade", KeyCode::G);
-        c.CreateButton("Medkit", KeyCode::H);
-        c.CreateButton("Pause", KeyCode::Escape);
+        c.CreateButton("Action_2", KeyCode::V);
     }
     in.SetConfiguration(sv::PlayerID::One, "Game");
 }

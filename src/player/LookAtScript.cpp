@@ -1,6 +1,9 @@
 #include "player/LookAtScript.hpp"
 
 #include "platform/core/Engine.hpp"
+#include "platform/kits/fps/FirstPersonController.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Physics.hpp"
 
 void LookAtScript::OnCreate() {
     // One per scene: a second one removes itself and the first stays.
@@ -10,8 +13,53 @@ void LookAtScript::OnCreate() {
     }
     instance = this;
     if (!attackPoint) attackPoint = &transform();
+    controller_ = GetInParent<sv::FirstPersonController>();
 }
 
 void LookAtScript::OnDestroyed() {
     if (instance.get() == this) instance = nullptr;
+}
+
+void LookAtScript::OnFrame() {
+    if (!isAimAssistOn) return;
+    const float dt = sv::Time().FrameTime();
+    sv::Transform& from = attackPoint ? *attackPoint : transform();
+    sv::RaycastHit hit;
+    if (sv::Physics::Raycast(from.position(), from.forward(), hit, 500.0f)) {
+        sv::Collider* c = hit.collider();
+        sv::SceneObject& obj = c->object();
+        if (Cards && time >= 0.5f) Cards->SetActive(true);
+        if (obj.CompareTag("AIBox") && time >= 0.5f) {
+            lockOnTarget = &obj.transform().root().object();
+            sv::Transform* parent = obj.transform().parent();
+            Cards = parent ? &parent->object() : &obj;
+            Cards->SetActive(false);
+            time = 0;
+            check = true;
+            lockTimer_ = 0;
+        }
+        if (!obj.CompareTag("Chest") && !obj.CompareTag("Upper") && !obj.CompareTag("Lower") && !obj.CompareTag("Head"))
+            time += dt;
+    }
+    if (check) Pull(dt);
+}
+
+void LookAtScript::Pull(float dt) {
+    lockTimer_ += dt;
+    sv::FirstPersonController* fps = controller_.get();
+    sv::SceneObject* target = lockOnTarget.get();
+    if (fps && target) {
+        // A yaw-only turn toward the target, eased at half the usual rate.
+        sv::Vector3 d = target->transform().position() - fps->transform().position();
+        d.y = 0;
+        const sv::Vector3 f = fps->transform().forward();
+        const float want = std::atan2(d.x, d.z) * sv::math::kRad2Deg;
+        const float have = std::atan2(f.x, f.z) * sv::math::kRad2Deg;
+        const float delta = sv::math::DeltaAngle(have, want);
+        fps->AddLook(delta * sv::math::Clamp01(smoothing * 0.5f * dt), 0);
+    }
+    if (lockTimer_ >= pullSeconds) {
+        lockTimer_ = 0;
+        check = false;
+    }
 }

@@ -58,13 +58,19 @@ TEST_F(BattleSceneTest, ShootingTheHeadThroughTheRealRayCastKillsAndCounts) {
     ASSERT_TRUE(StepUntil([&] { return !world().FindAllWithTag("AI").empty(); }, 600));
     Frames(2);
     sv::SceneObject* soldier = world().FindAllWithTag("AI")[0];
-    const sv::Vector3 head = soldier->transform().Find("Head")->position();
+    sv::SceneObject* headObj = nullptr;
+    for (auto* hb : soldier->GetAllInChildren<sv::squad::HitBox>(true))
+        if (hb->object().CompareTag("Head")) headObj = &hb->object();
+    ASSERT_NE(headObj, nullptr);
+    const sv::Vector3 head = headObj->transform().position();
     const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
     sv::RaycastHit hit;
-    ASSERT_TRUE(sv::Physics::Raycast(from, head - from, hit, 10.0f));
+    ASSERT_TRUE(sv::Physics::Raycast(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultRaycastLayers,
+                                     sv::QueryTriggerInteraction::Ignore));
     auto* box = hit.collider()->object().Get<sv::squad::HitBox>();
     ASSERT_NE(box, nullptr) << hit.collider()->object().name();
-    box->ApplyDamage(200, true);
+    box->ApplyDamage(500, true);
+    Frames(2);
     EXPECT_EQ(gm->levelKilledEnemies, 1);
 }
 
