@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/RunCommand.hpp"
@@ -60,4 +61,45 @@ TEST(Autoplay, BadOptionsAndBadTablesAreRefused) {
     EXPECT_NE(run.out.find("levels.json"), std::string::npos) << run.out;
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(tables);
+}
+
+TEST(Autoplay, CampaignLevelOneIsWonAndRecorded) {
+    auto dir = svtest::MakeTempFolder("sv-e2e-win");
+    PlayedMatch m = Autoplay("--mode campaign --level 1 --seed 1", dir);
+    ASSERT_EQ(m.status, 0);
+    ASSERT_TRUE(m.summary.is_object());
+    EXPECT_EQ(m.summary["result"], "won") << m.summary.dump();
+    const int kills = m.summary["kills"], heads = m.summary["headshots"];
+    const int before = m.summary["coins_before"], after = m.summary["coins_after"];
+    // The victory pay-out: 300 a kill, 150 a headshot, plus the whole seconds left.
+    EXPECT_GE(after - before, kills * 300 + heads * 150);
+    EXPECT_LT(after - before, kills * 300 + heads * 150 + 3600);
+    EXPECT_GE(m.summary["stars"].get<int>(), 1);
+    // What the game saved, read back through the save tool.
+    auto stars = svtest::RunCommand(std::string(SV_BINARY) + " save stars --data-dir " + dir.string());
+    ASSERT_EQ(stars.status, 0);
+    EXPECT_GE(std::stoi(stars.out.substr(0, stars.out.find(' '))), 1) << stars.out;
+    auto show = svtest::RunCommand(std::string(SV_BINARY) + " save show --data-dir " + dir.string());
+    // "  Env1   int   2": the next level of chapter 1 is open.
+    const size_t at = show.out.find("Env1 ");
+    ASSERT_NE(at, std::string::npos) << show.out;
+    std::istringstream line(show.out.substr(at, show.out.find('\n', at) - at));
+    std::string name, type;
+    int value = 0;
+    line >> name >> type >> value;
+    EXPECT_EQ(type, "int");
+    EXPECT_EQ(value, 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Autoplay, EndlessEndsWithThePlayersDeathAndItsPayOut) {
+    auto dir = svtest::MakeTempFolder("sv-e2e-endless");
+    PlayedMatch m = Autoplay("--mode endless --seed 1", dir);
+    ASSERT_EQ(m.status, 0);
+    EXPECT_EQ(m.summary["result"], "died") << m.summary.dump();
+    const int kills = m.summary["kills"], heads = m.summary["headshots"];
+    const int gained = m.summary["coins_after"].get<int>() - m.summary["coins_before"].get<int>();
+    // The death pay-out (70 a kill, 35 a headshot), plus any coins picked up on the way.
+    EXPECT_GE(gained, kills * 70 + heads * 35);
+    std::filesystem::remove_all(dir);
 }
