@@ -9,6 +9,7 @@
 #include "platform/kits/ObjectPool.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/kits/squad/HitBox.hpp"
+#include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -42,6 +43,15 @@ sv::SceneObject* PlayerOf(sv::Transform& t) {
 sv::SceneObject* HitObject(const sv::RaycastHit& hit) {
     if (sv::Rigidbody* body = hit.rigidbody()) return &body->object();
     return hit.object();
+}
+
+// An enemy's root: tagged "Enemy", or a squad soldier ("AI") that is not on the player's
+// (green) team.
+bool EnemyRoot(const sv::SceneObject& root) {
+    if (root.CompareTag("Enemy")) return true;
+    if (!root.CompareTag("AI")) return false;
+    const auto* agent = root.Get<sv::squad::SquadAgent>();
+    return agent && agent->team != 1;
 }
 
 void Push(const sv::RaycastHit& hit, const sv::Vector3& impulse) {
@@ -147,8 +157,7 @@ void WeaponAttackSystem::AimProbe() {
     if (!found) return;  // over empty sky the colour and auto-fire stay as they were
     sv::SceneObject* obj = HitObject(hit);
     sv::SceneObject* colliderObj = hit.object();
-    const bool enemy =
-        obj && (obj->CompareTag("Explosive") || obj->transform().root().object().CompareTag("Enemy"));
+    const bool enemy = obj && (obj->CompareTag("Explosive") || EnemyRoot(obj->transform().root().object()));
     if (enemy && colliderObj && !colliderObj->CompareTag("AIBox")) {
         cross->SetColor(cross->redColor);
         if (gm->shouldAutoShoot) gm->autoShoot = true;

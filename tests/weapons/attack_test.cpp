@@ -181,6 +181,18 @@ TEST_F(AttackTest, WithoutAutoShootTheProbeOnlyColours) {
     EXPECT_EQ(Rounds(w), 30);
 }
 
+TEST_F(AttackTest, SquadSoldiersOfTheOtherSideAreTargets) {
+    auto& w = AddWeapon("Rifle", 1);
+    Soldier s = AddSoldier({0, 0, 10});
+    s.root->SetTag("AI");
+    AimAtHeight(w, kChestY);
+    for (int team : {0, 2, 1}) {
+        s.agent->team = team;
+        Frames(2);
+        EXPECT_EQ(crosshair->up->color, team == 1 ? crosshair->greenColor : crosshair->redColor) << team;
+    }
+}
+
 TEST_F(AttackTest, EmptyMagazineClicksOncePerPress) {
     auto& w = AddWeapon("Rifle", 10, [](WeaponAttackSystem&, WeaponReloadSystem& r) {
         r.bulletCount = 1;
