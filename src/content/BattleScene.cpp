@@ -7,6 +7,7 @@
 #include "content/GameInput.hpp"
 #include "match/Crosshair.hpp"
 #include "match/GameManager.hpp"
+#include "match/FloatingPoints.hpp"
 #include "match/HUDManager.hpp"
 #include "match/LevelStats.hpp"
 #include "match/MultiplayerMode.hpp"
@@ -224,6 +225,11 @@ Hud BuildHud() {
     return h;
 }
 
+// The crosshair reads the weapon in hand through the inventory.
+void LinkCrosshair(Hud& hud, PlayerInventory& inventory) {
+    if (auto* ch = hud.crosshair ? hud.crosshair->Get<Crosshair>() : nullptr) ch->inventory = &inventory;
+}
+
 SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     auto& player = sv::CreateObject("Player");
     player.SetTag("Player");
@@ -250,6 +256,14 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     wc.fieldOfView = 50;
     wc.nearClipPlane = 0.01f;
     weapons = BuildWeapons(data.weapons, weaponCam.transform());
+    // The weapon in hand is drawn by its own camera on top of the world, never by the main one.
+    std::function<void(sv::Transform&)> toWeaponLayer = [&](sv::Transform& t) {
+        t.object().SetLayer(kLayerWeapon);
+        for (sv::Transform* c : t.children()) toWeaponLayer(*c);
+    };
+    for (sv::Transform* w : weaponCam.transform().children()) toWeaponLayer(*w);
+    cam.cullingMask = ~(1 << kLayerWeapon);
+    wc.cullingMask = 1 << kLayerWeapon;
 
     auto& fps = player.AddComponent<sv::FirstPersonController>();
     fps.cameraHolder = &holder.transform();
@@ -287,7 +301,7 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     health.killCamera = &kill;
     health.fallDamages = {{3.0f, 6.0f, 15}, {6.0f, 10.0f, 35}, {10.0f, 1000.0f, 100}};
     health.regenerationSettings = {1.0f, 1, 5.0f};
-    player.AddComponent<PlayerInventory>();
+    player.AddComponent<PlayerInventory>().fpsCamera = &weaponCam.transform();
     player.SetActive(false);  // the match manager shows the player once it is placed
     return player;
 }
@@ -413,6 +427,26 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gunSelection.selectGun = [](int n) {
         if (auto* m = GameManager::instance.get()) m->SelectGun(n);
     };
+    // Floating damage numbers and pickup texts over the HUD, blood where shots land.
+    auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
+    floating.parent = hud.canvas;
+    floating.EnemyBloodFx = sv::Prefab{"Blood", {}, sv::math::kIdentity, {0.15f, 0.15f, 0.15f},
+                                       [](SceneObject& o) {
+                                           auto mat = std::make_shared<sv::Material>("Blood");
+                                           mat->color = {0.5f, 0.02f, 0.02f, 1};
+                                           o.AddComponent<sv::MeshRenderer>("Sphere", mat);
+                                           sv::Destroy(o, 1.0f);
+                                       }};
+    floating.FloatingPointPrefab = sv::Prefab{"Points", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& o) {
+                                                  auto& r = sv::EnsureRect(o);
+                                                  r.SetSize({160, 40});
+                                                  auto& t = o.AddComponent<sv::Text>();
+                                                  t.fontSize = 26;
+                                                  t.color = sv::Color::White();
+                                                  t.alignment = sv::TextAnchor::MiddleCenter;
+                                                  t.raycastTarget = false;
+                                              }};
+    if (auto* inv = player.Get<PlayerInventory>()) LinkCrosshair(hud, *inv);
     auto& hudManager = hud.canvas->AddComponent<HUDManager>();
     hudManager.bulletCount = hud.ammo;
     gm.hudManager = hud.canvas;
