@@ -199,8 +199,8 @@ ColliderProxy* BulletWorld::Resolve(const btCollisionObject* obj, int childIndex
 
 void BulletWorld::AddCollider(Collider& c) {
     if (c.proxy_ != Collider::kNoProxy) return;
-    const Collider::ShapeSpec spec = c.DescribeShape();
-    if (spec.type == Collider::Shape::Mesh && !spec.mesh) {
+    const Collider::ShapeSpec shape = c.DescribeShape();
+    if (shape.type == Collider::Shape::Mesh && !shape.mesh) {
         Log::Warning("Physics: the mesh collider on '" + c.object().name() +
                      "' has no mesh and stays out of the physics world");
         return;
@@ -237,8 +237,8 @@ void BulletWorld::RemoveCollider(Collider& c) {
 void BulletWorld::RebuildCollider(Collider& c) {
     ColliderProxy* p = ProxyOf(c);
     if (!p) return;
-    const Collider::ShapeSpec spec = c.DescribeShape();
-    if (spec.type == Collider::Shape::Mesh && !spec.mesh) {
+    const Collider::ShapeSpec shape = c.DescribeShape();
+    if (shape.type == Collider::Shape::Mesh && !shape.mesh) {
         RemoveCollider(c);
         return;
     }
@@ -263,13 +263,13 @@ void BulletWorld::SetLayer(ColliderProxy& p, int layer) {
 
 void BulletWorld::BuildShape(ColliderProxy& p) {
     Collider& c = *p.owner;
-    const Collider::ShapeSpec spec = c.DescribeShape();
+    const Collider::ShapeSpec shape = c.DescribeShape();
     const Vector3 s = glm::abs(p.scale);
     const float tiny = 0.001f;
     p.volume = 0;
-    switch (spec.type) {
+    switch (shape.type) {
         case Collider::Shape::Box: {
-            const Vector3 he = glm::max(glm::abs(spec.halfExtents) * s, Vector3(tiny));
+            const Vector3 he = glm::max(glm::abs(shape.halfExtents) * s, Vector3(tiny));
             auto box = std::make_unique<btBoxShape>(ToBt(he));
             box->setMargin(std::min(0.04f, 0.2f * std::min({he.x, he.y, he.z})));
             p.volume = 8.0f * he.x * he.y * he.z;
@@ -277,18 +277,18 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
             break;
         }
         case Collider::Shape::Sphere: {
-            const float r = std::max(std::fabs(spec.radius) * std::max({s.x, s.y, s.z}), tiny);
+            const float r = std::max(std::fabs(shape.radius) * std::max({s.x, s.y, s.z}), tiny);
             p.shape = std::make_unique<btSphereShape>(r);
             p.volume = 4.0f / 3.0f * math::kPi * r * r * r;
             break;
         }
         case Collider::Shape::Capsule:
         case Collider::Shape::Controller: {
-            const int axis = spec.type == Collider::Shape::Controller ? 1 : std::clamp(spec.direction, 0, 2);
+            const int axis = shape.type == Collider::Shape::Controller ? 1 : std::clamp(shape.direction, 0, 2);
             const float along = s[axis];
             const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float r = std::max(std::fabs(spec.radius) * across, tiny);
-            const float h = std::max(std::fabs(spec.height) * along, 2.0f * r);
+            const float r = std::max(std::fabs(shape.radius) * across, tiny);
+            const float h = std::max(std::fabs(shape.height) * along, 2.0f * r);
             const float cyl = h - 2.0f * r;
             if (axis == 0)
                 p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -300,7 +300,7 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
             break;
         }
         case Collider::Shape::Mesh: {
-            auto& accel = spec.mesh->acceleration();
+            auto& accel = shape.mesh->acceleration();
             p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(accel.shape.get(),
                                                                      ToBt(glm::max(s, Vector3(tiny))));
             break;
