@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 #include "content/EnvironmentTable.hpp"
 #include "content/LevelTable.hpp"
+#include "support/ShippedData.hpp"
 
-namespace {
-std::string Shipped() {
-    std::ifstream in(content::DataTablesFolder() / "environments.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 TEST(EnvironmentTableTest, ShippedArenasAreComplete) {
-    const auto t = content::ParseEnvironmentTable(Shipped(), "environments.json");
+    const auto t = content::ParseEnvironmentTable(svtest::ShippedTable("environments.json"), "environments.json");
     ASSERT_EQ(t.environments.size(), 5u);
     for (const auto& e : t.environments) {
         EXPECT_EQ(e.playerSpawns.size(), 20u) << e.name;
@@ -48,7 +39,7 @@ TEST(EnvironmentTableTest, BadEntriesAreNamed) {
         {[](json& d) { d["environments"][4]["supplyDrops"][0] = {500, 0, 0}; }, "environment 5 supplyDrops 0:"},
     };
     for (const auto& c : cases) {
-        json doc = json::parse(Shipped());
+        json doc = json::parse(svtest::ShippedTable("environments.json"));
         c.damage(doc);
         try {
             content::ParseEnvironmentTable(doc.dump(), "environments.json");

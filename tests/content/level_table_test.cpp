@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 #include "content/LevelTable.hpp"
 #include "match/LevelStats.hpp"
+#include "support/ShippedData.hpp"
 
-namespace {
-std::string ShippedText() {
-    std::ifstream in(content::DataTablesFolder() / "levels.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 TEST(LevelTableTest, ShippedTableLoadsAndRisesInDifficulty) {
     const auto table = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");
@@ -61,7 +52,7 @@ TEST(LevelTableTest, BadEntriesNameFileEntryAndFault) {
         {"not a table", [](json& d) { d["format"] = "x"; }, "top level: not a level table"},
     };
     for (const auto& c : cases) {
-        json doc = json::parse(ShippedText());
+        json doc = json::parse(svtest::ShippedTable("levels.json"));
         c.damage(doc);
         try {
             content::ParseLevelTable(doc.dump(), "levels.json");

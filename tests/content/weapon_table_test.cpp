@@ -8,17 +8,8 @@
 #include <sstream>
 
 #include "content/WeaponTable.hpp"
+#include "support/ShippedData.hpp"
 
-namespace {
-
-std::string ShippedText() {
-    std::ifstream in(content::DataTablesFolder() / "weapons.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-}  // namespace
 
 TEST(WeaponTableTest, ShippedTableLoadsWithItsRoles) {
     const auto table = content::LoadWeaponTable(content::DataTablesFolder() / "weapons.json");
@@ -80,7 +71,7 @@ TEST(WeaponTableTest, BadEntriesNameFileEntryAndFault) {
          "top level: weapons must list 14 to 100"},
         {"format", [](json& d) { d["format"] = "levels"; }, "top level: not a weapon table"},
     };
-    const json shipped = json::parse(ShippedText());
+    const json shipped = json::parse(svtest::ShippedTable("weapons.json"));
     for (const Case& c : cases) {
         json doc = shipped;
         c.damage(doc);

@@ -76,7 +76,7 @@ std::vector<TextSpan> CanvasReader::SpansOf(const sv::Text& text, float scale, f
 
 TextSettings CanvasReader::SettingsOf(const sv::Text& text) {
     TextSettings st;
-    st.anchor = static_cast<gl::TextAnchor>(static_cast<int>(text.alignment));
+    st.anchor = text.alignment;
     st.lineSpacing = text.lineSpacing > 0 ? text.lineSpacing : 1.0f;
     // Lines that do not fit run past the box rather than vanish: a player should never lose
     // a text to a box drawn a little too small.

@@ -7,6 +7,7 @@
 
 #include "platform/math/Math.hpp"
 #include "platform/render/gl/FontAtlas.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace sv::gl {
 
@@ -19,17 +20,8 @@ struct TextSpan {
     bool italic = false;
 };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+// Alignment inside the box, as the interface's texts name it.
+using TextAnchor = sv::TextAnchor;
 
 struct TextBox {
     float x = 0, y = 0, width = 0, height = 0;  // lower-left corner and size
