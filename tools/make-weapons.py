@@ -17,6 +17,11 @@ def timed(time, empty):
     return {"type": "Default", "time": time, "emptyTime": empty}
 
 
+# The shotgun's reload: its time comes from SHOTGUN_SHELL_TIMES by the number of missing shells.
+def shell_table():
+    return {"type": "ShellTable"}
+
+
 def per_round(start, each):
     return {"type": "Sequential", "start": start, "perRound": each}
 
@@ -27,10 +32,10 @@ WEAPONS = [
     ("P_Pistol", "G17 Pistol", "Backup", "RayCast", 0.25, 3, 80, 17, 68, 136, timed(1.3, 1.7), 0.7, ray(30)),
     ("P_Desert_Eagle", "Desert Eagle", "Backup", "RayCast", 0.45, 6, 90, 7, 35, 70, timed(1.5, 1.9), 0.9, ray(55)),
     ("P_Revolver", "Revolver .357", "Backup", "RayCast", 0.6, 6, 90, 6, 30, 60, per_round(0.6, 0.45), 0.9, ray(70)),
-    ("MP5", "MP5 SMG", "Main", "RayCast", 0.075, 2, 100, 30, 150, 300, timed(1.8, 2.3), 0.6, ray(22)),
-    ("Shotgun_SPAS12", "SPAS-12 Shotgun", "Main", "RayCast", 0.9, 3, 40, 8, 40, 80, per_round(0.5, 0.5), 1.0,
-     ray(14)),
-    ("Double_Uzi", "Twin Uzi", "Main", "RayCast", 0.06, 2, 80, 50, 200, 400, timed(2.4, 2.9), 0.6, ray(18)),
+    ("MP5", "MP5 SMG", "Main", "RayCast", 0.075, 2, 100, 30, 150, 300, timed(1.8, 2.3), 0.6, ray(24)),
+    ("Shotgun_SPAS12", "SPAS-12 Shotgun", "Main", "RayCast", 0.9, 3, 40, 8, 40, 80, shell_table(), 1.0,
+     ray(18)),
+    ("Double_Uzi", "Twin Uzi", "Main", "RayCast", 0.06, 2, 80, 50, 200, 400, timed(2.4, 2.9), 0.6, ray(20)),
     ("Scar_H", "Scar-H Rifle", "Main", "RayCast", 0.11, 5, 200, 20, 100, 200, timed(2.1, 2.6), 0.8, ray(38)),
     ("M4A1", "M4A1 Rifle", "Main", "RayCast", 0.09, 4, 200, 30, 150, 300, timed(2.0, 2.5), 0.7, ray(30)),
     ("Carbine_G36C", "G36C Carbine", "Main", "RayCast", 0.085, 4, 180, 30, 150, 300, timed(1.9, 2.4), 0.7, ray(28)),

@@ -120,8 +120,18 @@ Hud BuildHud() {
     h.health = &MakeText(c, "Health", "100", 30, {0, 0}, {30, 200}, {160, 50}, sv::TextAnchor::MiddleLeft);
     h.ammo = &MakeText(c, "Ammo", "", 30, {1, 0}, {-30, 200}, {220, 50}, sv::TextAnchor::MiddleRight);
 
-    // Crosshair: four bars around the centre.
-    auto& cross = sv::CreateRect("Crosshair", c, {60, 60});
+    // Crosshair: four bars around the centre. It sits where the crossbow bolt looks for it:
+    // "Canvas Manager", its first child, that child's second child (the first is the dot
+    // crosshair of a raised scope, hidden).
+    auto& manager = sv::CreateRect("Canvas Manager", c);
+    manager.Stretch();
+    auto& crosshairs = sv::CreateRect("Crosshairs", manager.object().transform());
+    crosshairs.Stretch();
+    auto& dot = MakeImage(crosshairs.object().transform(), "DotCrosshair", "dot", sv::Color::White(), {0.5f, 0.5f},
+                          {0, 0}, {6, 6});
+    dot.Get<sv::Image>()->raycastTarget = false;
+    dot.SetActive(false);
+    auto& cross = sv::CreateRect("Crosshair", crosshairs.object().transform(), {60, 60});
     Place(cross, {0.5f, 0.5f}, {0, 0}, {60, 60});
     auto& ch = cross.object().AddComponent<Crosshair>();
     const struct {
@@ -446,7 +456,15 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
                                                   t.alignment = sv::TextAnchor::MiddleCenter;
                                                   t.raycastTarget = false;
                                               }};
-    if (auto* inv = player.Get<PlayerInventory>()) LinkCrosshair(hud, *inv);
+    if (auto* inv = player.Get<PlayerInventory>()) {
+        LinkCrosshair(hud, *inv);
+        // Number keys choose the loadout's slots, X drops the weapon in hand, F picks one up.
+        FillInventoryFromLoadout(*inv, weapons, sv::PlayerPrefs());
+        auto& prompt = MakeText(hud.canvas->transform(), "PickupPrompt", "", 24, {0.5f, 0}, {0, 260}, {600, 40});
+        prompt.SetActive(false);
+        if (auto* fps = player.Get<sv::FirstPersonController>())
+            AttachWeaponPickup(*fps, *inv, &prompt, prompt.Get<sv::Text>());
+    }
     auto& hudManager = hud.canvas->AddComponent<HUDManager>();
     hudManager.bulletCount = hud.ammo;
     gm.hudManager = hud.canvas;

@@ -1,8 +1,13 @@
 #include "content/WeaponPrefabs.hpp"
 
 #include "match/GameManager.hpp"
+#include "menus/PrefKeys.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Prefs.hpp"
+#include "platform/input/KeyCode.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -89,6 +94,123 @@ Prefab DeathDrop(const WeaponRecord& r) {
                   }};
 }
 
+sv::AnimationClip AnimClip(const std::string& name, float length, bool loop) {
+    sv::AnimationClip c;
+    c.name = name;
+    c.length = length;
+    c.loop = loop;
+    return c;
+}
+
+sv::AnimatorTransition To(const char* state, std::vector<sv::AnimatorCondition> when, bool atEnd = false) {
+    sv::AnimatorTransition t;
+    t.destination = state;
+    t.conditions = std::move(when);
+    t.hasExitTime = atEnd;
+    t.exitTime = 1;
+    return t;
+}
+
+sv::AnimatorCondition FireIs(sv::AnimatorConditionMode mode, float threshold) {
+    return {"Fire", mode, threshold};
+}
+
+// The reload's variants by "Blend": per missing shell (shotgun) or round (sequential
+// reloads), else loaded (0) and empty (1). Each lasts exactly its reload time, so that the
+// animation's last frame is the end of the reload.
+sv::Motion ReloadMotion(const WeaponRecord& r, const std::vector<float>& shellTimes) {
+    std::vector<float> lengths;
+    const bool twin = r.object.find(weapons::marker::Double) != std::string::npos;
+    const bool belt = r.object.find(weapons::marker::HMG) != std::string::npos;
+    if (r.object.find(weapons::marker::Shotgun) != std::string::npos)
+        lengths = shellTimes;
+    else if (r.reloadType == ReloadType::Sequential)
+        for (int missing = 1; missing <= r.magazine; ++missing)
+            lengths.push_back(r.startTime + static_cast<float>(missing) * r.iterationTime);
+    else if (twin || belt)
+        lengths = {r.reloadTime};
+    else
+        lengths = {r.reloadTime, r.emptyReloadTime};
+    if (lengths.size() == 1) return AnimClip(r.object + "_Reload", lengths[0], false);
+    sv::BlendTree tree;
+    tree.parameterX = "Blend";
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        sv::BlendTreeChild child;
+        child.clip = AnimClip(r.object + "_Reload" + std::to_string(i), lengths[i], false);
+        child.threshold = static_cast<float>(i);
+        tree.children.push_back(child);
+    }
+    return tree;
+}
+
+// The weapon's animator: drawn ("Take In"), at rest, firing, a single shot, the dry click and
+// the reload, driven by the parameters the animation system writes. The single shot of the
+// weapons fired by their animation calls the shot; the reload's end reports itself.
+std::shared_ptr<const sv::RuntimeAnimatorController> WeaponController(const WeaponRecord& r,
+                                                                      const std::vector<float>& shellTimes) {
+    namespace mk = weapons::marker;
+    using Mode = sv::AnimatorConditionMode;
+    auto has = [&](std::string_view m) { return r.object.find(m) != std::string::npos; };
+    const bool scoped = has(mk::Sniper);
+    const bool byAnimation = has(mk::Shotgun) || has(mk::snniper) || has(mk::CrossBow) || has(mk::Revolver);
+    sv::AnimatorController c;
+    c.name = r.object + "_Animator";
+    c.parameters = {sv::AnimatorParameter::Int("Movement", 0), sv::AnimatorParameter::Int("Fire", -1),
+                    sv::AnimatorParameter::Int("Reload", -1),  sv::AnimatorParameter::Float("Blend", 0),
+                    sv::AnimatorParameter::Bool("Sight"),      sv::AnimatorParameter::Trigger("TakeOut")};
+    sv::AnimatorLayer base;
+    base.name = "Base";
+    base.defaultState = WeaponAnimationSystem::kDrawState;
+
+    sv::AnimatorState draw;
+    draw.name = WeaponAnimationSystem::kDrawState;
+    draw.tag = "TakeUp";
+    draw.motion = AnimClip(r.object + "_TakeIn", r.number < WeaponTable::kPistols ? 0.3f : 0.4f, false);
+    draw.transitions = {To("Idle", {}, true)};
+
+    sv::AnimatorState idle;
+    idle.name = "Idle";
+    idle.motion = AnimClip(r.object + "_Idle", 1.0f, true);
+    idle.transitions = {To(scoped || byAnimation ? "Single" : "Fire", {FireIs(Mode::Greater, 0)}),
+                        To("Empty Fire", {FireIs(Mode::Equals, 0)})};
+
+    sv::AnimatorState fire;
+    fire.name = "Fire";
+    fire.motion = AnimClip(r.object + "_Fire", r.delay, true);
+    fire.transitions = {To("Idle", {FireIs(Mode::Less, 1)})};
+
+    // One shot; for the weapons fired by their animation it lasts their delay, so that held
+    // fire repeats at the weapon's rate.
+    sv::AnimatorState single;
+    single.name = "Single";
+    single.motion = AnimClip(r.object + "_Single", std::max(r.delay, 0.1f), false);
+    if (scoped) {
+        single.events = {{0.05f, "SimpleSniperFire", {}}, {0.1f, "StopSniperFireAnimation", {}}};
+    } else if (byAnimation) {
+        single.events = {{0.05f, "SnniperFire", {}}, {0.9f, "ShouldCrossPlayFalse", {}}};
+    }
+    single.transitions = {To("Idle", {}, true)};
+
+    sv::AnimatorState empty;
+    empty.name = "Empty Fire";
+    empty.motion = AnimClip(r.object + "_EmptyFire", 0.25f, false);
+    empty.transitions = {To("Idle", {}, true)};
+
+    sv::AnimatorState reload;
+    reload.name = "Reload";
+    reload.motion = ReloadMotion(r, shellTimes);
+    if (has(mk::snniper)) reload.events.push_back({0.97f, "ReloadThroughAimation", {}});
+    reload.events.push_back({1.0f, "FinishReloadAnimFunction", {}});
+    reload.events.push_back({1.0f, "FinishReloadAnimFunctionAniamtionScript", {}});
+    reload.transitions = {To("Idle", {}, true)};
+
+    base.states = {draw, idle, fire, single, empty, reload};
+    base.anyStateTransitions = {To("Reload", {{"Reload", Mode::Equals, 0}}),
+                                To(WeaponAnimationSystem::kDrawState, {{"TakeOut", Mode::If, 0}})};
+    c.layers = {base};
+    return sv::RuntimeAnimatorController::Create(std::move(c));
+}
+
 void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
     reload.reloadType = r.reloadType;
     reload.maxBulletCount = r.magazine;
@@ -102,7 +224,7 @@ void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
 }
 
 SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Transform& camera,
-                         const std::vector<WeaponHitParams>& impacts) {
+                         const std::vector<WeaponHitParams>& impacts, const std::vector<float>& shellTimes) {
     auto& w = sv::CreateObject(r.object, &camera);
     w.SetTag("Weapon");
     w.SetActive(false);  // only the weapon in hand is shown
@@ -122,9 +244,12 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     model.transform().SetLocalPosition({0.18f, -0.16f, 0.4f});
     Mesh(model, "Cube", ModelSize(r), Paint("Gunmetal", {0.16f, 0.17f, 0.18f, 1}));
 
-    // Shots leave from the middle of the view; tracers and bolts from the muzzle.
+    // Rockets and grenades leave from the muzzle, clear of the player's own capsule; rays
+    // run along the line of sight (the crosshair) and only their tracers start at the muzzle,
+    // so that a ray still finds an enemy pressed against the player.
     auto& aim = sv::CreateObject("AttackPoint", &w.transform());
     const Vector3 muzzle{0.18f, -0.14f, 0.4f + ModelSize(r).z * 0.5f};
+    if (r.attack != AttackType::RayCast) aim.transform().SetLocalPosition(muzzle);
     auto& proj = sv::CreateObject("ProjectilePoint", &w.transform());
     proj.transform().SetLocalPosition(muzzle);
     auto& flash = Burst(w, "MuzzleFlash", muzzle, 6, 2);
@@ -142,6 +267,7 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     w.AddComponent<WeaponIdentifier>().weapon = record;
     ApplyReload(r, w.AddComponent<WeaponReloadSystem>());
     auto& attack = w.AddComponent<WeaponAttackSystem>();
+    w.AddComponent<sv::Animator>(WeaponController(r, shellTimes)).applyRootMotion = false;
     w.AddComponent<WeaponAnimationSystem>();
 
     attack.attackType = r.attack;
@@ -303,7 +429,7 @@ WeaponSet BuildWeapons(const WeaponTable& table, sv::Transform& weaponCamera) {
         set.pickups.push_back(Pickup(r, record));
         set.deathDrops.push_back(DeathDrop(r));
         record->drop = set.pickups.back();
-        SceneObject& obj = BuildWeapon(r, record, weaponCamera, impacts);
+        SceneObject& obj = BuildWeapon(r, record, weaponCamera, impacts, table.shotgunShellTimes);
         set.records.push_back(record);
         set.objects.emplace_back(&obj);
         if (r.attack == AttackType::Throw) set.grenade = &obj;
@@ -319,6 +445,26 @@ void GiveWeaponsToMatch(const WeaponSet& set, GameManager& gm) {
     gm.Guns = set.objects;
     gm.Gernade = set.grenade;
     gm.PlayerDeathDropWeapons = set.deathDrops;
+}
+
+void FillInventoryFromLoadout(PlayerInventory& inventory, const WeaponSet& set, const sv::Prefs& prefs) {
+    inventory.inventoryGroups = {{"Backup", {{nullptr, sv::KeyCode::Alpha1}}},
+                                 {"Main", {{nullptr, sv::KeyCode::Alpha2}, {nullptr, sv::KeyCode::Alpha3}}}};
+    const std::string_view slots[] = {menus::prefkey::SelectedWeapon0, menus::prefkey::SelectedWeapon1,
+                                      menus::prefkey::SelectedWeapon2};
+    for (std::string_view key : slots) {
+        if (!prefs.Has(key)) continue;
+        const int n = prefs.GetInt(key);
+        const bool grenade = n >= 0 && static_cast<size_t>(n) < set.objects.size() &&
+                             set.objects[static_cast<size_t>(n)].get() == set.grenade.get();
+        if (n < 0 || static_cast<size_t>(n) >= set.records.size() || grenade) {
+            sv::Log::Warning("loadout: " + std::string(key) + " is " + std::to_string(n) +
+                             ", which is no weapon a slot can hold; the slot stays empty");
+            continue;
+        }
+        const WeaponPtr& weapon = set.records[static_cast<size_t>(n)];
+        if (!inventory.Holds(weapon)) inventory.AddWeapon(weapon);
+    }
 }
 
 std::shared_ptr<PickupWeapon> AttachWeaponPickup(sv::FirstPersonController& controller,

@@ -11,6 +11,7 @@
 
 namespace sv {
 class FirstPersonController;
+class Prefs;
 class Text;
 }  // namespace sv
 class GameManager;
@@ -41,6 +42,10 @@ inline constexpr float kRocketMass = 1.0f, kGrenadeMass = 0.4f, kBoltMass = 40.0
 WeaponSet BuildWeapons(const WeaponTable& table, sv::Transform& weaponCamera);
 // The match's view of them: Guns by weapon number, the grenade, the death drops.
 void GiveWeaponsToMatch(const WeaponSet& set, GameManager& gm);
+// The inventory's groups and slot keys, filled from the saved loadout (slot 0 the backup
+// pistol, slots 1 and 2 the main weapons): "Backup" on key 1, "Main" on keys 2 and 3. A slot
+// number that names no weapon, or the grenade, is left out with a warning.
+void FillInventoryFromLoadout(PlayerInventory& inventory, const WeaponSet& set, const sv::Prefs& prefs);
 // The weapon pickup, owned by the controller and run on its every update.
 std::shared_ptr<PickupWeapon> AttachWeaponPickup(sv::FirstPersonController& controller,
                                                  PlayerInventory& inventory, sv::SceneObject* promptPanel,

@@ -36,9 +36,27 @@ void ReadReload(const Checker& c, const json& e, WeaponRecord& r) {
         r.reloadType = ReloadType::Sequential;
         r.startTime = rc.Float(rl, "start", 0, 10);
         r.iterationTime = rc.Float(rl, "perRound", 0.05f, 5);
+    } else if (type == "ShellTable") {
+        // Timed by shotgunShellTimes; the times are filled in once the table is read.
+        r.reloadType = ReloadType::Default;
+        r.shellTable = true;
     } else {
-        rc.Fail("type is \"" + type + "\", not Default or Sequential");
+        rc.Fail("type is \"" + type + "\", not Default, Sequential or ShellTable");
     }
+    const bool shotgun = Has(r.object, "Shotgun");
+    if (shotgun && !r.shellTable) rc.Fail("a shotgun reloads shell by shell: its type is ShellTable");
+    if (!shotgun && r.shellTable) rc.Fail("only a shotgun reloads by the shell table");
+}
+
+// The least a hit can deal, over the body zones and what the hit shows: the legs' penalty is
+// the largest (15) and applies to rays up to 75 and to every bolt but one of exactly 100.
+// Below 1 a hit would heal or show "-1".
+void CheckZoneDamage(const Checker& c, const WeaponRecord& r) {
+    if (r.attack != AttackType::RayCast) return;
+    const int least = r.damage - 15;
+    if (least < 1)
+        c.Fail("damage " + std::to_string(r.damage) + " deals " + std::to_string(least) +
+               " on the legs; every body zone must take at least 1 (damage 16 or more)");
 }
 
 // Markers the object name must or must not carry for its kind of attack.
@@ -95,6 +113,7 @@ WeaponRecord ReadWeapon(const std::string& file, const json& e, int index) {
     ReadReload(n, e, r);
     r.volume = n.Float(e, "volume", 0, 1);
     CheckMarkers(n, r);
+    CheckZoneDamage(n, r);
     if (Has(r.object, "CrossBow") && r.attack != AttackType::RayCast) n.Fail("the crossbow aims with a ray");
     return r;
 }
@@ -151,9 +170,14 @@ WeaponTable ParseWeaponTable(const std::string& text, const std::string& file) {
             top.Fail("shotgunShellTimes must be seconds above 0");
         table.shotgunShellTimes.push_back(shells[i].get<float>());
     }
-    for (const WeaponRecord& w : table.weapons)
-        if (Has(w.object, "Shotgun") && static_cast<int>(table.shotgunShellTimes.size()) < w.magazine)
+    for (WeaponRecord& w : table.weapons) {
+        if (!w.shellTable) continue;
+        if (static_cast<int>(table.shotgunShellTimes.size()) < w.magazine)
             top.Fail("shotgunShellTimes needs one entry per shell of " + w.object + "'s magazine");
+        // Before its first reload: one shell missing, and the whole magazine.
+        w.reloadTime = table.shotgunShellTimes.front();
+        w.emptyReloadTime = table.shotgunShellTimes[static_cast<size_t>(w.magazine - 1)];
+    }
     return table;
 }
 

@@ -40,6 +40,7 @@ struct WeaponRecord {
     ReloadType reloadType = ReloadType::Default;
     float reloadTime = 1, emptyReloadTime = 1;  // Default
     float startTime = 0, iterationTime = 0;     // Sequential
+    bool shellTable = false;                    // timed by the shotgun shell table
     float volume = 1;                           // the weapon's own loudness
 };
 

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Renderer.hpp"
+#include "weapons/FastProjectile.hpp"
 
 namespace {
 
@@ -43,7 +44,8 @@ void arrow::OnCreate() {
 
 void arrow::OnContactBegin(const sv::Contact& contact) {
     sv::Collider* other = contact.collider();
-    if (landed_ || !other || contact.contactCount() == 0) return;
+    if (landed_ || !other || contact.contactCount() == 0 || FastProjectile::IsShooters(object(), other))
+        return;
     const sv::ContactPoint& at = contact.GetContact(0);
     sv::Transform& root = other->transform().root();
     sv::Rigidbody* body = Get<sv::Rigidbody>();

@@ -9,6 +9,12 @@ void FastProjectile::OnCreate() {
     body_ = Get<sv::Rigidbody>();
 }
 
+bool FastProjectile::IsShooters(const sv::SceneObject& projectile, const sv::Collider* collider) {
+    const auto* fast = projectile.Get<FastProjectile>();
+    const sv::Transform* shooter = fast ? fast->shooter.get() : nullptr;
+    return shooter && collider && &collider->transform().root() == shooter;
+}
+
 void FastProjectile::OnPhysicsStep() {
     sv::Rigidbody* body = body_.get();
     if (!body || !body->inWorld() || body->isKinematic()) return;
@@ -25,7 +31,7 @@ void FastProjectile::OnPhysicsStep() {
          sv::Physics::SphereCastAll(from, radius, dir, travel, sv::LayerMask::kDefaultRaycastLayers,
                                     sv::QueryTriggerInteraction::Ignore)) {
         const sv::Collider* c = hit.collider();
-        if (!c || c->attachedRigidbody() == body || hit.distance <= 0) continue;
+        if (!c || c->attachedRigidbody() == body || hit.distance <= 0 || IsShooters(object(), c)) continue;
         if (hit.distance < nearest) {
             nearest = hit.distance;
             found = true;

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "player/IHealth.hpp"
+#include "weapons/FastProjectile.hpp"
 #include "weapons/WeaponHit.hpp"
 
 void PhysicsBullet::OnCreate() {
@@ -24,6 +25,8 @@ sv::Routine PhysicsBullet::LifeTime(float time) {
 // Every new contact repeats the hit: a projectile without destroyOnHit bounces on and blasts again.
 void PhysicsBullet::OnContactBegin(const sv::Contact& contact) {
     if (object().destroyQueued()) return;
+    // Leaving the launcher it may brush its shooter: that is no hit.
+    if (FastProjectile::IsShooters(object(), contact.collider())) return;
     sv::AudioSource* source = audioSource.get();
     if (source) source->SetVolume(sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume));
     if (contact.contactCount() > 0) {

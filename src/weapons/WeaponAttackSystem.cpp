@@ -18,6 +18,7 @@
 #include "player/LookAtScript.hpp"
 #include "player/PlayerInventory.hpp"
 #include "player/UInput.hpp"
+#include "weapons/FastProjectile.hpp"
 #include "weapons/Grenade.hpp"
 #include "weapons/PhysicsBullet.hpp"
 #include "weapons/Weapon.hpp"
@@ -87,6 +88,11 @@ WeaponAttackSystem::WeaponAttackSystem() {
     // Named so that animation events can fire them, also on a weapon not yet shown.
     Expose("SnniperFire", &WeaponAttackSystem::SnniperFire);
     Expose("ThrowGernadeUsingCutomButton", &WeaponAttackSystem::ThrowGernadeUsingCutomButton);
+    Expose("SimpleSniperFire", &WeaponAttackSystem::SimpleSniperFire);
+}
+
+void WeaponAttackSystem::MarkShooter(sv::SceneObject& projectile) {
+    if (auto* fast = projectile.Get<FastProjectile>()) fast->shooter = &transform().root();
 }
 
 bool WeaponAttackSystem::NameHas(std::string_view marker) const {
@@ -222,16 +228,71 @@ void WeaponAttackSystem::SpendRound() {
         r->bulletCount = std::min(r->maxBulletCount, r->bulletCount - 1);
 }
 
+// Hold fire to raise the scope, release to shoot: the release starts the fire animation,
+// whose event fires the round (SimpleSniperFire). The scope's view (overlay, zoom, dot
+// crosshair) is drawn elsewhere; this is what decides when a round goes.
 void WeaponAttackSystem::ScopeAttackBehaviour() {
+    GameManager* gm = GameManager::instance.get();
+    WeaponReloadSystem* reload = weaponReloadSystem.get();
+    WeaponAnimationSystem* anim = weaponAnimationSystem.get();
+    if (!gm || !reload) return;
+    const bool down = UInput::GetButtonDown("Fire");
+    if (down || gm->autoShoot) {
+        isPressed = true;
+        cancelScopePressed = false;
+    }
+    const bool ready =
+        reload->bulletCount > 0 && !reload->isReloading && anim && anim->isReady && reload->finishReloading;
+    if ((UInput::GetButtonUp("Fire") || gm->autoShoot) && !isAttack && ready && isPressed) {
+        isPressed = false;
+        camLerpDone = false;
+        anim->PlaySniperFireAnimation();
+        Delay();
+        return;
+    }
+    if (down && !isAttack && reload->bulletCount <= 0 && !reload->isReloading) {
+        PlayWithVolume(emptySound);
+        gm->PlaySfx(3);
+        isAttack = true;
+    }
     Delay();
 }
 
+void WeaponAttackSystem::SimpleSniperFire() {
+    if (sv::Transform* aim = attackPoint.get())
+        spreadSystem.BulletSpreadProcessing(*aim, weaponAnimationSystem.get());
+    PlayWithVolume(attackSound);
+    switch (attackType) {
+        case AttackType::RayCast:
+            RayCastAttack();
+            break;
+        case AttackType::Physics:
+            PhysicsAttack();
+            break;
+        case AttackType::Throw:
+            StartRoutine(ThrowAttack(attackRange));
+            break;
+    }
+    isPressed = false;
+    SpendRound();
+    AttackParticleEffect();
+    spreadSystem.CameraSpreadProcessing();
+    isAttack = true;
+    c_hair = defC_Hair;
+}
+
+// The countdown keeps what a frame overshoots, so that at any frame rate the delay is kept on
+// average (at 60 fps a delay of 0.09 s alternates shots 5 and 6 frames apart instead of
+// rounding every gap up to 6). The credit never exceeds one frame, and a frame longer than
+// the delay fires at most once.
 void WeaponAttackSystem::Delay() {
     if (!isAttack) return;
     delay -= sv::Time().FrameTime();
-    if (delay <= 0) {
+    // Float steps of 1/60 s must not turn an exact 0.1 s into 7 frames.
+    constexpr float kSlack = 1e-5f;
+    if (delay <= kSlack) {
         isAttack = false;
-        delay = s_Delay;
+        delay = std::max(delay + s_Delay, 0.0f);
     }
 }
 
@@ -266,6 +327,7 @@ sv::Routine WeaponAttackSystem::ThrowAttack(float time) {
     co_await sv::Seconds(time);
     if (sv::Transform* aim = attackPoint.get(); aim && bullet.valid()) {
         sv::SceneObject& thrown = sv::Spawn(bullet, aim->position(), aim->rotation());
+        MarkShooter(thrown);
         if (auto* body = thrown.Get<sv::Rigidbody>())
             body->AddForce(aim->forward() * attackImpulse, sv::ForceMode::Impulse);
     }
@@ -324,6 +386,7 @@ void WeaponAttackSystem::Ray(sv::Transform& aim, const RayBullet& ammo, int rays
         else if (from)
             bolt = &sv::Spawn(bulletProjectile, from->position(), sv::math::kIdentity);
         if (!bolt) return;
+        MarkShooter(*bolt);
         if (distance > 1.5f && !emptyZoom)
             bolt->transform().LookAt(hit.point);
         else if (!emptyZoom && from)
@@ -363,6 +426,7 @@ void WeaponAttackSystem::PhysicsAttack() {
             aim->Rotate({x, y, 0});
         }
         sv::SceneObject& shot = sv::Spawn(bullet, aim->position(), aim->rotation());
+        MarkShooter(shot);
         shot.transform().LookAt(hitPoint);
         if (auto* body = shot.Get<sv::Rigidbody>()) {
             body->SetRotation(shot.transform().rotation());

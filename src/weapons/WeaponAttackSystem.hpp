@@ -89,6 +89,8 @@ class WeaponAttackSystem : public sv::Component {
     void SnniperFire();
     // One throw, for the grenade command.
     void ThrowGernadeUsingCutomButton();
+    // The scoped sniper's shot; its fire animation calls it once the scope was released.
+    void SimpleSniperFire();
 
     void OnCreate() override;
     void OnFrame() override;
@@ -104,6 +106,8 @@ class WeaponAttackSystem : public sv::Component {
     void Shoot();
     void SpendRound();
     bool Switching() const;
+    // The shooter's own colliders never stop its projectiles.
+    void MarkShooter(sv::SceneObject& projectile);
     void Pellet(sv::Transform& aim, const RayBullet& ammo);
     void Ray(sv::Transform& aim, const RayBullet& ammo, int rays);
 };

@@ -10,7 +10,6 @@
 #include "content/WeaponTable.hpp"
 #include "support/ShippedData.hpp"
 
-
 TEST(WeaponTableTest, ShippedTableLoadsWithItsRoles) {
     const auto table = content::LoadWeaponTable(content::DataTablesFolder() / "weapons.json");
     ASSERT_EQ(table.weapons.size(), 16u);
@@ -25,6 +24,18 @@ TEST(WeaponTableTest, ShippedTableLoadsWithItsRoles) {
     EXPECT_LT(table.Number(7).damage * 2, 100);
     EXPECT_GE(table.Number(13).damage + 25, 100);
     EXPECT_GE(table.shotgunShellTimes.size(), static_cast<size_t>(table.Number(4).magazine));
+    // Every hit of every ray weapon deals something wherever it lands.
+    for (const auto& w : table.weapons) {
+        if (w.attack == AttackType::RayCast) {
+            EXPECT_GE(w.damage - 15, 1) << w.object;
+        }
+    }
+    // The shotgun's reload comes from its shell table, whole magazine included.
+    const auto& shotgun = table.Number(4);
+    EXPECT_TRUE(shotgun.shellTable);
+    EXPECT_EQ(shotgun.reloadType, ReloadType::Default);
+    EXPECT_FLOAT_EQ(shotgun.emptyReloadTime,
+                    table.shotgunShellTimes[static_cast<size_t>(shotgun.magazine - 1)]);
 }
 
 TEST(WeaponTableTest, BadEntriesNameFileEntryAndFault) {
@@ -70,6 +81,23 @@ TEST(WeaponTableTest, BadEntriesNameFileEntryAndFault) {
          },
          "top level: weapons must list 14 to 100"},
         {"format", [](json& d) { d["format"] = "levels"; }, "top level: not a weapon table"},
+        // The legs take 15 off: a pellet of 15 would show "0", one of 14 "-1".
+        {"legs below 1", [](json& d) { d["weapons"][4]["ammo"]["damage"] = 14; },
+         "weapon 4 (Shotgun_SPAS12): damage 14 deals -1 on the legs"},
+        {"legs at 0", [](json& d) { d["weapons"][5]["ammo"]["damage"] = 15; },
+         "weapon 5 (Double_Uzi): damage 15 deals 0 on the legs"},
+        {"bolt legs", [](json& d) { d["weapons"][10]["ammo"]["damage"] = 10; },
+         "weapon 10 (CrossBow): damage 10 deals -5 on the legs"},
+        {"shotgun timed per round",
+         [](json& d) {
+             d["weapons"][4]["reload"] = {{"type", "Sequential"}, {"start", 0.5}, {"perRound", 0.5}};
+         },
+         "weapon 4 (Shotgun_SPAS12) reload: a shotgun reloads shell by shell: its type is ShellTable"},
+        {"shell table elsewhere",
+         [](json& d) {
+             d["weapons"][7]["reload"] = {{"type", "ShellTable"}};
+         },
+         "weapon 7 (M4A1) reload: only a shotgun reloads by the shell table"},
     };
     const json shipped = json::parse(svtest::ShippedTable("weapons.json"));
     for (const Case& c : cases) {
