@@ -185,9 +185,9 @@ std::shared_ptr<const sv::RuntimeAnimatorController> WeaponController(const Weap
     single.name = "Single";
     single.motion = AnimClip(r.object + "_Single", std::max(r.delay, 0.1f), false);
     if (scoped) {
-        single.events = {{0.05f, "SimpleSniperFire", {}}, {0.1f, "StopSniperFireAnimation", {}}};
+        single.events = {{0.001f, "SimpleSniperFire", {}}, {0.1f, "StopSniperFireAnimation", {}}};
     } else if (byAnimation) {
-        single.events = {{0.05f, "SnniperFire", {}}, {0.9f, "ShouldCrossPlayFalse", {}}};
+        single.events = {{0.001f, "SnniperFire", {}}, {0.9f, "ShouldCrossPlayFalse", {}}};
     }
     single.transitions = {To("Idle", {}, true)};
 

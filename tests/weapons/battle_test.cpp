@@ -1,5 +1,8 @@
 // The weapons as the game builds them from its table, in a small battle: scripted fire at a
 // squad soldier kills it through the real ray cast, and the kill reaches the match.
+#include <cstdio>
+#include <map>
+
 #include "WeaponScene.hpp"
 #include "content/WeaponPrefabs.hpp"
 
@@ -15,11 +18,19 @@ class BattleTest : public WeaponScene {
         set = content::BuildWeapons(table, *weaponCamera);
         content::GiveWeaponsToMatch(set, *gm);
     }
-    // A weapon in hand the way the match changes weapons.
+    // A weapon in hand the way the match changes weapons, drawn and ready.
     WeaponAttackSystem& InHand(int number) {
         gm->SelectGun(number);
-        Frames(20);  // the change takes 0.3 s, then the weapon is drawn
-        return *set.objects[static_cast<size_t>(number)]->Get<WeaponAttackSystem>();
+        auto& w = *set.objects[static_cast<size_t>(number)]->Get<WeaponAttackSystem>();
+        EXPECT_TRUE(
+            StepUntil([&] { return w.object().activeSelf() && w.weaponAnimationSystem->isReady; }, 120))
+            << "never drawn";
+        return w;
+    }
+    static bool Marked(const std::string& name, std::initializer_list<const char*> markers) {
+        for (const char* m : markers)
+            if (name.find(m) != std::string::npos) return true;
+        return false;
     }
     content::WeaponTable table;
     content::WeaponSet set;
@@ -76,27 +87,123 @@ TEST_F(BattleTest, HeldFireEmptiesTheMagazineAndTheReserveRefillsIt) {
     Script().Release("Fire");
 }
 
-TEST_F(BattleTest, WeaponsFiredByTheButtonAllFire) {
+// Every weapon fires in hand: from the button, from its fire animation (revolver, shotgun,
+// crossbow, the unscoped sniper) or, for the scoped sniper, on releasing the button. Only the
+// grenade keeps still: the grenade command throws it.
+TEST_F(BattleTest, EveryWeaponFiresInHand) {
     AddWall(40);
     for (const auto& r : table.weapons) {
-        auto& w = *set.objects[static_cast<size_t>(r.number)]->Get<WeaponAttackSystem>();
-        const std::string& name = r.object;
-        bool byAnimation = false;
-        for (const char* m : {"Shotgun", "snniper", "Sniper", "CrossBow", "Revolver", "Grenade"})
-            byAnimation |= name.find(m) != std::string::npos;
-        SCOPED_TRACE(name);
-        InHand(r.number);
+        SCOPED_TRACE(r.object);
+        auto& w = InHand(r.number);
         const int before = Rounds(w);
-        Script().Hold("Fire", 1);
+        Script().Press("Fire");
+        Frames(Marked(r.object, {"Sniper"}) ? 20 : 3);
+        Script().Release("Fire");
         Frames(3);
-        EXPECT_EQ(Rounds(w), byAnimation ? before : before - 1);
-        if (byAnimation && name.find("Grenade") == std::string::npos &&
-            name.find("Sniper") == std::string::npos) {
-            w.SnniperFire();  // what their fire animation calls
-            EXPECT_EQ(Rounds(w), before - 1);
-        }
+        const bool thrown = Marked(r.object, {"Grenade"});
+        EXPECT_EQ(Rounds(w), thrown ? before : before - 1);
+        EXPECT_EQ(Played(r.object + "_Shot"), thrown ? 0u : 1u);
+        // The animation's shot asks the crosshair for its shot marker.
+        EXPECT_EQ(w.weaponAnimationSystem->shouldCrossPlay,
+                  Marked(r.object, {"Shotgun", "snniper", "CrossBow", "Revolver"}));
+        Frames(static_cast<int>(r.delay * 60) + 30);  // the shot's animation and delay run out
     }
     EXPECT_EQ(gm->Usedlauncher, 1);
+}
+
+// Held fire on a weapon fired by its animation repeats at the weapon's rate.
+TEST_F(BattleTest, HeldFireRepeatsTheShotAnimation) {
+    AddWall(40);
+    for (int number : {2, 4, 13}) {
+        const auto& r = table.Number(number);
+        SCOPED_TRACE(r.object);
+        auto& w = InHand(number);
+        const int before = Rounds(w);
+        Script().Press("Fire");
+        Frames(static_cast<int>(std::lround(r.delay * 60 * 2.5)));
+        Script().Release("Fire");
+        EXPECT_EQ(before - Rounds(w), 3) << "three shots in two and a half delays";
+        Frames(120);
+    }
+}
+
+// Held fire at 60 frames a second keeps each weapon's delay on average: the countdown carries
+// what a frame overshoots, so weapons whose delays differ by less than a frame still fire at
+// different rates (the carbine faster than the M4, the AK faster than the Scar).
+TEST_F(BattleTest, HeldFireKeepsTheTablesRateAtSixtyFrames) {
+    AddWall(40);
+    std::map<int, double> perMinute;
+    for (const auto& r : table.weapons) {
+        if (Marked(r.object, {"Sniper", "Grenade"})) continue;
+        SCOPED_TRACE(r.object);
+        auto& w = InHand(r.number);
+        // A magazine of one round is measured over its reloads.
+        const bool single = r.magazine == 1;
+        const int wanted = single ? 3 : r.magazine;
+        Script().Press("Fire");
+        int frame = 0, first = -1, last = -1, shots = 0;
+        int seen = Rounds(w);
+        while (frame < 60 * 30 && shots < wanted) {
+            Frames(1);
+            ++frame;
+            if (Rounds(w) < seen) {
+                if (first < 0) first = frame;
+                last = frame;
+                ++shots;
+            }
+            seen = Rounds(w);
+        }
+        Script().Release("Fire");
+        ASSERT_EQ(shots, wanted) << "held fire keeps firing";
+        perMinute[r.number] = 60.0 * 60.0 * (shots - 1) / (last - first);
+        // Weapons fired by their animation add up to a frame of their animation's turn-around.
+        const double nominal = 60.0 / (single ? std::max(r.delay, r.emptyReloadTime) : r.delay);
+        const double slack = Marked(r.object, {"Shotgun", "snniper", "CrossBow", "Revolver"}) ? 0.06 : 0.02;
+        EXPECT_NEAR(perMinute[r.number], nominal, nominal * slack);
+        Frames(60 * 6);  // the reload
+    }
+    EXPECT_GT(perMinute[8], perMinute[7] * 1.03) << "the carbine outpaces the M4";
+    EXPECT_GT(perMinute[9], perMinute[6] * 1.05) << "the AK outpaces the Scar";
+}
+
+// Every reload ends, also the unscoped sniper's, which waits for its animation; the magazine
+// is full, the reserve pays for it and the animation reports its end.
+TEST_F(BattleTest, EveryReloadEnds) {
+    for (const auto& r : table.weapons) {
+        if (r.reserve == 0) continue;  // the grenade stock is no magazine
+        SCOPED_TRACE(r.object);
+        auto& w = InHand(r.number);
+        WeaponReloadSystem& reload = *w.weaponReloadSystem;
+        const int spent = std::min(2, r.magazine);
+        reload.bulletCount = r.magazine - spent;
+        Script().Tap("Reload");
+        ASSERT_TRUE(StepUntil([&] { return reload.isReloading; }, 5));
+        EXPECT_FALSE(reload.finishReloading);
+        ASSERT_TRUE(StepUntil([&] { return !reload.isReloading && reload.finishReloading; }, 60 * 8))
+            << "the reload never ended";
+        EXPECT_EQ(reload.bulletCount, r.magazine);
+        EXPECT_EQ(reload.clipCount, r.reserve - spent);
+        EXPECT_TRUE(reload.check);
+        Frames(2);
+        EXPECT_FALSE(reload.isReloading) << "no second reload";
+    }
+}
+
+// The shotgun's reload takes the shell table's time for the shells it misses.
+TEST_F(BattleTest, ShotgunReloadTakesTheShellTablesTime) {
+    auto& w = InHand(4);
+    WeaponReloadSystem& reload = *w.weaponReloadSystem;
+    for (int missing : {1, 3, table.Number(4).magazine}) {
+        SCOPED_TRACE(missing);
+        reload.bulletCount = reload.maxBulletCount - missing;
+        Script().Tap("Reload");
+        ASSERT_TRUE(StepUntil([&] { return reload.isReloading; }, 5));
+        int frames = 0;
+        ASSERT_TRUE(StepUntil([&] { return ++frames, !reload.isReloading; }, 600));
+        const float expected = table.shotgunShellTimes[static_cast<size_t>(missing - 1)];
+        EXPECT_NEAR(frames / 60.0f, expected, 2.0f / 60);
+        Frames(5);
+    }
 }
 
 TEST_F(BattleTest, DroppedWeaponLiesInTheWorldAsItsOwnPickup) {
