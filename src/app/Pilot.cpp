@@ -17,7 +17,9 @@ namespace app {
 namespace {
 constexpr float kRad2Deg = sv::math::kRad2Deg;
 
-float YawOf(const sv::Vector3& d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+float YawOf(const sv::Vector3& d) {
+    return std::atan2(d.x, d.z) * kRad2Deg;
+}
 // Positive looks down, as the controller counts it.
 float PitchOf(const sv::Vector3& d) {
     const float len = glm::length(d);
@@ -52,7 +54,8 @@ bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& 
     // Nothing solid in between: the first thing along the line is part of that soldier.
     sv::RaycastHit hit;
     const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
-    if (!sv::Physics::Raycast(view.eye, d, hit, dist + 0.5f, mask, sv::QueryTriggerInteraction::Ignore)) return false;
+    if (!sv::Physics::Raycast(view.eye, d, hit, dist + 0.5f, mask, sv::QueryTriggerInteraction::Ignore))
+        return false;
     sv::Collider* c = hit.collider();
     return c && &c->object().transform().root() == &enemy.transform().root();
 }
@@ -165,12 +168,30 @@ void Pilot::Act(sv::Engine& engine) {
         Wander(engine, view, player->transform(), moveX, moveY, turnYaw);
     }
 
-    // Reload on an empty magazine while nobody is in the crosshair, or when dry.
+    lull_ = target ? 0.0f : lull_ + dt;
     if (WeaponReloadSystem* w = WeaponInHand(*player)) {
-        if (w->bulletCount <= 0 && w->clipCount > 0) {
+        const std::string& name = w->object().name();
+        // Reload when dry, and top up a used magazine when nothing has been in sight a while.
+        const bool dry = w->bulletCount <= 0;
+        const bool topUp =
+            lull_ >= s_.lullReload &&
+            static_cast<float>(w->bulletCount) < s_.lullReloadShare * static_cast<float>(w->maxBulletCount);
+        if ((dry || topUp) && w->clipCount > 0 && !w->isReloading) {
             keys.Tap("Reload");
+            ++reloadsAsked_;
             fire = false;
+            lull_ = 0;
         }
+        // A rocket needs room: nothing solid closer than the blast would reach back from.
+        if (fire && name.find("Launcher") != std::string::npos) {
+            const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
+            sv::RaycastHit hit;
+            if (sv::Physics::Raycast(view.eye, view.forward, hit, s_.blastMargin, mask,
+                                     sv::QueryTriggerInteraction::Ignore))
+                fire = false;
+        }
+        // The scoped sniper shoots on letting go: press, then let go on the next frame.
+        if (fire && name.find("Sniper") != std::string::npos && fireHeld_) fire = false;
     }
 
     // The look axes are in the controller's units: degrees per unit of sensitivity.
@@ -180,8 +201,11 @@ void Pilot::Act(sv::Engine& engine) {
     keys.SetAxis("Mouse Y", -turnPitch / sens);
     keys.SetAxis("Horizontal", moveX);
     keys.SetAxis("Vertical", moveY);
-    if (fire) keys.Press("Fire");
-    else keys.Release("Fire");
+    if (fire)
+        keys.Press("Fire");
+    else
+        keys.Release("Fire");
+    fireHeld_ = fire;
 }
 
 }  // namespace app

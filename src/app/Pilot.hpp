@@ -3,7 +3,10 @@
 // what lies on screen in clear sight, its own health and ammunition - and acts only through
 // the named axes and buttons of the input layer, like a person on the controls: it turns with
 // a human turn speed and aim error, walks the arena toward the fight, fires at enemies in
-// sight, reloads, and backs away into cover when hurt. Seeded: one seed, one match.
+// sight, reloads (when dry, and tops up in a lull), and backs away into cover when hurt. It
+// handles its weapon as the weapon asks: a scoped sniper fires on letting go of the button, so
+// it presses and lets go; a launcher it fires only with room for the blast. Seeded: one seed,
+// one match.
 #include <cstdint>
 #include <optional>
 
@@ -20,24 +23,28 @@ class Transform;
 namespace app {
 
 struct PilotSettings {
-    float turnSpeed = 220.0f;      // degrees per second at most
-    float aimError = 1.2f;         // degrees of wobble around the aim point
-    float fireCone = 3.0f;         // fires when the aim is this close to the target, degrees
-    float reactionSeconds = 0.25f; // from first sight to first shot
-    float viewDistance = 60.0f;    // metres it can make out an enemy
-    float hurtHealth = 35.0f;      // below this it backs off while enemies are in sight
+    float turnSpeed = 220.0f;       // degrees per second at most
+    float aimError = 1.2f;          // degrees of wobble around the aim point
+    float fireCone = 3.0f;          // fires when the aim is this close to the target, degrees
+    float reactionSeconds = 0.25f;  // from first sight to first shot
+    float viewDistance = 60.0f;     // metres it can make out an enemy
+    float hurtHealth = 35.0f;       // below this it backs off while enemies are in sight
+    float lullReload = 2.0f;        // seconds without a target before it tops up a used magazine
+    float lullReloadShare = 0.9f;   // ... when the magazine holds less than this share
+    float blastMargin = 8.0f;       // metres of free line it wants before firing a launcher
 };
 
 class Pilot {
-public:
+  public:
     Pilot(uint64_t seed, PilotSettings settings = {});
 
     // Decides this frame's input and writes it into the input layer; call before each Step.
     void Act(sv::Engine& engine);
 
     int framesWithTarget() const { return framesWithTarget_; }
+    int reloadsAsked() const { return reloadsAsked_; }
 
-private:
+  private:
     struct View {
         sv::Vector3 eye{0};
         sv::Vector3 forward{0, 0, 1};
@@ -61,6 +68,9 @@ private:
     float strafe_ = 0;
     float strafeTimer_ = 0;
     int framesWithTarget_ = 0;
+    int reloadsAsked_ = 0;
+    float lull_ = 0;         // seconds since a target was last in sight
+    bool fireHeld_ = false;  // what it held on the fire button last frame
 };
 
 }  // namespace app
