@@ -1,10 +1,11 @@
 // The weapons as the game builds them from its table, in a small battle: scripted fire at a
 // squad soldier kills it through the real ray cast, and the kill reaches the match.
-#include <cstdio>
 #include <map>
 
 #include "WeaponScene.hpp"
 #include "content/WeaponPrefabs.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Prefs.hpp"
 
 namespace {
 
@@ -134,7 +135,9 @@ TEST_F(BattleTest, HeldFireKeepsTheTablesRateAtSixtyFrames) {
     AddWall(40);
     std::map<int, double> perMinute;
     for (const auto& r : table.weapons) {
-        if (Marked(r.object, {"Sniper", "Grenade"})) continue;
+        if (Marked(r.object, {"Grenade"})) continue;
+        // The scoped sniper fires on letting go: pressed and let go in turn, frame by frame.
+        const bool scoped = Marked(r.object, {"Sniper"});
         SCOPED_TRACE(r.object);
         auto& w = InHand(r.number);
         // A magazine of one round is measured over its reloads.
@@ -144,6 +147,12 @@ TEST_F(BattleTest, HeldFireKeepsTheTablesRateAtSixtyFrames) {
         int frame = 0, first = -1, last = -1, shots = 0;
         int seen = Rounds(w);
         while (frame < 60 * 30 && shots < wanted) {
+            if (scoped) {
+                if (frame % 2 == 0)
+                    Script().Release("Fire");
+                else
+                    Script().Press("Fire");
+            }
             Frames(1);
             ++frame;
             if (Rounds(w) < seen) {
@@ -158,7 +167,7 @@ TEST_F(BattleTest, HeldFireKeepsTheTablesRateAtSixtyFrames) {
         perMinute[r.number] = 60.0 * 60.0 * (shots - 1) / (last - first);
         // Weapons fired by their animation add up to a frame of their animation's turn-around.
         const double nominal = 60.0 / (single ? std::max(r.delay, r.emptyReloadTime) : r.delay);
-        const double slack = Marked(r.object, {"Shotgun", "snniper", "CrossBow", "Revolver"}) ? 0.06 : 0.02;
+        const double slack = Marked(r.object, {"Shotgun", "niper", "CrossBow", "Revolver"}) ? 0.06 : 0.02;
         EXPECT_NEAR(perMinute[r.number], nominal, nominal * slack);
         Frames(60 * 6);  // the reload
     }
@@ -203,6 +212,41 @@ TEST_F(BattleTest, ShotgunReloadTakesTheShellTablesTime) {
         const float expected = table.shotgunShellTimes[static_cast<size_t>(missing - 1)];
         EXPECT_NEAR(frames / 60.0f, expected, 2.0f / 60);
         Frames(5);
+    }
+}
+
+// The loadout fills the inventory's slots by group; a saved slot that names no weapon a slot
+// can hold (the grenade, an unknown number) leaves that slot empty with a warning.
+TEST_F(BattleTest, LoadoutFillsTheSlotsAndRefusesWhatNoSlotHolds) {
+    struct Case {
+        int slots[3];
+        int backup, main0, main1;  // -1: empty
+        size_t warnings;
+    };
+    const Case cases[] = {{{1, 9, 13}, 1, 9, 13, 0},
+                          {{0, 15, 7}, 0, 7, -1, 1},
+                          {{2, 99, -4}, 2, -1, -1, 2},
+                          {{0, 2, 6}, 0, 6, -1, 0}};  // a second pistol finds no free backup slot
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slots[0] << "/" << c.slots[1] << "/" << c.slots[2]);
+        sv::Prefs& prefs = sv::PlayerPrefs();
+        prefs.SetInt("SelectedWeapon0", c.slots[0]);
+        prefs.SetInt("SelectedWeapon1", c.slots[1]);
+        prefs.SetInt("SelectedWeapon2", c.slots[2]);
+        sv::LogCapture log(sv::LogLevel::Warning);
+        content::FillInventoryFromLoadout(*inventory, set, prefs);
+        EXPECT_EQ(log.CountAt(sv::LogLevel::Warning), c.warnings);
+        ASSERT_EQ(inventory->inventoryGroups.size(), 2u);
+        auto record = [&](int n) { return n < 0 ? WeaponPtr() : set.records[static_cast<size_t>(n)]; };
+        const auto& backup = inventory->inventoryGroups[0];
+        const auto& main = inventory->inventoryGroups[1];
+        EXPECT_EQ(backup.name, "Backup");
+        EXPECT_EQ(main.name, "Main");
+        EXPECT_EQ(backup.weaponCompartment[0].weapon, record(c.backup));
+        EXPECT_EQ(main.weaponCompartment[0].weapon, record(c.main0));
+        EXPECT_EQ(main.weaponCompartment[1].weapon, record(c.main1));
+        EXPECT_EQ(backup.weaponCompartment[0].key, sv::KeyCode::Alpha1);
+        EXPECT_EQ(main.weaponCompartment[1].key, sv::KeyCode::Alpha3);
     }
 }
 
