@@ -194,6 +194,8 @@ std::shared_ptr<const sv::RuntimeAnimatorController> WeaponController(const Weap
     sv::AnimatorState empty;
     empty.name = "Empty Fire";
     empty.motion = AnimClip(r.object + "_EmptyFire", 0.25f, false);
+    // The scoped sniper's fire parameter is left to its animations: the dry click ends it.
+    if (scoped) empty.events = {{1.0f, "StopSniperFireAnimation", {}}};
     empty.transitions = {To("Idle", {}, true)};
 
     sv::AnimatorState reload;

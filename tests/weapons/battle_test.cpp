@@ -4,6 +4,7 @@
 
 #include "WeaponScene.hpp"
 #include "content/WeaponPrefabs.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Prefs.hpp"
 
@@ -110,6 +111,24 @@ TEST_F(BattleTest, EveryWeaponFiresInHand) {
         Frames(static_cast<int>(r.delay * 60) + 30);  // the shot's animation and delay run out
     }
     EXPECT_EQ(gm->Usedlauncher, 1);
+}
+
+// An empty scoped sniper clicks once per press and its dry-fire animation comes back to rest.
+TEST_F(BattleTest, EmptyScopedSniperClicksOncePerPress) {
+    auto& w = InHand(14);
+    w.weaponReloadSystem->bulletCount = 0;
+    w.weaponReloadSystem->clipCount = 0;
+    auto* animator = w.object().Get<sv::Animator>();
+    for (size_t press = 1; press <= 2; ++press) {
+        Script().Press("Fire");
+        Frames(10);
+        Script().Release("Fire");
+        Frames(100);  // past the delay, which also spaces the clicks
+        EXPECT_EQ(Played("DryFire"), press);
+        EXPECT_EQ(Played("AWM_Sniper_Shot"), 0u);
+        EXPECT_EQ(animator->GetInteger("Fire"), -1);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    }
 }
 
 // Held fire on a weapon fired by its animation repeats at the weapon's rate.
