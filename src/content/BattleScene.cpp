@@ -10,10 +10,12 @@
 #include "match/FloatingPoints.hpp"
 #include "match/HUDManager.hpp"
 #include "match/LevelStats.hpp"
+#include "match/MatchRules.hpp"
 #include "match/MultiplayerMode.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/GunSelection.hpp"
 #include "menus/MainMenuManager.hpp"
+#include "menus/PrefKeys.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -329,6 +331,9 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     // Spawn-point groups. The player spawns carry the chapter's levels; in endless they are
     // the difficulty tiers.
     const bool endless = MainMenuManager::otherModNum == 2;
+    // The levels are those of the chosen level's chapter, even when it is played in another arena.
+    const int chapter =
+        match::ChapterOfLevel(sv::PlayerPrefs().GetInt(menus::prefkey::LastPlayedLevel), environment);
     auto& playerSpawns = sv::CreateObject("PlayerSpawnPositions");
     for (size_t i = 0; i < env.playerSpawns.size(); ++i) {
         auto& s = sv::CreateObject("Level" + std::to_string(i + 1), &playerSpawns.transform());
@@ -337,7 +342,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
         auto& stats = s.AddComponent<LevelStats>();
         const size_t n = i % LevelTable::kLevelsPerChapter;
         if (endless) data.levels.endless[n].ApplyTo(stats);
-        else data.levels.chapters[static_cast<size_t>(environment - 1)][n].ApplyTo(stats);
+        else data.levels.chapters[static_cast<size_t>(chapter - 1)][n].ApplyTo(stats);
     }
     auto& enemySpawns = sv::CreateObject("EnemySpawnPoints");
     for (size_t i = 0; i < env.enemySpawns.size(); ++i)

@@ -29,16 +29,19 @@ protected:
         gm->painSfx = {sv::AudioClip::Create("pain_1", 0.5f)};
         painSource = &pain;
 
-        sv::Prefab p{"Player", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& root) {
-                         root.AddComponent<sv::CharacterController>();
-                         sv::CreateObject("Camera", &root.transform()).transform().SetLocalPosition({0, 1.6f, 0});
-                         root.AddComponent<sv::FirstPersonController>();
-                         auto& kc = root.AddComponent<sv::KillCamera>();
-                         auto& h = root.AddComponent<PlayerHealth>();
-                         h.killCamera = &kc;
-                         h.fallDamages = {{3.0f, 6.0f, 15}, {5.0f, 8.0f, 20}};
-                         h.regenerationSettings = {1.0f, 1, 5.0f};
-                     }};
+        sv::Prefab p{
+            "Player", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& root) {
+                root.AddComponent<sv::CharacterController>();
+                sv::CreateObject("Camera", &root.transform()).transform().SetLocalPosition({0, 1.6f, 0});
+                root.AddComponent<sv::FirstPersonController>();
+                auto& kc = root.AddComponent<sv::KillCamera>();
+                kc.playerModel =
+                    sv::Prefab{"Body", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject&) {}};
+                auto& h = root.AddComponent<PlayerHealth>();
+                h.killCamera = &kc;
+                h.fallDamages = {{3.0f, 6.0f, 15}, {5.0f, 8.0f, 20}};
+                h.regenerationSettings = {1.0f, 1, 5.0f};
+            }};
         auto& player = world().Spawn(p, sv::Vector3(0, 0.1f, 0), sv::math::kIdentity);
         health = player.Get<PlayerHealth>();
         fps = player.Get<sv::FirstPersonController>();
@@ -90,6 +93,49 @@ TEST_F(PlayerHealthTest, RegenerationWaitsForQuietThenStepsToFull) {
     health->TakeDamage(DamageInfo(1));
     Frames(2);
     EXPECT_TRUE(health->regCall) << "a later hit starts a new regeneration";
+}
+
+// Killed in either phase of a running regeneration (waiting for quiet, or between two steps):
+// the dead never heal, and a respawn regenerates afresh.
+TEST_F(PlayerHealthTest, KilledWhileRegeneratingStaysDeadUntilRespawned) {
+    for (const int quietFrames : {2 * 60, 6 * 60 + 30}) {
+        health->SetHealth(health->MaxHealth());
+        Frames(2);
+        health->TakeDamage(DamageInfo(40));
+        Frames(quietFrames);
+        ASSERT_TRUE(health->regCall);
+        health->TakeDamage(DamageInfo(health->health));
+        for (int f = 0; f < 60 * 30; ++f) {
+            engine->Step();
+            ASSERT_EQ(health->health, 0) << "revived " << f << " frames after death";
+        }
+        EXPECT_FALSE(health->regCall) << "the routine ended with the player";
+        EXPECT_TRUE(fps->movementLocked());
+        health->SetHealth(50);  // a respawn
+        Frames(60 * 7);
+        EXPECT_FALSE(fps->movementLocked());
+        EXPECT_GT(health->health, 50) << "the respawned player regenerates again";
+    }
+}
+
+// Dead, the controller leaves the camera to the kill camera: it rises over the body, which
+// lies where the player fell.
+TEST_F(PlayerHealthTest, TheKillCameraViewIsNotUndoneByTheController) {
+    sv::Transform& player = health->transform();
+    player.SetPosition({6, 0.1f, -4});
+    Frames(5);
+    const sv::Vector3 fell = player.position();
+    health->TakeDamage(DamageInfo(100));
+    Frames(60 * 4);
+    sv::SceneObject* body = health->killCamera->body.get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(glm::distance(body->transform().position(), fell), 0.01f);
+    const sv::Transform& cam = *health->killCamera->cameraTransform();
+    EXPECT_GT(cam.position().y, fell.y + health->killCamera->riseHeight - 0.2f);
+    fps->AddLook(30, 10);  // aim assist or recoil while dead changes nothing
+    const sv::Quaternion before = cam.rotation();
+    Frames(1);
+    EXPECT_GT(std::abs(glm::dot(cam.rotation(), before)), 0.999f);
 }
 
 TEST_F(PlayerHealthTest, FallBandsAreStrictAndOverlapping) {
