@@ -293,6 +293,7 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     };
 
     auto& kill = player.AddComponent<sv::KillCamera>();
+    kill.offWhilePlaying = {sv::Ref<sv::Component>(&wc)};
     kill.playerModel = sv::Prefab{"PlayerBody", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& body) {
                                       auto mat = std::make_shared<sv::Material>("PlayerBody");
                                       mat->color = {0.3f, 0.35f, 0.45f, 1};

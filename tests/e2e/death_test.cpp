@@ -12,6 +12,7 @@
 #include "platform/input/InputSystem.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/kits/fps/KillCamera.hpp"
+#include "platform/render/Camera.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/TestWorld.hpp"
 
@@ -102,6 +103,10 @@ TEST_P(DeathInBattle, TheDeadStayDeadUnderTheKillCamera) {
     EXPECT_LT(Flat(eye.position(), fell), kill->backDistance + 0.3f);
     EXPECT_GT(eye.position().y - body->transform().position().y, kill->riseHeight - 0.3f);
     EXPECT_GT(glm::dot(eye.forward(), sv::math::Normalized(toBody)), 0.97f) << "the view looks at the body";
+    // No weapon floats in front of the fallen body.
+    sv::Transform* weaponCamera = player.Find("MainCamera/WeaponCamera");
+    ASSERT_NE(weaponCamera, nullptr);
+    EXPECT_FALSE(weaponCamera->object().Get<sv::Camera>()->enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DeathInBattle, ::testing::Values(0, 2),

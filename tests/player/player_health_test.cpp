@@ -8,6 +8,7 @@
 #include "platform/kits/fps/KillCamera.hpp"
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/TestWorld.hpp"
 
@@ -60,6 +61,12 @@ protected:
 };
 
 TEST_F(PlayerHealthTest, DamageClampsAtZeroAndDeathLocksUntilRevived) {
+    // What the death view switches off comes back on at revival; what was off stays off.
+    sv::Transform* cam = health->transform().Find("Camera");
+    auto& weaponView = cam->object().AddComponent<sv::Camera>();
+    auto& spareView = cam->object().AddComponent<sv::Camera>();
+    spareView.SetEnabled(false);
+    health->killCamera->offWhilePlaying = {sv::Ref<sv::Component>(&weaponView), sv::Ref<sv::Component>(&spareView)};
     health->TakeDamage(DamageInfo(100));
     EXPECT_EQ(health->health, 0);
     EXPECT_EQ(damageEvents, 1);
@@ -71,10 +78,13 @@ TEST_F(PlayerHealthTest, DamageClampsAtZeroAndDeathLocksUntilRevived) {
     EXPECT_TRUE(fps->movementLocked());
     EXPECT_TRUE(health->killCamera->playing());
     EXPECT_TRUE(health->isStarting);
+    EXPECT_FALSE(weaponView.enabled());
     health->SetHealth(health->MaxHealth());  // a respawn
     Frames(1);
     EXPECT_FALSE(fps->movementLocked());
     EXPECT_FALSE(health->killCamera->playing());
+    EXPECT_TRUE(weaponView.enabled());
+    EXPECT_FALSE(spareView.enabled());
     EXPECT_FALSE(health->isStarting);
 }
 
