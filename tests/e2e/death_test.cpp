@@ -12,6 +12,7 @@
 #include "platform/input/InputSystem.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/kits/fps/KillCamera.hpp"
+#include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/render/Camera.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/TestWorld.hpp"
@@ -52,11 +53,24 @@ TEST_P(DeathInBattle, TheDeadStayDeadUnderTheKillCamera) {
     sv::Transform& eye = *player.Find("MainCamera");
     if (!endless) gm->LevelTotalTime = 600;  // the clock is not what ends this match
 
+    // Until the killing shot nobody else shoots, so the test alone decides what health does;
+    // afterwards the arena plays on as it would.
+    auto noEnemies = [&] {
+        for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
+            if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
+    };
+    auto quietFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            noEnemies();
+            engine->Step();
+        }
+    };
+
     // Walk away from where the match placed the player.
     const sv::Vector3 spawn = player.position();
     sv::Input().scripted().SetAxis("Vertical", 1);
     sv::Input().scripted().SetAxis("Horizontal", 0.4f);
-    Frames(120);
+    quietFrames(120);
     sv::Input().scripted().Clear();
     ASSERT_GT(Flat(player.position(), spawn), 2.0f) << "the walk went nowhere";
     ASSERT_GE(health->health, 1) << "killed on the walk";
@@ -64,7 +78,12 @@ TEST_P(DeathInBattle, TheDeadStayDeadUnderTheKillCamera) {
     // Hurt, then left alone until regeneration is stepping health up again.
     health->TakeDamage(DamageInfo(30));
     const int hurt = health->health;
-    ASSERT_TRUE(StepUntil([&] { return health->health > hurt + 1 || health->health < hurt; }, 60 * 12));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            noEnemies();
+            return health->health > hurt + 1;
+        },
+        60 * 12));
     ASSERT_TRUE(health->regCall);
     ASSERT_FALSE(gm->levelFinished);
 
