@@ -208,7 +208,7 @@ Prefs::ParseResult Prefs::ParseKeepingGoodKeys(std::string_view text) {
 
 std::map<std::string, Prefs::Value, std::less<>> Prefs::Parse(std::string_view text) {
     ParseResult r = ParseKeepingGoodKeys(text);
-    if (!r.dropped.empty()) throw std::runtime_error("bad entry for key " + r.dropped.front());
+    if (!r.dropped.empty()) throw std::runtime_error("malformed key " + r.dropped.front());
     return std::move(r.values);
 }
 
