@@ -10,6 +10,7 @@
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/input/InputSystem.hpp"
+#include "platform/kits/DamageEvents.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/kits/fps/KillCamera.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
@@ -96,10 +97,13 @@ TEST_P(DeathInBattle, TheDeadStayDeadUnderTheKillCamera) {
     EXPECT_TRUE(gm->preLevelFailedPanel->activeSelf());
     EXPECT_TRUE(fps->movementLocked());
 
-    // The rest of the match, a minute: nothing brings the player back.
+    // The rest of the match, a minute: nothing brings the player back, and once a volley already
+    // under way has ended, no enemy fights the dead.
+    int hitsBefore = -1;
     bool failedShown = false;
     int aliveFrames = 0, unlockedFrames = 0;
     for (int f = 0; f < 60 * 60; ++f) {
+        if (f == 60 * 2) hitsBefore = sv::DamageEvents::Current().damageEventCount();
         engine->Step();
         if (health->health != 0) ++aliveFrames;
         if (!fps->movementLocked()) ++unlockedFrames;
@@ -107,6 +111,7 @@ TEST_P(DeathInBattle, TheDeadStayDeadUnderTheKillCamera) {
     }
     EXPECT_EQ(aliveFrames, 0);
     EXPECT_EQ(unlockedFrames, 0);
+    EXPECT_EQ(sv::DamageEvents::Current().damageEventCount(), hitsBefore);
     EXPECT_FALSE(health->regCall) << "the regeneration routine ended with the player";
     EXPECT_TRUE(failedShown);
     EXPECT_TRUE(gm->FailedPanel->activeSelf());
