@@ -14,22 +14,62 @@ def lerp(a, b, t):
     return a + (b - a) * t
 
 
-def level(chapter, lvl):
-    g = (chapter - 1) * 20 + lvl
-    t = (g - 1) / 99.0                      # 0 at the first level, 1 at the last
-    within = (lvl - 1) / 19.0               # position inside the chapter
-    kills = 3 + round(lerp(0, 17, t)) + (1 if lvl % 5 == 0 else 0)   # every fifth level is a push
-    per_kill = lerp(45.0, 28.0, t)          # seconds allowed per kill shrink over the campaign
-    total_time = int(round((60 + kills * per_kill) / 10.0) * 10)
+# In a campaign match the enemies created after kills 5, 10, 15 and 20 take the shooting values
+# of the chapter's levels 2, 3, 4 and 5 (the match manager's difficulty reload). Those four
+# levels therefore hold the chapter's reinforcement tiers: tier 1 is as hard as the chapter's
+# last level opens, and each later tier is TIER_STEP harder again, so no level of the chapter
+# gets easier when its reinforcements come. Played as levels of their own they are short
+# skirmishes (VETERAN_KILLS kills, won before any reload) against the chapter's best shots.
+TIER_LEVELS = (2, 3, 4, 5)
+TIER_STEP = 0.03          # each tier: spread and volley gap 3 % below the tier before
+VETERAN_KILLS = 5
+
+
+def opening(g):
+    """Spread, volley gap and volley size of the enemies a level opens with (its first 5 kills)."""
+    t = (g - 1) / 99.0
+    chapter, lvl = (g - 1) // 20 + 1, (g - 1) % 20 + 1
+    within = (lvl - 1) / 19.0
     # Each chapter starts a little easier than the previous one ended, then climbs past it.
-    accuracy = round(lerp(0.11, 0.035, t) + 0.01 * (1 - within) * (chapter > 1), 3)
-    fire_rate = round(lerp(1.3, 0.45, t) + 0.1 * (1 - within) * (chapter > 1), 2)
+    accuracy = lerp(0.11, 0.035, t) + 0.01 * (1 - within) * (chapter > 1)
+    fire_rate = lerp(1.3, 0.45, t) + 0.1 * (1 - within) * (chapter > 1)
     if g <= 10:
         mode = 1          # one or two shots a volley
-    elif g <= 60:
+    elif g <= 80:
         mode = 2
     else:
         mode = 3 if lvl % 2 == 0 else 2
+    return accuracy, fire_rate, mode
+
+
+def tier(chapter, k):
+    """Shooting values of reinforcement tier k (1..4) of a chapter."""
+    last = (chapter - 1) * 20 + 20
+    accuracy, fire_rate, _ = opening(last)
+    harder = (1 - TIER_STEP) ** (k - 1)
+    mode = 3 if chapter >= 5 else 2
+    return accuracy * harder, fire_rate * harder, mode
+
+
+def kills_of(g):
+    t = (g - 1) / 99.0
+    lvl = (g - 1) % 20 + 1
+    if lvl in TIER_LEVELS:
+        return VETERAN_KILLS
+    return 3 + round(lerp(0, 17, t)) + (1 if lvl % 5 == 0 else 0)   # every fifth level is a push
+
+
+def level(chapter, lvl):
+    g = (chapter - 1) * 20 + lvl
+    t = (g - 1) / 99.0                      # 0 at the first level, 1 at the last
+    kills = kills_of(g)
+    per_kill = lerp(45.0, 28.0, t)          # seconds allowed per kill shrink over the campaign
+    total_time = int(round((60 + kills * per_kill) / 10.0) * 10)
+    if lvl in TIER_LEVELS:
+        accuracy, fire_rate, mode = tier(chapter, TIER_LEVELS.index(lvl) + 1)
+    else:
+        accuracy, fire_rate, mode = opening(g)
+    accuracy, fire_rate = round(accuracy, 3), round(fire_rate, 2)
     rec = {
         "level": lvl,
         "LevelTotalTime": total_time,
@@ -60,7 +100,7 @@ def level(chapter, lvl):
         elif c == "ChanllengeTime":
             rec[c] = float(int(total_time * 0.6))
         elif c == "WinHealth":
-            rec[c] = int(lerp(40, 75, t) // 5 * 5)
+            rec[c] = int(round(lerp(40, 75, t) / 5) * 5)   # 40 at the start, 75 at the end
         elif c == "UseGrenades":
             rec[c] = 1 + (g > 60)
         elif c == "UseMedKit":
@@ -82,6 +122,22 @@ def endless_tier(tier):
     }
 
 
+def check_reload(chapters):
+    """No level gets easier when the reload hands its later enemies a tier's values."""
+    for ch in chapters:
+        levels = ch["levels"]
+        tiers = [levels[n - 1] for n in TIER_LEVELS]
+        for rec in levels:
+            prev = rec
+            for k, tier_rec in enumerate(tiers, start=1):
+                if rec["LevelTotalEnemies"] <= 5 * k:
+                    break
+                for field in ("EnemyBulletAccuracy", "FireRate"):
+                    assert tier_rec[field] <= prev[field], (ch["chapter"], rec["level"], k, field)
+                assert tier_rec["BulletMode"] >= max(prev["BulletMode"], 1), (ch["chapter"], rec["level"], k)
+                prev = tier_rec
+
+
 def main():
     doc = {
         "format": "sarvorak-levels",
@@ -89,6 +145,7 @@ def main():
         "chapters": [{"chapter": c, "levels": [level(c, l) for l in range(1, 21)]} for c in range(1, 6)],
         "endless": [endless_tier(i) for i in range(20)],
     }
+    check_reload(doc["chapters"])
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "data", "levels.json")
     with open(out, "w") as f:

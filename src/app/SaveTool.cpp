@@ -133,8 +133,9 @@ bool ReadStars(const fs::path& dir, StarsFile& f, std::string& problem) {
 
 int DamagedPrefs(std::ostream& err, const fs::path& path, const std::string& problem) {
     err << "sarvorak save: the preferences file " << path.string() << " is damaged (" << problem << ").\n"
-        << "It was left as it is. The game keeps it under another name at its next start and begins\n"
-        << "from the default settings; restore a backup over it first if you have one.\n";
+        << "It was left as it is. At its next start the game keeps a copy under another name; it goes on\n"
+        << "with every key it can still read (none, if the file cannot be read at all) and defaults for\n"
+        << "the rest. Restore a backup over it first if you have one.\n";
     return kFailed;
 }
 

@@ -10,10 +10,12 @@
 #include "match/FloatingPoints.hpp"
 #include "match/HUDManager.hpp"
 #include "match/LevelStats.hpp"
+#include "match/MatchRules.hpp"
 #include "match/MultiplayerMode.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/GunSelection.hpp"
 #include "menus/MainMenuManager.hpp"
+#include "menus/PrefKeys.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -301,6 +303,7 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     };
 
     auto& kill = player.AddComponent<sv::KillCamera>();
+    kill.offWhilePlaying = {sv::Ref<sv::Component>(&wc)};
     kill.playerModel = sv::Prefab{"PlayerBody", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& body) {
                                       auto mat = std::make_shared<sv::Material>("PlayerBody");
                                       mat->color = {0.3f, 0.35f, 0.45f, 1};
@@ -339,6 +342,9 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     // Spawn-point groups. The player spawns carry the chapter's levels; in endless they are
     // the difficulty tiers.
     const bool endless = MainMenuManager::otherModNum == 2;
+    // The levels are those of the chosen level's chapter, even when it is played in another arena.
+    const int chapter =
+        match::ChapterOfLevel(sv::PlayerPrefs().GetInt(menus::prefkey::LastPlayedLevel), environment);
     auto& playerSpawns = sv::CreateObject("PlayerSpawnPositions");
     for (size_t i = 0; i < env.playerSpawns.size(); ++i) {
         auto& s = sv::CreateObject("Level" + std::to_string(i + 1), &playerSpawns.transform());
@@ -347,7 +353,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
         auto& stats = s.AddComponent<LevelStats>();
         const size_t n = i % LevelTable::kLevelsPerChapter;
         if (endless) data.levels.endless[n].ApplyTo(stats);
-        else data.levels.chapters[static_cast<size_t>(environment - 1)][n].ApplyTo(stats);
+        else data.levels.chapters[static_cast<size_t>(chapter - 1)][n].ApplyTo(stats);
     }
     auto& enemySpawns = sv::CreateObject("EnemySpawnPoints");
     for (size_t i = 0; i < env.enemySpawns.size(); ++i)

@@ -244,7 +244,8 @@ void GameManager::FrameMatch() {
     const float dt = sv::Time().FrameTime();
     if (!endlessMode) {
         if (LevelTotalTime > 0.1f) {
-            LevelTotalTime -= dt;
+            // A long frame must not carry the clock below zero before the time-out frame.
+            LevelTotalTime = std::max(0.0f, LevelTotalTime - dt);
         } else {
             TimeOut();
         }
@@ -312,21 +313,22 @@ void GameManager::Victory() {
         t.usedSRS = UsedSRS;
         TotalStars = match::CountStars(*s, t);
     }
-    // 3. Chapter progress.
-    const int active = sv::engine().scenes.ActiveIndex();
-    const std::string envKey = menus::prefkey::Env(active - 1);
+    // 3. Chapter progress. The record is the played level's: its chapter comes from its global
+    // number, so a level started directly in another arena never writes that arena's chapter.
+    const int lastPlayed = prefs.GetInt(menus::prefkey::LastPlayedLevel);
+    const int chapter = match::ChapterOfLevel(lastPlayed, sv::engine().scenes.ActiveIndex() - 1);
+    const std::string envKey = menus::prefkey::Env(chapter);
     const int env = prefs.GetInt(envKey);
     const int raised = match::RaisedEnv(levelNum, env);
     if (raised != env) prefs.SetInt(envKey, raised);
     // 4. Stars file, only when better.
-    const int lastPlayed = prefs.GetInt(menus::prefkey::LastPlayedLevel);
     if (auto* dp = DataPersistance::instance.get()) {
         const int index = lastPlayed - 1;
         if (index >= 0 && index < 100 && dp->LoadData(index) < TotalStars) dp->SaveData(index, TotalStars);
     }
     // 5. The chapter's last level opens the next chapter.
     if (levelNum == 20) {
-        prefs.SetString(menus::prefkey::Chap(active), "Unlocked");
+        prefs.SetString(menus::prefkey::Chap(chapter + 1), "Unlocked");
         if (lastPlayed <= 99) prefs.SetInt(menus::prefkey::LastPlayedLevel, lastPlayed + 1);
     }
     // 6. Coins.
@@ -423,6 +425,12 @@ void GameManager::Announcements_() {
             AnnoucementTime = 0;
             Schedule("PlayAnnouncementSound", 1.5f);
         } else {
+            // Too slow (the third kill came in the frame the window closed): the window starts
+            // over, or it would never reopen and no later streak could be announced.
+            if (AnnoucementTime > 30) {
+                EnemyKills = 0;
+                AnnoucementTime = 0;
+            }
             SingleAnnouncementTime = 0;
             loneFighterTest = false;
         }

@@ -17,6 +17,7 @@ std::string FormatF0(double v) {
 }
 
 std::string ClockText(float secondsLeft) {
+    if (!(secondsLeft > 0)) secondsLeft = 0;
     const double minutes = std::floor(secondsLeft / 60.0f);
     const double seconds = std::fmod(static_cast<double>(secondsLeft), 60.0);
     auto part = [](double v) {
@@ -52,6 +53,11 @@ int CountStars(const LevelStats& l, const MatchTally& t) {
     if (l.UseLaunchers > 0 && t.usedLauncher >= l.UseLaunchers) ++stars;
     if (l.UseSRS > 0 && t.usedSRS >= l.UseSRS) ++stars;
     return stars;
+}
+
+int ChapterOfLevel(int globalLevel, int otherwise) {
+    if (globalLevel < 1 || globalLevel > 100) return otherwise;
+    return (globalLevel - 1) / 20 + 1;
 }
 
 int RaisedEnv(int levelNum, int savedEnv) {

@@ -11,7 +11,8 @@ namespace match {
 int LevelNumberFromGlobal(int globalLevel);
 
 // "mm:ss": minutes floored, seconds rounded to the nearest whole number (half away from
-// zero), each with a leading 0 below 10. 59.6 s reads "00:60", 9 s reads "00:09".
+// zero), each with a leading 0 below 10. 59.6 s reads "00:60", 9 s reads "00:09"; no time
+// left (or less) reads "00:00".
 std::string ClockText(float secondsLeft);
 
 // Coins for a decided match.
@@ -41,6 +42,9 @@ struct MatchTally {
 };
 // 1 for the win plus one per challenge the level sets (value above 0) and the player met.
 int CountStars(const LevelStats& level, const MatchTally& tally);
+
+// Chapter 1..5 of a global level number 1..100; any other number gives `otherwise`.
+int ChapterOfLevel(int globalLevel, int otherwise);
 
 // New value of the chapter's highest unlocked level after winning levelNum (1..20).
 int RaisedEnv(int levelNum, int savedEnv);

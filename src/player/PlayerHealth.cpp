@@ -32,12 +32,19 @@ void PlayerHealth::BuildDeathBody() {
     if (!kc->playerModel.valid() || !cam) return;
     sv::Transform* under = cam->parent() ? cam->parent()->parent() : nullptr;
     auto& body = sv::Spawn(kc->playerModel, under);
-    // The body lies where the player stood, as the model was placed.
-    body.transform().SetLocalPosition(transform().position());
-    body.transform().SetLocalRotation(transform().rotation());
     kc->body = &body;
+    PlaceDeathBody();
     cam->SetLocalRotation(camRotAtStart);
     body.SetActive(false);
+}
+
+void PlayerHealth::PlaceDeathBody() {
+    sv::KillCamera* kc = killCamera.get();
+    sv::SceneObject* body = kc ? kc->body.get() : nullptr;
+    if (!body) return;
+    // World pose, whatever the body hangs under: it lies where the player stands now.
+    body->transform().SetPosition(transform().position());
+    body->transform().SetRotation(transform().rotation());
 }
 
 void PlayerHealth::TakeDamage(const DamageInfo& info) {
@@ -56,6 +63,8 @@ void PlayerHealth::HealthHandler() {
     if (health <= 0) {
         OnDead();
         if (auto* c = controller.get()) c->SetMovementLock(true);
+        // The body was built at creation or the last revival; it falls where the player fell.
+        if (!isStarting) PlaceDeathBody();
         if (auto* kc = killCamera.get()) kc->Play();
         isStarting = true;
     } else if (isStarting) {
@@ -84,14 +93,20 @@ sv::Routine PlayerHealth::Regenerate(RegenirationSettings s) {
         do {
             remembered = static_cast<float>(health);
             co_await sv::Seconds(s.time);
+            if (health <= 0) break;
         } while (static_cast<float>(health) != remembered);
+        // The dead never heal: the routine ends, and a revival starts a fresh one.
+        if (health <= 0) {
+            regCall = false;
+            co_return;
+        }
         // Regenerating, a step at a time, while nothing else changes health.
         for (;;) {
             // A step never carries health past full, so the routine always ends there.
             health = std::min(health + s.value, std::max(maxHealth, health));
             remembered = static_cast<float>(health);
             co_await sv::Seconds(s.interval);
-            if (health >= maxHealth) {
+            if (health <= 0 || health >= maxHealth) {
                 regCall = false;
                 co_return;
             }

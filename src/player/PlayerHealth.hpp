@@ -1,6 +1,7 @@
 #pragma once
 // The player's hit points: damage from shots, blasts and falls, regeneration after a quiet
-// spell, death (movement lock and the kill camera) and revival when health comes back.
+// spell (never while dead), death (movement lock and the kill camera over the body where the
+// player fell) and revival when health comes back.
 #include <functional>
 #include <vector>
 
@@ -68,5 +69,6 @@ public:
 
 private:
     void BuildDeathBody();
+    void PlaceDeathBody();
     sv::Routine Regenerate(RegenirationSettings settings);
 };

@@ -66,3 +66,22 @@ TEST(LevelTableTest, BadEntriesNameFileEntryAndFault) {
     EXPECT_THROW(content::ParseLevelTable("{", "levels.json"), content::DataError);
     EXPECT_THROW(content::LoadLevelTable("/nonexistent/levels.json"), content::DataError);
 }
+
+// After kills 5, 10, 15 and 20 a campaign match hands new enemies the shooting values of the
+// chapter's levels 2 to 5: in the shipped table those reinforcements never shoot worse than
+// what the level opened with, nor than the tier before them.
+TEST(LevelTableTest, ShippedReinforcementsNeverEaseALevel) {
+    const auto table = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");
+    for (int c = 1; c <= 5; ++c)
+        for (int l = 1; l <= 20; ++l) {
+            const auto* before = &table.Level(c, l);
+            const int kills = before->LevelTotalEnemies;
+            for (int tier = 1; tier <= 4 && kills > tier * 5; ++tier) {
+                const auto& next = table.Level(c, tier + 1);
+                EXPECT_LE(next.EnemyBulletAccuracy, before->EnemyBulletAccuracy) << c << "-" << l << " tier " << tier;
+                EXPECT_LE(next.FireRate, before->FireRate) << c << "-" << l << " tier " << tier;
+                EXPECT_GE(std::max(next.BulletMode, 1), std::max(before->BulletMode, 1)) << c << "-" << l;
+                before = &next;
+            }
+        }
+}

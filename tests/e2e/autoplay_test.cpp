@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
@@ -101,5 +103,36 @@ TEST(Autoplay, EndlessEndsWithThePlayersDeathAndItsPayOut) {
     const int gained = m.summary["coins_after"].get<int>() - m.summary["coins_before"].get<int>();
     // The death pay-out (70 a kill, 35 a headshot), plus any coins picked up on the way.
     EXPECT_GE(gained, kills * 70 + heads * 35);
+    std::filesystem::remove_all(dir);
+}
+
+// A level started directly in another chapter's arena: only the arena changes; the win goes on
+// the level's own star and its own chapter's progress.
+TEST(Autoplay, ALevelInAnotherArenaKeepsItsOwnRecord) {
+    auto dir = svtest::MakeTempFolder("sv-e2e-env");
+    PlayedMatch m = Autoplay("--mode campaign --level 1 --env 3 --seed 1", dir);
+    ASSERT_EQ(m.status, 0);
+    ASSERT_EQ(m.summary["result"], "won") << m.summary.dump();
+    EXPECT_EQ(m.summary["environment"], 3);
+    auto show = svtest::RunCommand(std::string(SV_BINARY) + " save show --data-dir " + dir.string());
+    ASSERT_EQ(show.status, 0);
+    auto keyLine = [&](const std::string& key) {
+        std::istringstream in(show.out);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string name, type, value;
+            if (words >> name >> type >> value && name == key) return type + " " + value;
+        }
+        return std::string("absent");
+    };
+    EXPECT_EQ(keyLine("Env1"), "int 2") << show.out;
+    EXPECT_EQ(keyLine("Env3"), "int 1") << "the arena's chapter is untouched\n" << show.out;
+    auto stars = svtest::RunCommand(std::string(SV_BINARY) + " save stars --data-dir " + dir.string());
+    ASSERT_EQ(stars.status, 0);
+    std::istringstream in(stars.out);
+    std::vector<int> all{std::istream_iterator<int>(in), std::istream_iterator<int>()};
+    ASSERT_EQ(all.size(), 100u) << stars.out;
+    EXPECT_EQ(all[0], m.summary["stars"].get<int>());
+    EXPECT_EQ(all[40], 0) << "chapter 3's level 1 was not played";
     std::filesystem::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include "platform/kits/fps/KillCamera.hpp"
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/TestWorld.hpp"
 
@@ -29,16 +30,19 @@ protected:
         gm->painSfx = {sv::AudioClip::Create("pain_1", 0.5f)};
         painSource = &pain;
 
-        sv::Prefab p{"Player", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& root) {
-                         root.AddComponent<sv::CharacterController>();
-                         sv::CreateObject("Camera", &root.transform()).transform().SetLocalPosition({0, 1.6f, 0});
-                         root.AddComponent<sv::FirstPersonController>();
-                         auto& kc = root.AddComponent<sv::KillCamera>();
-                         auto& h = root.AddComponent<PlayerHealth>();
-                         h.killCamera = &kc;
-                         h.fallDamages = {{3.0f, 6.0f, 15}, {5.0f, 8.0f, 20}};
-                         h.regenerationSettings = {1.0f, 1, 5.0f};
-                     }};
+        sv::Prefab p{
+            "Player", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& root) {
+                root.AddComponent<sv::CharacterController>();
+                sv::CreateObject("Camera", &root.transform()).transform().SetLocalPosition({0, 1.6f, 0});
+                root.AddComponent<sv::FirstPersonController>();
+                auto& kc = root.AddComponent<sv::KillCamera>();
+                kc.playerModel =
+                    sv::Prefab{"Body", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject&) {}};
+                auto& h = root.AddComponent<PlayerHealth>();
+                h.killCamera = &kc;
+                h.fallDamages = {{3.0f, 6.0f, 15}, {5.0f, 8.0f, 20}};
+                h.regenerationSettings = {1.0f, 1, 5.0f};
+            }};
         auto& player = world().Spawn(p, sv::Vector3(0, 0.1f, 0), sv::math::kIdentity);
         health = player.Get<PlayerHealth>();
         fps = player.Get<sv::FirstPersonController>();
@@ -57,6 +61,12 @@ protected:
 };
 
 TEST_F(PlayerHealthTest, DamageClampsAtZeroAndDeathLocksUntilRevived) {
+    // What the death view switches off comes back on at revival; what was off stays off.
+    sv::Transform* cam = health->transform().Find("Camera");
+    auto& weaponView = cam->object().AddComponent<sv::Camera>();
+    auto& spareView = cam->object().AddComponent<sv::Camera>();
+    spareView.SetEnabled(false);
+    health->killCamera->offWhilePlaying = {sv::Ref<sv::Component>(&weaponView), sv::Ref<sv::Component>(&spareView)};
     health->TakeDamage(DamageInfo(100));
     EXPECT_EQ(health->health, 0);
     EXPECT_EQ(damageEvents, 1);
@@ -68,10 +78,13 @@ TEST_F(PlayerHealthTest, DamageClampsAtZeroAndDeathLocksUntilRevived) {
     EXPECT_TRUE(fps->movementLocked());
     EXPECT_TRUE(health->killCamera->playing());
     EXPECT_TRUE(health->isStarting);
+    EXPECT_FALSE(weaponView.enabled());
     health->SetHealth(health->MaxHealth());  // a respawn
     Frames(1);
     EXPECT_FALSE(fps->movementLocked());
     EXPECT_FALSE(health->killCamera->playing());
+    EXPECT_TRUE(weaponView.enabled());
+    EXPECT_FALSE(spareView.enabled());
     EXPECT_FALSE(health->isStarting);
 }
 
@@ -90,6 +103,49 @@ TEST_F(PlayerHealthTest, RegenerationWaitsForQuietThenStepsToFull) {
     health->TakeDamage(DamageInfo(1));
     Frames(2);
     EXPECT_TRUE(health->regCall) << "a later hit starts a new regeneration";
+}
+
+// Killed in either phase of a running regeneration (waiting for quiet, or between two steps):
+// the dead never heal, and a respawn regenerates afresh.
+TEST_F(PlayerHealthTest, KilledWhileRegeneratingStaysDeadUntilRespawned) {
+    for (const int quietFrames : {2 * 60, 6 * 60 + 30}) {
+        health->SetHealth(health->MaxHealth());
+        Frames(2);
+        health->TakeDamage(DamageInfo(40));
+        Frames(quietFrames);
+        ASSERT_TRUE(health->regCall);
+        health->TakeDamage(DamageInfo(health->health));
+        for (int f = 0; f < 60 * 30; ++f) {
+            engine->Step();
+            ASSERT_EQ(health->health, 0) << "revived " << f << " frames after death";
+        }
+        EXPECT_FALSE(health->regCall) << "the routine ended with the player";
+        EXPECT_TRUE(fps->movementLocked());
+        health->SetHealth(50);  // a respawn
+        Frames(60 * 7);
+        EXPECT_FALSE(fps->movementLocked());
+        EXPECT_GT(health->health, 50) << "the respawned player regenerates again";
+    }
+}
+
+// Dead, the controller leaves the camera to the kill camera: it rises over the body, which
+// lies where the player fell.
+TEST_F(PlayerHealthTest, TheKillCameraViewIsNotUndoneByTheController) {
+    sv::Transform& player = health->transform();
+    player.SetPosition({6, 0.1f, -4});
+    Frames(5);
+    const sv::Vector3 fell = player.position();
+    health->TakeDamage(DamageInfo(100));
+    Frames(60 * 4);
+    sv::SceneObject* body = health->killCamera->body.get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(glm::distance(body->transform().position(), fell), 0.01f);
+    const sv::Transform& cam = *health->killCamera->cameraTransform();
+    EXPECT_GT(cam.position().y, fell.y + health->killCamera->riseHeight - 0.2f);
+    fps->AddLook(30, 10);  // aim assist or recoil while dead changes nothing
+    const sv::Quaternion before = cam.rotation();
+    Frames(1);
+    EXPECT_GT(std::abs(glm::dot(cam.rotation(), before)), 0.999f);
 }
 
 TEST_F(PlayerHealthTest, FallBandsAreStrictAndOverlapping) {

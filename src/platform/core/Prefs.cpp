@@ -1,7 +1,9 @@
 #include "platform/core/Prefs.hpp"
 
 #include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/AtomicFile.hpp"
@@ -14,6 +16,15 @@ using nlohmann::json;
 namespace {
 constexpr const char* kFormat = "sarvorak-prefs";
 constexpr int kVersion = 1;
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    ::gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    return stamp;
+}
 }  // namespace
 
 Prefs::~Prefs() {
@@ -31,7 +42,9 @@ void Prefs::Open(const fs::path& file) {
     auto text = ReadFile(file, &err);
     try {
         if (!text) throw std::runtime_error(err);
-        values_ = Parse(*text);
+        ParseResult r = ParseKeepingGoodKeys(*text);
+        values_ = std::move(r.values);
+        if (!r.dropped.empty()) KeepCopyAndDrop(*text, r.dropped);
         return;
     } catch (const std::exception& e) {
         values_.clear();
@@ -46,6 +59,28 @@ void Prefs::Open(const fs::path& file) {
                          ") and could not be moved aside (" + err + "); starting from defaults");
         }
     }
+}
+
+void Prefs::KeepCopyAndDrop(const std::string& original, const std::vector<std::string>& dropped) {
+    std::string names;
+    for (const auto& d : dropped) names += (names.empty() ? "" : ", ") + d;
+    // The file stays where it is until the next save rewrites it with the good keys, so a crash
+    // before then loses nothing; the copy keeps the bad entries for whoever wants them back.
+    const std::string base = file_.filename().string() + ".damaged-" + UtcStamp();
+    fs::path copy = file_.parent_path() / base;
+    for (int n = 1; fs::exists(copy); ++n) copy = file_.parent_path() / (base + "-" + std::to_string(n));
+    std::string err;
+    if (WriteFileAtomic(copy, original, &err)) {
+        setAside_ = copy;
+        Log::Warning("preferences file " + file_.string() + ": dropped " + std::to_string(dropped.size()) +
+                     " malformed key(s): " + names + "; kept every other key and a copy of the file as " +
+                     copy.string());
+    } else {
+        Log::Warning("preferences file " + file_.string() + ": dropped " + std::to_string(dropped.size()) +
+                     " malformed key(s): " + names + "; kept every other key (no copy of the file: " + err +
+                     ")");
+    }
+    dirty_ = true;
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t fallback) const {
@@ -116,7 +151,40 @@ std::string Prefs::Serialize() const {
     return doc.dump(2) + "\n";
 }
 
-std::map<std::string, Prefs::Value, std::less<>> Prefs::Parse(std::string_view text) {
+namespace {
+// One key's entry, or the reason it cannot be read.
+std::optional<Prefs::Value> ParseEntry(const json& entry, std::string& why) {
+    if (!entry.is_object() || entry.size() != 1) {
+        why = "not a single typed value";
+        return std::nullopt;
+    }
+    if (entry.contains("int") && entry["int"].is_number_integer()) {
+        const json& n = entry["int"];
+        const bool outOfRange = n.is_number_unsigned()
+                                    ? n.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                    : (n.get<int64_t>() < INT32_MIN || n.get<int64_t>() > INT32_MAX);
+        if (outOfRange) {
+            why = "integer out of range";
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(n.get<int64_t>());
+    }
+    if (entry.contains("float") && entry["float"].is_number()) return entry["float"].get<float>();
+    if (entry.contains("float") && entry["float"].is_string()) {
+        const std::string s = entry["float"].get<std::string>();
+        if (s == "nan") return NAN;
+        if (s == "inf") return INFINITY;
+        if (s == "-inf") return -INFINITY;
+        why = "bad float";
+        return std::nullopt;
+    }
+    if (entry.contains("text") && entry["text"].is_string()) return entry["text"].get<std::string>();
+    why = "bad entry";
+    return std::nullopt;
+}
+}  // namespace
+
+Prefs::ParseResult Prefs::ParseKeepingGoodKeys(std::string_view text) {
     json doc;
     try {
         doc = json::parse(text);
@@ -127,28 +195,21 @@ std::map<std::string, Prefs::Value, std::less<>> Prefs::Parse(std::string_view t
     if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() > kVersion)
         throw std::runtime_error("unknown preferences version");
     if (!doc.contains("keys") || !doc["keys"].is_object()) throw std::runtime_error("no key table");
-    std::map<std::string, Value, std::less<>> out;
+    ParseResult out;
     for (auto& [k, entry] : doc["keys"].items()) {
-        if (!entry.is_object() || entry.size() != 1) throw std::runtime_error("bad entry for key " + k);
-        if (entry.contains("int") && entry["int"].is_number_integer()) {
-            const auto v = entry["int"].get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("integer out of range for key " + k);
-            out.emplace(k, static_cast<int32_t>(v));
-        } else if (entry.contains("float") && entry["float"].is_number()) {
-            out.emplace(k, entry["float"].get<float>());
-        } else if (entry.contains("float") && entry["float"].is_string()) {
-            const std::string s = entry["float"].get<std::string>();
-            if (s == "nan") out.emplace(k, NAN);
-            else if (s == "inf") out.emplace(k, INFINITY);
-            else if (s == "-inf") out.emplace(k, -INFINITY);
-            else throw std::runtime_error("bad float for key " + k);
-        } else if (entry.contains("text") && entry["text"].is_string()) {
-            out.emplace(k, entry["text"].get<std::string>());
-        } else {
-            throw std::runtime_error("bad entry for key " + k);
-        }
+        std::string why;
+        if (auto v = ParseEntry(entry, why))
+            out.values.emplace(k, std::move(*v));
+        else
+            out.dropped.push_back(k + " (" + why + ")");
     }
     return out;
+}
+
+std::map<std::string, Prefs::Value, std::less<>> Prefs::Parse(std::string_view text) {
+    ParseResult r = ParseKeepingGoodKeys(text);
+    if (!r.dropped.empty()) throw std::runtime_error("malformed key " + r.dropped.front());
+    return std::move(r.values);
 }
 
 bool Prefs::Flush() {

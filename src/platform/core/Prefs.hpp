@@ -4,7 +4,9 @@
 // Reads of an absent key, or of a key stored with another type, give 0, 0.0 or "".
 // Writes are visible at once; the file is replaced atomically at the end of a frame that
 // changed a key (at most twice a second of wall time), and always on scene load, pause
-// and quit. A damaged file is moved aside with a warning and the game goes on from defaults.
+// and quit. A file that cannot be read as a whole is moved aside with a warning and the game
+// goes on from defaults; malformed keys in a good file are dropped with a warning naming them,
+// a copy of the file is kept, and every other key is used (the next save writes them alone).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -54,12 +56,22 @@ public:
     // Where a damaged file went on Open, if it was set aside.
     const std::filesystem::path& setAside() const { return setAside_; }
 
-    // JSON text of the store, and its parser (throws std::runtime_error on bad input).
+    // JSON text of the store, and its parser (throws std::runtime_error on bad input,
+    // a single malformed key included).
     std::string Serialize() const;
     static std::map<std::string, Value, std::less<>> Parse(std::string_view text);
+    // The lenient parser the game opens its file with: throws only when the document itself is
+    // unusable (not JSON, not a preferences file, unknown version, no key table); malformed
+    // keys are left out and named in `dropped` as "Key (why)".
+    struct ParseResult {
+        std::map<std::string, Value, std::less<>> values;
+        std::vector<std::string> dropped;
+    };
+    static ParseResult ParseKeepingGoodKeys(std::string_view text);
 
 private:
     void Set(std::string_view key, Value v);
+    void KeepCopyAndDrop(const std::string& original, const std::vector<std::string>& dropped);
 
     std::filesystem::path file_;
     std::filesystem::path setAside_;

@@ -87,9 +87,9 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
         "{not json",
         "",
         "[1,2,3]",
-        R"({"format":"sarvorak-prefs","version":1,"keys":{"Cash":{"int":"lots"}}})",
-        R"({"format":"sarvorak-prefs","version":1,"keys":{"Cash":{"int":99999999999}}})",
         R"({"format":"other","version":1,"keys":{}})",
+        R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})",
+        R"({"format":"sarvorak-prefs","version":1,"keys":[1]})",
     };
     for (const auto& text : damaged) {
         engine.reset();
@@ -105,6 +105,59 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
         engine->prefs.SetInt("Cash", 7);
         EXPECT_TRUE(engine->prefs.Flush());
         EXPECT_TRUE(fs::exists(engine->prefs.setAside())) << "saving again never deletes the kept copy";
+    }
+}
+
+// One bad key costs that key alone: coins, unlocks and settings beside it survive.
+TEST_F(PrefsTest, MalformedKeysAreDroppedAndTheRestKept) {
+    struct Case {
+        std::string entry;  // the bad "Bad" key's entry
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {R"({"int":"lots"})", "bad entry"},
+        {R"({"int":99999999999})", "integer out of range"},
+        {R"({"int":18446744073709551615})", "integer out of range"},
+        {R"({"int":-2147483649})", "integer out of range"},
+        {R"({"float":"many"})", "bad float"},
+        {R"({"text":5})", "bad entry"},
+        {R"({"int":1,"text":"x"})", "not a single typed value"},
+        {R"(7)", "not a single typed value"},
+    };
+    for (const auto& c : cases) {
+        engine.reset();
+        for (auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
+        const std::string text =
+            R"({"format":"sarvorak-prefs","version":1,"keys":{"Cash":{"int":4200},"Bad":)" + c.entry +
+            R"(,"Weapon5":{"text":"Unlocked"},"Sensitivity":{"float":0.5},)" + R"("Worse":{"float":[]}}})";
+        { std::ofstream(file()) << text; }
+        sv::LogCapture log;
+        Restart();
+        auto& p = engine->prefs;
+        EXPECT_EQ(p.GetInt("Cash"), 4200) << c.entry;
+        EXPECT_EQ(p.GetString("Weapon5"), "Unlocked") << c.entry;
+        EXPECT_EQ(p.GetFloat("Sensitivity"), 0.5f) << c.entry;
+        EXPECT_FALSE(p.Has("Bad")) << c.entry;
+        EXPECT_FALSE(p.Has("Worse")) << c.entry;
+        ASSERT_EQ(log.CountAt(sv::LogLevel::Warning), 1u) << c.entry;
+        EXPECT_TRUE(log.Contains("Bad (" + c.why + ")")) << log.lines().back().text;
+        EXPECT_TRUE(log.Contains("Worse (bad entry)")) << log.lines().back().text;
+        EXPECT_FALSE(log.Contains("Cash")) << "only the bad keys are named";
+        // The original is copied aside untouched and stays in place until the next save.
+        ASSERT_FALSE(p.setAside().empty()) << c.entry;
+        EXPECT_EQ(*sv::ReadFile(p.setAside()), text);
+        EXPECT_EQ(*sv::ReadFile(file()), text);
+        engine->Step();  // the end of the frame writes the good keys
+        auto saved = sv::Prefs::Parse(*sv::ReadFile(file()));
+        EXPECT_EQ(saved.size(), 3u) << c.entry;
+        EXPECT_EQ(std::get<int32_t>(saved.at("Cash")), 4200);
+        EXPECT_EQ(*sv::ReadFile(p.setAside()), text) << "saving never touches the kept copy";
+        // The next run reads a clean file: no warning, nothing more set aside.
+        log.Clear();
+        Restart();
+        EXPECT_EQ(engine->prefs.GetInt("Cash"), 4200);
+        EXPECT_EQ(log.CountAt(sv::LogLevel::Warning), 0u);
+        EXPECT_TRUE(engine->prefs.setAside().empty());
     }
 }
 

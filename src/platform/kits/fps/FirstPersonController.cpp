@@ -59,6 +59,8 @@ void FirstPersonController::NotifyPeek() {
 }
 
 void FirstPersonController::AddLook(float yawDegrees, float pitchDegrees) {
+    // Locked, the view belongs to whoever locked it (the kill camera); aim assist and recoil wait.
+    if (locked_) return;
     transform().Rotate(math::kUp, yawDegrees, Space::World);
     pitch_ = math::Clamp(pitch_ - pitchDegrees, MinimumX, MaximumX);
     if (Transform* cam = cameraHolder.get()) {
@@ -97,7 +99,8 @@ void FirstPersonController::OnFrame() {
     else if (dt > 0) AddLook(in.look.x * XSensitivity, in.look.y * YSensitivity);
     if (in.crouchDown) ToggleCrouch();
     ApplyHeight(dt);
-    ApplyPeek(dt);
+    // While locked the camera's pose is not ours to write: the kill camera moves it.
+    if (!locked_) ApplyPeek(dt);
     if (dt <= 0 || !cc) return;
 
     Vector2 move = in.move;

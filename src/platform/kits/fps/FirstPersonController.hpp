@@ -70,7 +70,8 @@ public:
     bool peekLeft() const { return peekLeft_; }
     bool peekRight() const { return peekRight_; }
 
-    // Locking stops movement and look (the player died); unlocking gives them back.
+    // Locking stops movement, look and lean (the player died) and leaves the camera's pose to
+    // others (the kill camera); unlocking gives them back.
     void SetMovementLock(bool locked);
     void ToggleCrouch();
     void PeekLeftToggle();

@@ -16,6 +16,13 @@ void KillCamera::Play() {
     if (playing_) return;
     playing_ = true;
     if (SceneObject* b = body.get()) b->SetActive(true);
+    // Only what was on is switched back on later.
+    switchedOff_.clear();
+    for (auto& ref : offWhilePlaying)
+        if (Component* c = ref.get(); c && c->enabled()) {
+            c->SetEnabled(false);
+            switchedOff_.push_back(ref);
+        }
 }
 
 void KillCamera::Reset() {
@@ -25,6 +32,9 @@ void KillCamera::Reset() {
         cam->SetLocalRotation(startLocalRot_);
     }
     if (SceneObject* b = body.get()) b->SetActive(false);
+    for (auto& ref : switchedOff_)
+        if (Component* c = ref.get()) c->SetEnabled(true);
+    switchedOff_.clear();
 }
 
 void KillCamera::OnLateFrame() {

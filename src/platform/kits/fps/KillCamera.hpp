@@ -1,6 +1,8 @@
 #pragma once
 // The death view: when the player dies the camera rises above the fallen body and looks down
 // at it; a reset puts the camera back where it was.
+#include <vector>
+
 #include "platform/core/Object.hpp"
 #include "platform/core/Prefab.hpp"
 
@@ -18,6 +20,9 @@ public:
     float riseHeight = 3.0f;
     float backDistance = 2.5f;
     float moveSpeed = 2.0f;
+    // Switched off while the death view plays and back on at a reset (the camera that draws the
+    // weapon in hand, say, which would otherwise float in front of the fallen body).
+    std::vector<Ref<Component>> offWhilePlaying;
 
     void Init(Transform& cameraTransform, CharacterController* controller);
     Transform* cameraTransform() const { return camera_.get(); }
@@ -33,6 +38,7 @@ private:
     Vector3 startLocalPos_{0};
     Quaternion startLocalRot_{1, 0, 0, 0};
     bool playing_ = false;
+    std::vector<Ref<Component>> switchedOff_;
 };
 
 }  // namespace sv

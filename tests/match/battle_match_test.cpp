@@ -1,0 +1,142 @@
+// The match manager in the game's own battle scenes: the multi-kill window, the clock on long
+// frames, and whose record a win is written to when a level is played in another arena.
+#include <gtest/gtest.h>
+
+#include "content/GameData.hpp"
+#include "content/SceneRegistry.hpp"
+#include "match/GameManager.hpp"
+#include "match/LevelStats.hpp"
+#include "menus/DataPersistance.hpp"
+#include "menus/MainMenuManager.hpp"
+#include "menus/PrefKeys.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/kits/squad/SquadAgent.hpp"
+#include "platform/ui/Text.hpp"
+#include "support/TestWorld.hpp"
+
+namespace k = menus::prefkey;
+
+namespace {
+
+class BattleMatchTest : public svtest::TestWorld {
+  protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        content::RegisterScenes(*engine, DataPtr());
+        MainMenuManager::otherModNum = 0;
+    }
+    static std::shared_ptr<const content::GameData> DataPtr() {
+        static auto data = content::LoadGameData();
+        return data;
+    }
+    static const content::GameData& Data() { return *DataPtr(); }
+    // Loads a campaign level (global number) into the arena of the given build index, and
+    // keeps the enemies out so that the test decides what happens.
+    GameManager& Play(int globalLevel, int buildIndex) {
+        engine->prefs.SetInt(k::LastPlayedLevel, globalLevel);
+        engine->scenes.Load(buildIndex);
+        Frames(2);
+        GameManager* gm = GameManager::instance.get();
+        EXPECT_NE(gm, nullptr);
+        gm->SpawnEnemies = false;
+        for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
+            if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
+        return *gm;
+    }
+    static std::string Clock(GameManager& gm) { return gm.timeCountText->Get<sv::Text>()->text(); }
+};
+
+// A streak that closes in the very frame of its third kill restarts the window, so a later
+// streak is still announced.
+TEST_F(BattleMatchTest, AStreakThatMissedTheWindowLetsTheNextOneBeAnnounced) {
+    GameManager& gm = Play(1, 2);
+    gm.LevelTotalEnemies = 50;
+    gm.LevelTotalTime = 600;
+    gm.OnEnemyDestroy(0, true);
+    gm.OnEnemyDestroy(0, true);
+    ASSERT_EQ(gm.EnemyKills, 2);
+    // Two kills, and the window runs out in the frame the third comes.
+    gm.AnnoucementTime = 30.0f - 0.5f * engine->clock.FixedFrameSeconds();
+    gm.OnEnemyDestroy(0, true);
+    Frames(1);
+    EXPECT_FALSE(gm.IsScheduled("PlayAnnouncementSound")) << "too slow for an announcement";
+    Frames(60 * 40);
+    // A quick streak later in the match.
+    for (int i = 0; i < 3; ++i) {
+        gm.OnEnemyDestroy(0, true);
+        Frames(30);
+    }
+    EXPECT_TRUE(gm.IsScheduled("PlayAnnouncementSound"))
+        << "EnemyKills " << gm.EnemyKills << ", window " << gm.AnnoucementTime;
+    EXPECT_EQ(gm.EnemyKills, 0);
+    EXPECT_FALSE(gm.levelFinished);
+}
+
+// Frames far longer than the 0.1 s time-out margin: the clock counts down to "00:00" and the
+// level times out, never showing a negative time.
+TEST_F(BattleMatchTest, LongFramesNeverShowANegativeClock) {
+    for (const float frame : {0.15f, 0.25f, 0.5f}) {
+        GameManager& gm = Play(1, 2);
+        engine->clock.SetMaxFrameTime(1.0f);
+        engine->clock.SetFixedFrameSeconds(frame);
+        // A few frames down to just above the margin: the next frame would carry it below zero.
+        gm.LevelTotalTime = 0.12f + 3 * frame;
+        std::vector<std::string> shown;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                shown.push_back(Clock(gm));
+                return gm.levelFinished;
+            },
+            60))
+            << frame;
+        for (const auto& s : shown)
+            EXPECT_EQ(s.find('-'), std::string::npos) << s << " at frames of " << frame;
+        EXPECT_EQ(Clock(gm), "00:00");
+        EXPECT_EQ(gm.LevelTotalTime, 0.0f);
+        EXPECT_TRUE(gm.preLevelFailedPanel->activeSelf()) << "timed out";
+        engine->clock.SetFixedFrameSeconds(1.0f / 60.0f);
+    }
+}
+
+// A level started directly in another chapter's arena plays that level and writes its record:
+// the stars of its own global number, the progress of its own chapter; the arena's chapter is
+// left alone.
+TEST_F(BattleMatchTest, ALevelPlayedInAnotherArenaKeepsItsOwnRecord) {
+    struct Case {
+        int globalLevel;
+        int buildIndex;
+    };
+    for (const Case c : {Case{5, 4}, Case{47, 2}, Case{20, 6}, Case{65, 4}}) {
+        engine->prefs.DeleteAll();
+        for (const char* e : {"Env1", "Env2", "Env3", "Env4", "Env5"}) engine->prefs.SetInt(e, 1);
+        const int chapter = (c.globalLevel - 1) / 20 + 1, level = (c.globalLevel - 1) % 20 + 1;
+        const int arenaChapter = c.buildIndex - 1;
+        GameManager& gm = Play(c.globalLevel, c.buildIndex);
+        ASSERT_EQ(gm.levelNum, level);
+        // The level's own record from the table, not the arena chapter's.
+        const LevelStats* s = gm.CurrentLevelStats();
+        ASSERT_NE(s, nullptr);
+        const auto& row =
+            Data().levels.chapters[static_cast<size_t>(chapter - 1)][static_cast<size_t>(level - 1)];
+        EXPECT_EQ(s->LevelTotalEnemies, row.LevelTotalEnemies) << c.globalLevel;
+        EXPECT_EQ(s->EnemyBulletAccuracy, row.EnemyBulletAccuracy) << c.globalLevel;
+        EXPECT_EQ(gm.LevelTotalEnemies, row.LevelTotalEnemies);
+
+        gm.levelKilledEnemies = gm.LevelTotalEnemies;
+        Frames(1);
+        ASSERT_TRUE(gm.levelFinished);
+        ASSERT_TRUE(gm.preLevelCompletePanel->activeSelf()) << "won";
+        EXPECT_EQ(engine->prefs.GetInt(k::Env(chapter)), level == 20 ? 1 : level + 1) << c.globalLevel;
+        if (arenaChapter != chapter) {
+            EXPECT_EQ(engine->prefs.GetInt(k::Env(arenaChapter)), 1) << c.globalLevel;
+        }
+        EXPECT_EQ(DataPersistance::instance->LoadData(c.globalLevel - 1), gm.TotalStars);
+        if (level == 20) {
+            EXPECT_EQ(engine->prefs.GetString(k::Chap(chapter + 1)), "Unlocked");
+            EXPECT_FALSE(engine->prefs.Has(k::Chap(arenaChapter + 1)));
+            EXPECT_EQ(engine->prefs.GetInt(k::LastPlayedLevel), c.globalLevel + 1);
+        }
+    }
+}
+
+}  // namespace
