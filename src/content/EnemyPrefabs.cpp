@@ -89,7 +89,7 @@ sv::Prefab Tracer() {
                 auto& look = sv::CreateObject("TracerLook", &o.transform());
                 // Centred behind the body's origin: the streak trails the head of the shot.
                 look.transform().SetLocalPosition({0, 0, -0.6f});
-                look.transform().SetLocalScale({0.03f, 0.03f, 1.2f});
+                look.transform().SetLocalScale({0.04f, 0.04f, 1.2f});
                 look.AddComponent<sv::MeshRenderer>("Cube", Paint("Tracer", {1, 0.85f, 0.4f, 1}));
                 sv::Destroy(o, 0.5f);
             }};
