@@ -51,6 +51,8 @@ class EnemyFireTest : public svtest::TestWorld {
         static const auto data = content::LoadGameData();
         content::RegisterScenes(*engine, data);
         engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
+        // Aim assist on, as a new player has it: every soldier carries its aim box.
+        engine->prefs.SetInt(menus::prefkey::Tick, menus::prefdefault::Tick);
         engine->scenes.Load(2);
         GameManager* gm = GameManager::instance.get();
         EXPECT_NE(gm, nullptr);
