@@ -76,14 +76,20 @@ sv::Prefab Impact(const std::string& surface, sv::Color color) {
             }};
 }
 
-// The streak a shot leaves on its way to where it hit: a body with nothing to bump into.
+// The streak a shot leaves on its way to where it hit: a body with nothing to bump into. The
+// shot itself is a ray; the streak only shows it. Launched with the soldier's impulse of
+// 100 N s, its mass sets its speed: 0.5 kg gives 200 m/s, a little over 3 m a frame at 60 fps,
+// so a shot from 10 m crosses three frames and one from 30 m ten (a real bullet's mass would
+// put it 166 m on in a frame, which no one sees). The soldier removes it where the shot ended.
 sv::Prefab Tracer() {
     return {"EnemyTracer", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& o) {
                 auto& rb = o.AddComponent<sv::Rigidbody>();
-                rb.SetMass(0.01f);
+                rb.SetMass(0.5f);
                 rb.SetUseGravity(false);
                 auto& look = sv::CreateObject("TracerLook", &o.transform());
-                look.transform().SetLocalScale({0.02f, 0.02f, 0.6f});
+                // Centred behind the body's origin: the streak trails the head of the shot.
+                look.transform().SetLocalPosition({0, 0, -0.6f});
+                look.transform().SetLocalScale({0.04f, 0.04f, 1.2f});
                 look.AddComponent<sv::MeshRenderer>("Cube", Paint("Tracer", {1, 0.85f, 0.4f, 1}));
                 sv::Destroy(o, 0.5f);
             }};
@@ -201,7 +207,8 @@ void BuildSoldier(sv::SceneObject& root, NPCType type, const EnemyLoot& loot) {
     // centimetres above the floor it was baked from.
     npc.m_GroundCheckDistance = 0.3f;
     if (!rig.guns.empty()) {
-        // Every gun's muzzle sits at the same place, so the shots leave from the first one's.
+        // The first gun's; at start the soldier takes the muzzle, flash, shells and sound of the
+        // gun the effects component put in its hands.
         npc.orgShootPoint = npc.shootPoint = rig.guns[0].muzzle;
         npc.CloseShotPoint = rig.guns[0].closeMuzzle;
         npc.fireFX = rig.guns[0].flash;

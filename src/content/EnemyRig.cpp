@@ -94,11 +94,12 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     sv::Transform& r = root.transform();
 
     // Bones. The hips carry the legs; the spine the belly; the chest turns toward the target.
-    auto& hips = Child(r, "Hips", {0, 0.95f, 0}, layer);
+    constexpr float kHips = 0.95f, kSpine = 0.15f, kChest = 0.3f;
+    auto& hips = Child(r, "Hips", {0, kHips, 0}, layer);
     Part(hips.transform(), "Lower", {0, -0.4f, 0}, {0.42f, 0.8f, 0.3f}, sv::Vector3(0), 20, layer, cloth);
-    auto& spine = Child(hips.transform(), "Spine", {0, 0.15f, 0}, layer);
+    auto& spine = Child(hips.transform(), "Spine", {0, kSpine, 0}, layer);
     Part(spine.transform(), "Upper", {0, 0, 0}, {0.44f, 0.3f, 0.28f}, sv::Vector3(0), 15, layer, cloth);
-    auto& chest = Part(spine.transform(), "Chest", {0, 0.3f, 0}, {0.48f, 0.32f, 0.3f}, sv::Vector3(0), 20,
+    auto& chest = Part(spine.transform(), "Chest", {0, kChest, 0}, {0.48f, 0.32f, 0.3f}, sv::Vector3(0), 20,
                        layer, cloth);
     // Chest child 0: the neck (its collider stays off, even in the rag doll) with the head.
     auto& neck = Child(chest.transform(), "Neck", {0, 0.2f, 0}, layer);
@@ -146,8 +147,10 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     rig.head = &neck.transform().GetChild(0)->object().transform();
     rig.gunHolder = &holder.transform();
 
-    // Eyes just in front of the face, turning with the body.
-    rig.eyes = &Child(r, "Eyes", {0, 1.68f, 0.2f}, layer).transform();
+    // The eyes sit where the line of fire starts: the chest turns to look at the target and the
+    // muzzle lies on its axis, so what the soldier sees from here is what its shots can reach.
+    // They turn with the body (its facing is the sight cone), not with the chest.
+    rig.eyes = &Child(r, "Eyes", {0, kHips + kSpine + kChest, 0}, layer).transform();
     // Feelers ahead and to both sides at belly height.
     auto feeler = [&](const char* name, sv::Vector3 at, float yaw) {
         auto& o = Child(r, name, at, layer);

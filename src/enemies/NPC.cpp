@@ -5,6 +5,7 @@
 
 #include "enemies/AIControl.hpp"
 #include "enemies/IK.hpp"
+#include "enemies/LiveEnemy.hpp"
 #include "enemies/NPCStates.hpp"
 #include "enemies/NPCVision.hpp"
 #include "enemies/SightPoint.hpp"
@@ -83,6 +84,7 @@ void NPC::OnStart() {
     hitFXManager = Get<HitFxManager>();
     states = Get<NPCStates>();
     Sender = &object();
+    ArmChosenGun();
 
     // 2. The probe the tactical search places where the soldier might go.
     auto& probe = sv::CreateObject(object().name() + " visibilityCheckObject");
@@ -212,10 +214,106 @@ void NPC::Shout() {
 void NPC::OnLateFrame() {
     if (!lookAtTarget || dead_) return;
     if (sv::Animator* a = animator.get(); a && a->layerCount() > 1) a->SetLayerWeight(1, 1);
+    AimAtPlayer();
+}
+
+void NPC::AimAtPlayer() {
     sv::Transform* c = chest.get();
     if (!c || !player) return;
     c->LookAt(PlayerSightPoint());
     c->SetRotation(c->rotation() * sv::math::Euler(aimOffset));
+}
+
+void NPC::ArmChosenGun() {
+    const HitFxManager* fx = hitFXManager.get();
+    if (!fx || fx->guns.empty()) return;
+    const auto n = static_cast<size_t>(fx->num);
+    auto at = [n](const auto& list) { return n < list.size() ? list[n].get() : nullptr; };
+    // The template points at its first gun; the one in the soldier's hands is the effects
+    // component's choice, and the others are hidden with their flashes and shells.
+    if (sv::Transform* muzzle = at(fx->shootPoints)) {
+        if (const sv::Transform* close = CloseShotPoint.get())
+            if (sv::Transform* same =
+                    muzzle->parent() ? muzzle->parent()->Find(close->object().name()) : nullptr)
+                CloseShotPoint = same;
+        orgShootPoint = shootPoint = muzzle;
+    }
+    if (sv::ParticleSystem* flash = at(fx->muzzleFlashes)) fireFX = flash;
+    if (sv::ParticleSystem* shells = at(fx->cartridgeEffets)) cartridgeEjection = shells;
+    if (n < fx->fireSounds.size() && fx->fireSounds[n]) fireSFX = fx->fireSounds[n];
+}
+
+bool NPC::ClearLineFrom(const sv::Vector3& from) const {
+    const sv::SceneObject* p = player.get();
+    if (!p) return true;
+    const sv::Vector3 to = PlayerSightPoint();
+    const auto hits = sv::Physics::RaycastAll(from, to - from, sv::math::Distance(from, to) + 1.0f);
+    const sv::Transform& own = transform();
+    for (const sv::RaycastHit& hit : hits) {
+        sv::Transform* t = hit.transform();
+        if (!t || t == &own || t->IsChildOf(own)) continue;
+        return &t->root() == &p->transform();
+    }
+    // Nothing at all in the way, not even him: the sight point lies inside his body.
+    return true;
+}
+
+bool NPC::MuzzleLineClear() const {
+    const sv::Transform* muzzle = shootPoint.get();
+    const sv::SceneObject* p = player.get();
+    if (!muzzle || !p) return true;
+    const sv::Vector3 from = muzzle->position();
+    if (!ClearLineFrom(from)) return false;
+    // The spread fans the shots out round that line. Near the muzzle, where the shooter's own
+    // cover stands, none of them may meet anything: farther on, an edge the player stands
+    // behind may take a shot, as it should.
+    const sv::Vector3 to = PlayerSightPoint();
+    const float reach = std::min(2.5f, sv::math::Distance(from, to) - 0.5f);
+    const float s = shootingAccuracySpread;
+    if (reach <= 0 || s <= 0) return true;
+    const sv::Vector3 aim = glm::normalize(to - from);
+    sv::Vector3 right = glm::cross(aim, sv::math::kUp);
+    right = glm::length(right) < 1e-4f ? sv::Vector3(1, 0, 0) : glm::normalize(right);
+    const sv::Vector3 up = glm::cross(right, aim);
+    const sv::Transform& own = transform();
+    for (const sv::Vector3& edge : {right, -right, up, -up}) {
+        sv::RaycastHit hit;
+        if (!sv::Physics::Raycast(from, aim + edge * s, hit, reach)) continue;
+        sv::Transform* t = hit.transform();
+        if (!t || t == &own || t->IsChildOf(own) || &t->root() == &p->transform()) continue;
+        return false;
+    }
+    return true;
+}
+
+void NPC::StepOut() {
+    const float now = static_cast<float>(sv::Time().Time());
+    if (now < nextStepOut_) return;
+    nextStepOut_ = now + 1.0f;
+    const sv::NavSystem* nav = sv::NavSystem::Find();
+    if (!nav || !player) return;
+    const sv::Vector3 here = transform().position();
+    sv::Vector3 across = glm::cross(sv::math::kUp, PlayerPosition() - here);
+    if (glm::length(across) < 1e-4f) return;
+    across = glm::normalize(across);
+    // The eyes' height over the feet: the line of fire starts there.
+    const float eye = vision ? vision->transform().position().y - here.y : 1.4f;
+    // Steps longer than the agent's stopping distance, or it would count itself there already.
+    const sv::NavAgent* a = agent.get();
+    const float stop = a ? a->stoppingDistance : 0.0f;
+    const float side = sv::Rng().Range(0, 2) == 0 ? 1.0f : -1.0f;
+    for (float step : {0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f}) {
+        const float along = (step > 0 ? stop + step : -stop + step) * side;
+        sv::NavHit at;
+        if (!nav->SamplePosition(here + across * along, at, 0.5f, 1)) continue;
+        if (!ClearLineFrom(at.position + sv::math::kUp * eye)) continue;
+        newPosition = desiredPosition = at.position;
+        destinationReached = false;
+        // Time to get there before looking again.
+        nextStepOut_ = now + 3.0f;
+        DebugLog(object().name() + " steps out to fire");
+        return;
+    }
 }
 
 // ---- shooting -----------------------------------------------------------------------------
@@ -226,6 +324,10 @@ void NPC::Fire() {
             Reload();
             isReloading = true;
         }
+    } else if (!isReloading && sv::Time().Time() > nextFire && !MuzzleLineClear()) {
+        // It sees him, but cover stands before its muzzle: no volley into it; it looks for a
+        // place to fire from and waits meanwhile.
+        StepOut();
     } else if (!isReloading && sv::Time().Time() > nextFire) {
         int shots = 0;
         switch (fireMode) {
@@ -262,6 +364,14 @@ void NPC::Shot() {
     sv::Animator* a = animator.get();
     // A soldier reeling from a hit wastes the shot.
     if (a && a->GetBool("Hit")) return;
+    // Aimed now, not where the last frame left the chest: the soldier may have turned since.
+    if (lookAtTarget) AimAtPlayer();
+    // The volley was due some tenths of a second ago; a soldier that has since walked behind
+    // cover holds this round rather than fire it into the cover.
+    if (!MuzzleLineClear()) {
+        ammo += 1;
+        return;
+    }
     if (a) a->Play("Shot", 1, 0.0f);
     if (sv::ParticleSystem* flash = fireFX.get()) {
         flash->Stop(true, sv::ParticleStopBehavior::StopEmittingAndClear);
@@ -283,7 +393,21 @@ void NPC::Shot() {
     const sv::Vector3 spread(rng.Range(-s, s), rng.Range(-s, s), rng.Range(-s, s));
     const sv::Vector3 dir = muzzle->forward() + spread;
     sv::RaycastHit hit;
-    if (sv::Physics::Raycast(muzzle->position(), dir, hit)) ApplyHit(hit);
+    shotTally.fired += 1;
+    if (!sv::Physics::Raycast(muzzle->position(), dir, hit)) {
+        shotTally.passed += 1;
+        return;
+    }
+    sv::Transform* hitT = hit.transform();
+    if (hitT && hitT->root().object().Get<IHealth>()) {
+        shotTally.hurt += 1;
+    } else if (hit.distance < sv::math::Distance(muzzle->position(), PlayerSightPoint())) {
+        shotTally.stoppedShort += 1;
+        if (hit.distance < 2.0f) shotTally.stoppedNear += 1;
+    } else {
+        shotTally.passed += 1;
+    }
+    ApplyHit(hit);
 }
 
 void NPC::ApplyHit(const sv::RaycastHit& hit) {
@@ -292,8 +416,14 @@ void NPC::ApplyHit(const sv::RaycastHit& hit) {
         if (const sv::Transform* muzzle = shootPoint.get()) {
             auto& tracer = sv::Spawn(bulletProjectile, muzzle->position(), sv::math::kIdentity);
             tracer.transform().LookAt(hit.point);
-            if (auto* rb = tracer.Get<sv::Rigidbody>())
-                rb->AddForce(tracer.transform().forward() * 100.0f, sv::ForceMode::Impulse);
+            if (auto* rb = tracer.Get<sv::Rigidbody>()) {
+                constexpr float kImpulse = 100;
+                rb->AddForce(tracer.transform().forward() * kImpulse, sv::ForceMode::Impulse);
+                // It ends where the shot did: a streak flying on would cross walls it never hit.
+                if (rb->mass() > 0)
+                    sv::Destroy(tracer,
+                                sv::math::Distance(muzzle->position(), hit.point) * rb->mass() / kImpulse);
+            }
         }
     }
     // 2.
@@ -431,12 +561,12 @@ void NPC::Death() {
 
 void NPC::TempFunc() {
     if (HitFxManager* fx = hitFXManager.get()) fx->GenerateObject();
-    if (GameManager* gm = GameManager::instance.get()) gm->enemiesCount -= 1;
+    enemies::ReleaseLiveCount(object());
     if (sv::SceneObject* probe = visibilityCheckObject.get()) sv::Destroy(*probe);
 }
 
 void NPC::DestoryThis() {
-    if (GameManager* gm = GameManager::instance.get()) gm->enemiesCount -= 1;
+    enemies::ReleaseLiveCount(object());
     if (sv::SceneObject* probe = visibilityCheckObject.get()) sv::Destroy(*probe);
     sv::Destroy(object());
 }

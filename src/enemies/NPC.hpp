@@ -117,6 +117,16 @@ class NPC : public sv::Component, public sv::AnimatorMoveListener {
 
     bool lookAtTarget = false;
 
+    // What this soldier's shots met: read by tests and tuning runs, never by the game.
+    struct ShotTally {
+        int fired = 0;         // rays cast
+        int hurt = 0;          // reached something with hit points (the player)
+        int stoppedShort = 0;  // stopped by anything else before they reached the player
+        int stoppedNear = 0;   // of those, within 2 m of the muzzle (the shooter's own cover)
+        int passed = 0;        // went past him (or reached nothing)
+    };
+    ShotTally shotTally;
+
     // ---- operations
     void Fire();
     void Shot();
@@ -165,9 +175,22 @@ class NPC : public sv::Component, public sv::AnimatorMoveListener {
     bool Feeler(const sv::Ref<sv::Transform>& check) const;
     // Where the player is looked at and shot at (the middle of his body).
     sv::Vector3 PlayerSightPoint() const;
+    // Turns the chest toward the player, then by the aim offset: the muzzle on its axis follows.
+    void AimAtPlayer();
+    // Whether a ray from `from` toward the player meets him before anything else (this
+    // soldier's own body aside).
+    bool ClearLineFrom(const sv::Vector3& from) const;
+    // Whether the muzzle's line to the player is open, as a shot would fly along it.
+    bool MuzzleLineClear() const;
+    // Sidesteps to a nearby place from which the line of fire is open, if there is one.
+    void StepOut();
+    // Takes the chosen gun's muzzle, flash, shells and sound (the effects component chose it).
+    void ArmChosenGun();
     sv::Vector3 PlayerPosition() const;
     void DebugLog(const std::string& line) const;
 
     bool dead_ = false;
     bool setUp_ = false;
+    // Game time before which no new sidestep is looked for.
+    float nextStepOut_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/LiveEnemy.hpp"
 #include "match/Crosshair.hpp"
 #include "match/LevelStats.hpp"
 #include "match/MatchPlatform.hpp"
@@ -475,7 +476,7 @@ void GameManager::SpawnEnemy() {
     randSpawnTime = 0;
     ++enemiesCount;
     const sv::Prefab& enemy = Enemies[static_cast<size_t>(sv::Rng().Range(0, static_cast<int>(Enemies.size())))];
-    sv::Spawn(enemy, at, enemy.rotation);
+    enemies::MarkLiveEnemy(sv::Spawn(enemy, at, enemy.rotation));
 }
 
 void GameManager::PickedUpWeaponExpiry() {

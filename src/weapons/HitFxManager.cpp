@@ -2,7 +2,7 @@
 
 #include "enemies/AgentRefHolder.hpp"
 #include "enemies/IK.hpp"
-#include "match/GameManager.hpp"
+#include "enemies/LiveEnemy.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/SquadAim.hpp"
 #include "platform/kits/squad/SquadGun.hpp"
@@ -78,6 +78,6 @@ void HitFxManager::GenerateObject() {
     }
     if (generateObjAfterEnemyDied) {
         generateObjAfterEnemyDied = false;
-        if (GameManager* gm = GameManager::instance.get()) gm->enemiesCount -= 1;
+        enemies::ReleaseLiveCount(object());
     }
 }

@@ -4,6 +4,7 @@
 #include "EnemyFixture.hpp"
 #include "content/EnemyPrefabs.hpp"
 #include "enemies/AIControl.hpp"
+#include "enemies/LiveEnemy.hpp"
 #include "enemies/NPC.hpp"
 #include "enemies/NPCStates.hpp"
 #include "enemies/NPCVision.hpp"
@@ -61,6 +62,13 @@ class SoldierFixture : public EnemyFixture {
     NPC& Soldier(sv::Vector3 at, NPCType type = NPCType::Human, float yaw = 0) {
         auto& o = sv::Spawn(content::SoldierNPCPrefab(type), at, sv::math::Euler(0, yaw, 0));
         return *o.Get<NPC>();
+    }
+    // A soldier counted among the match's live enemies, as the match's own spawns are.
+    NPC& CountedSoldier(sv::Vector3 at, NPCType type = NPCType::Human) {
+        NPC& n = Soldier(at, type);
+        enemies::MarkLiveEnemy(n.object());
+        gm->enemiesCount += 1;
+        return n;
     }
     std::string KillText() const { return gm->enemiesCountText->Get<sv::Text>()->text(); }
     // Damage through a body part's hit box, as the player's weapons do.

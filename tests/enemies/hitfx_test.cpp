@@ -3,6 +3,7 @@
 #include "SoldierFixture.hpp"
 #include "enemies/AgentRefHolder.hpp"
 #include "enemies/IK.hpp"
+#include "enemies/LiveEnemy.hpp"
 #include "platform/kits/squad/SquadAim.hpp"
 #include "platform/kits/squad/SquadGun.hpp"
 #include "platform/physics/Physics.hpp"
@@ -86,19 +87,38 @@ TEST_F(HitFxTest, LootIsTheOwnGunAboutHalfTheTimeAndLiesWhereTheSoldierFell) {
     EXPECT_EQ(drop->transform().position(), Vector3(4, 1.7f, -2));
 }
 
-TEST_F(HitFxTest, ALaterDropAlsoCountsTheEnemyAsGoneOnce) {
-    Arena({0, 0, 10});
-    gm->enemiesCount = 2;
-    auto& fx = Model();
-    Frames(1);
-    fx.GenerateObject(1.9f, true);
-    Frames(100);
-    EXPECT_EQ(gm->enemiesCount, 2);
-    Frames(20);
-    EXPECT_EQ(gm->enemiesCount, 1);
-    EXPECT_EQ(Count("Ammo") + Count("Medkit") + Count("GunLoot" + std::to_string(fx.num)), 1);
-    fx.GenerateObject();
-    EXPECT_EQ(gm->enemiesCount, 1) << "a plain drop counts nothing";
+// The match counts only the enemies it spawned: a later drop hands back the count of such an
+// enemy once, and never lowers it for one the match did not count (a team bot, say), so the
+// count cannot fall below zero.
+TEST_F(HitFxTest, ALaterDropCountsAnEnemyTheMatchSpawnedAsGoneOnce) {
+    struct Case {
+        const char* what;
+        bool counted;
+        int before, after;
+    };
+    const Case cases[] = {{"spawned by the match", true, 2, 1},
+                          {"never counted", false, 2, 2},
+                          {"never counted, none alive", false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Arena({0, 0, 10});
+        auto& fx = Model();
+        if (c.counted) enemies::MarkLiveEnemy(fx.transform().parent()->object());
+        gm->enemiesCount = c.before;
+        Frames(1);
+        fx.GenerateObject(1.9f, true);
+        Frames(100);
+        EXPECT_EQ(gm->enemiesCount, c.before);
+        Frames(20);
+        EXPECT_EQ(gm->enemiesCount, c.after);
+        EXPECT_EQ(Count("Ammo") + Count("Medkit") + Count("GunLoot" + std::to_string(fx.num)), 1);
+        fx.GenerateObject();
+        fx.GenerateObject(0.1f, true);
+        Frames(10);
+        EXPECT_EQ(gm->enemiesCount, c.after) << "counted once, whatever drops follow";
+        EXPECT_GE(gm->enemiesCount, 0);
+    }
 }
 
 TEST_F(HitFxTest, EnemyShotsLeaveTheSurfacesOwnEffectOnTheHitCollider) {

@@ -29,14 +29,15 @@ TEST_F(CampaignMatchTest, SpawnedSoldiersFindChaseAndShootAPlayerWhoStandsStill)
 
     ASSERT_TRUE(StepUntil([&] { return gm->enemiesCount >= 1; }, 60)) << "the first enemy comes at once";
     ASSERT_TRUE(StepUntil([&] { return gm->enemiesCount >= 3; }, 60 * 12)) << "then one every 5 s";
-    float nearest = 1e9f;
     ASSERT_TRUE(StepUntil([&] { return playerHealth->health < 100; }, 60 * 60)) << "they find and hurt him";
     for (NPC* n : world().FindAll<NPC>()) {
-        nearest = std::min(nearest, n->Distance);
+        if (n->Distance == 0) continue;  // spawned this very frame: it has not looked about yet
         EXPECT_TRUE(n->alarmed || n->m_NPCType == NPCType::Zombie);
     }
-    EXPECT_LT(nearest, 25.0f) << "they closed in from 28 m and more";
     Frames(60 * 20);
     EXPECT_LT(playerHealth->health, 85) << "and keep on";
+    float nearest = 1e9f;
+    for (NPC* n : world().FindAll<NPC>()) nearest = std::min(nearest, n->Distance);
+    EXPECT_LT(nearest, 25.0f) << "they closed in from 28 m and more";
     EXPECT_EQ(gm->levelKilledEnemies, 0);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "SoldierFixture.hpp"
 #include "enemies/IK.hpp"
+#include "enemies/SightPoint.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
@@ -9,6 +12,7 @@
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "weapons/HitFxManager.hpp"
 
 using sv::Vector3;
@@ -123,6 +127,101 @@ TEST_F(SoldierTest, AVolleyFiresItsShotsATenthApartAndTheNextWaitsForTheFireRate
     EXPECT_EQ(n.info.Sender.get(), &n.object());
 }
 
+// Each soldier carries one of its guns at random; its shots leave that gun's muzzle with that
+// gun's flash, shells and sound, whichever gun it is (the others are hidden with their effects).
+TEST_F(SoldierTest, EveryRiflemanFiresWithTheFlashAndShellsOfTheGunInItsHands) {
+    Arena({0, 0, 12});
+    std::vector<NPC*> soldiers;
+    for (int i = 0; i < 8; ++i) soldiers.push_back(&Soldier({-7.0f + 2 * i, 0, 0}));
+    Frames(2);
+    std::set<int> chosen;
+    for (NPC* n : soldiers) {
+        const auto* fx = n->Get<HitFxManager>();
+        const auto k = static_cast<size_t>(fx->num);
+        chosen.insert(fx->num);
+        SCOPED_TRACE(fx->num);
+        EXPECT_EQ(n->orgShootPoint.get(), fx->shootPoints[k].get());
+        EXPECT_EQ(n->fireFX.get(), fx->muzzleFlashes[k].get());
+        EXPECT_EQ(n->cartridgeEjection.get(), fx->cartridgeEffets[k].get());
+        EXPECT_EQ(n->fireSFX, fx->fireSounds[k]);
+        EXPECT_TRUE(n->CloseShotPoint->IsChildOf(fx->guns[k]->transform())) << "the close muzzle too";
+        n->Shot();
+        EXPECT_TRUE(n->fireFX->object().activeInHierarchy()) << "a flash on the gun that is shown";
+        EXPECT_TRUE(n->fireFX->isPlaying());
+        EXPECT_TRUE(n->cartridgeEjection->object().activeInHierarchy());
+        EXPECT_TRUE(n->cartridgeEjection->isPlaying());
+    }
+    EXPECT_EQ(chosen.size(), 2u) << "both guns are carried among eight soldiers";
+}
+
+// The tracer shows the shot as a streak that a player can follow: a few metres a frame, from
+// the muzzle to where the shot landed and no farther.
+TEST_F(SoldierTest, TheTracerStreaksToWhereTheShotLandedOverSeveralFrames) {
+    for (float range : {10.0f, 30.0f}) {
+        SCOPED_TRACE(range);
+        Restart();
+        Arena({0, 0, range}, {0.0f, 1, 5.0f});
+        auto& n = Soldier({0, 0, 0}, NPCType::Human, 180);  // turned away: only the shot below
+        Frames(2);
+        n.Shot();
+        sv::SceneObject* tracer = world().Find("EnemyTracer(Clone)");
+        ASSERT_NE(tracer, nullptr);
+        sv::Ref<sv::SceneObject> ref(tracer);
+        const Vector3 start = n.shootPoint->position();
+        std::vector<float> travelled;
+        while (ref && travelled.size() < 60) {
+            Frames(1);
+            if (ref) travelled.push_back(sv::math::Distance(ref->transform().position(), start));
+        }
+        EXPECT_FALSE(ref) << "gone once it got there";
+        ASSERT_GE(travelled.size(), static_cast<size_t>(range / 5.0f)) << "seen on several frames";
+        for (size_t i = 1; i < travelled.size(); ++i) EXPECT_LT(travelled[i] - travelled[i - 1], 5.0f);
+        EXPECT_LE(travelled.back(),
+                  sv::math::Distance(start, enemies::SightPoint(gm->Player.get()[0])) + 0.5f)
+            << "no farther than the shot went";
+    }
+}
+
+// A soldier that sees the player past the edge of its cover, but whose shots would fan into
+// that edge, fires nothing into it: it holds its volley and sidesteps to a place it can fire
+// from.
+TEST_F(SoldierTest, ASoldierWhoseMuzzleIsBlockedHoldsFireAndStepsOut) {
+    // A post just beside the line of fire, a few tenths of a metre past the muzzle: the line
+    // itself passes 2 cm from it, the spread would not.
+    walls.push_back({"Post", {0.12f, 1.2f, 1.1f}, {0.2f, 2.4f, 0.2f}});
+    Arena({0, 0, 12}, {0.1f, 3, 0.5f});
+    auto& n = Soldier({0, 0, 0});
+    n.Get<NPCStates>()->enemyTactics = EnemyTactics::Idle;
+    n.ammo = 100;
+    Frames(3);
+    ASSERT_TRUE(n.vision->isPlayerVisible) << "it sees him past the post";
+    ASSERT_TRUE(StepUntil([&] { return n.desiredPosition != Vector3(0); }, 60))
+        << "it picks a place to fire from";
+    EXPECT_EQ(n.shotTally.fired, 0) << "and fired nothing meanwhile";
+    EXPECT_GT(sv::math::Distance(n.desiredPosition, Vector3(0)), 1.0f);
+    ASSERT_TRUE(
+        StepUntil([&] { return sv::math::Distance(n.transform().position(), Vector3(0)) > 0.6f; }, 60 * 3))
+        << "it steps out";
+    ASSERT_TRUE(StepUntil([&] { return n.shotTally.hurt > 0; }, 60 * 10)) << "and then fires at him";
+    EXPECT_EQ(n.shotTally.stoppedNear, 0) << "nothing into the post";
+}
+
+// Shots fall due a few tenths of a second after the volley is decided; a soldier whose line
+// of fire is closed by then holds them and keeps the rounds.
+TEST_F(SoldierTest, ShotsThatFallDueBehindCoverAreHeld) {
+    Arena({0, 0, 12}, {0.0f, 3, 5.0f});
+    auto& n = Soldier({0, 0, 0});
+    n.Get<NPCStates>()->enemyTactics = EnemyTactics::Idle;
+    n.useRandomRateAndMode = false;
+    ASSERT_TRUE(StepUntil([&] { return n.IsScheduled("Shot"); }, 60));
+    const float ammo = n.ammo;
+    Wall("Cover", {0, 1.2f, 1.3f}, {3, 2.4f, 0.3f});  // up before the shots leave
+    Frames(60);
+    EXPECT_EQ(n.shotTally.fired, 0);
+    EXPECT_FLOAT_EQ(n.ammo, ammo + 3) << "the three rounds are kept";
+    EXPECT_EQ(playerHealth->health, 100);
+}
+
 TEST_F(SoldierTest, TheMatchsSpreadScattersTheShots) {
     Arena({0, 0, 25}, {0.6f, 3, 0.5f});
     auto& n = Soldier({0, 0, 0});
@@ -185,9 +284,9 @@ TEST_F(SoldierTest, AHitMakesTheSoldierHeadForTheShooterAndVoidsItsShots) {
 
 TEST_F(SoldierTest, DeathFellsTheBodyPaysTheMatchOnceAndDropsLootLater) {
     Arena({0, 0, 12}, {0.0f, 3, 0.5f});
-    gm->enemiesCount = 1;
     gm->bulletHitCount = 20;
-    auto& n = Soldier({0, 0, 0});
+    auto& n = CountedSoldier({0, 0, 0});
+    ASSERT_EQ(gm->enemiesCount, 1);
     sv::Ref<sv::SceneObject> body(&n.object());
     Frames(30);  // it sees the player and has shots on their way
     ASSERT_TRUE(n.IsScheduled("Shot") || n.isReloading || n.alarmed);
@@ -238,9 +337,9 @@ TEST_F(SoldierTest, EndlessKillTextHasNoTotal) {
 
 TEST_F(SoldierTest, ASoldierOffTheNavMeshIsReplacedAtOnce) {
     Arena({0, 0, 20});
-    gm->enemiesCount = 1;
     gm->enemyTime = 0;
-    auto& n = Soldier({0, 0, 200});  // far beyond the arena's mesh
+    auto& n = CountedSoldier({0, 0, 200});  // far beyond the arena's mesh
+    ASSERT_EQ(gm->enemiesCount, 1);
     sv::Ref<NPC> ref(&n);
     const std::string probe = n.object().name() + " visibilityCheckObject";
     Frames(1);
@@ -375,9 +474,9 @@ TEST_F(SoldierTest, ShotsAreNeverLoudAndPainIsHeardOnlyNearby) {
         SCOPED_TRACE(c.distance);
         Restart();
         walls.clear();
-        walls.push_back({"Screen", {0, 1.5f, 2}, {6, 3, 0.4f}});
         Arena({0, 0, c.distance});
-        auto& n = Soldier({0, 0, 0});
+        // Turned away, it does not see him and fires only the shot below.
+        auto& n = Soldier({0, 0, 0}, NPCType::Human, 180);
         Frames(2);
         auto* voice = n.Get<sv::AudioSource>();
         n.Shot();

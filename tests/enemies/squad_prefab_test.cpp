@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SoldierFixture.hpp"
+#include "enemies/LiveEnemy.hpp"
 #include "platform/kits/squad/SquadGun.hpp"
 #include "platform/kits/squad/SquadSoldier.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -21,6 +22,7 @@ TEST_F(SquadPrefabTest, AMissionSquadSoldierShootsThePlayerAndItsDeathIsAccounte
     Arena({0, 0, 14});
     gm->enemiesCount = 1;
     auto& s = Kit(0, {0, 0, 0});
+    enemies::MarkLiveEnemy(s);  // as the match marks its own spawns
     sv::Ref<sv::SceneObject> body(&s);
     ASSERT_TRUE(StepUntil([&] { return playerHealth->health < 100; }, 60 * 8))
         << "it finds and hits the player";
@@ -59,5 +61,12 @@ TEST_F(SquadPrefabTest, TeamBotsFightEachOtherAndTheRedOnesThePlayer) {
     Frames(60);
     EXPECT_EQ(green.Get<sv::squad::SquadSoldier>()->target(), &red);
     EXPECT_EQ(red.Get<sv::squad::SquadSoldier>()->target(), &green);
+    // The match never counted the bots among its live enemies: a bot's loot drop leaves the
+    // count alone rather than drive it below zero.
+    ASSERT_EQ(gm->enemiesCount, 0);
+    for (auto* box : green.GetAllInChildren<sv::squad::HitBox>())
+        if (box->object().name() == "Head") box->ApplyDamage(250, 20, {0, 0, -1}, true);
+    Frames(150);
+    EXPECT_EQ(gm->enemiesCount, 0);
     MainMenuManager::otherModNum = 0;
 }
