@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace app {
@@ -30,6 +31,8 @@ std::string Usage() {
            "  --height H            window height in pixels (default 720)\n"
            "  --fullscreen          fill the screen\n"
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
+           "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
+           "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
            "  --help                this text\n";
 }
 
@@ -124,6 +127,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.screenshot = v;
             windowOption = a;
+        } else if (a == "--menu-panel") {
+            if (!value(v)) return r;
+            o.menuPanel.clear();
+            for (size_t p = 0; p <= v.size();) {
+                const size_t c = std::min(v.find(',', p), v.size());
+                if (c == p) {
+                    r.error = "--menu-panel needs control names separated by commas, got '" + v + "'";
+                    return r;
+                }
+                o.menuPanel.push_back(v.substr(p, c - p));
+                p = c + 1;
+            }
+            windowOption = a;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -131,6 +147,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && !windowOption.empty()) {
         r.error = windowOption + " is for the window; it cannot be used with --headless";
+        return r;
+    }
+    if (!o.menuPanel.empty() && (o.matchChosen || o.autoplay)) {
+        r.error = "--menu-panel opens the menu; it cannot be used with --mode, --level, --env or --autoplay";
         return r;
     }
     if (o.screenshot && !o.frames) {

@@ -27,6 +27,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG of the last of --frames frames
+    // Menu controls the window presses in order once the menu is up (for screenshots).
+    std::vector<std::string> menuPanel;
 };
 
 inline constexpr int kMinWindowSide = 160;

@@ -2,6 +2,7 @@
 
 #include "content/BattleScene.hpp"
 #include "content/GameData.hpp"
+#include "content/menu/MenuScene.hpp"
 #include "menus/DataPersistance.hpp"
 #include "platform/core/Engine.hpp"
 #include "services/AdsManager.hpp"
@@ -15,10 +16,7 @@ void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
         DataPersistance::Ensure();
         if (!AdsManager::instance) e.world.Create("AdsManager").AddComponent<AdsManager>();
     });
-    engine.scenes.Register(kMainMenuScene, "MainMenu", [](sv::Engine& e) {
-        e.world.Create("MainMenu");
-        DataPersistance::Ensure();
-    });
+    engine.scenes.Register(kMainMenuScene, "MainMenu", [data](sv::Engine& e) { BuildMenuScene(e, *data); });
     static const char* kNames[] = {"Depot", "Timberyard", "Dunes", "Foundry", "Outpost"};
     for (int env = 1; env <= 5; ++env) {
         engine.scenes.Register(env + 1, kNames[env - 1],

@@ -13,6 +13,7 @@
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
+#include "content/menu/MenuRoute.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Log.hpp"
@@ -230,10 +231,16 @@ int RunWindowed(const Options& o) {
     match.level = o.level;
     match.environment = o.environment;
     const bool direct = o.matchChosen || o.autoplay;
+    const bool menuRoute = !o.menuPanel.empty();
     SessionOptions so;
-    so.startScenes = [data, direct, match](sv::Engine& e) {
+    so.startScenes = [data, direct, match, menuRoute](sv::Engine& e) {
         content::RegisterScenes(e, data);
         e.scenes.Load(content::kStartupScene);
+        // A menu route starts in the menu itself, so the panels are reached at once.
+        if (menuRoute) {
+            e.Step();
+            e.scenes.Load(content::kMainMenuScene);
+        }
         if (!direct) return;
         // As the headless runs do: the start-up scene wakes, then the menus' choices are made
         // and the match is loaded.
@@ -256,6 +263,10 @@ int RunWindowed(const Options& o) {
         return 1;
     }
     std::shared_ptr<Pilot> pilot;
+    if (menuRoute) {
+        auto route = std::make_shared<content::menu::MenuRoute>(o.menuPanel);
+        session->beforeStep = [route](sv::Engine& e) { route->Step(e); };
+    }
     if (o.autoplay) {
         pilot = std::make_shared<Pilot>(o.seed);
         session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };

@@ -1,0 +1,151 @@
+// The menu's 3D background: three of the battle environments (one shown at a time, changed
+// by the background's animation behind a short fade), each with a soldier walking a loop of
+// three marker volumes on its navigation mesh, seen by the menu camera.
+#include <algorithm>
+
+#include "content/Arena.hpp"
+#include "content/GameData.hpp"
+#include "content/menu/MenuAnimators.hpp"
+#include "content/menu/MenuPanels.hpp"
+#include "menus/MainMenuManager.hpp"
+#include "menus/MenuEnvironment.hpp"
+#include "menus/MenuWidgets.hpp"
+#include "menus/PlayerWalkMainMenu.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/nav/NavAgent.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Renderer.hpp"
+
+namespace content::menu {
+
+namespace {
+// Arenas stand apart so that their colliders never meet; only the shown one is awake.
+constexpr float kSpacing = 400;
+
+void Part(sv::SceneObject& parent, const char* name, const char* mesh,
+          const std::shared_ptr<sv::Material>& mat, sv::Vector3 pos, sv::Vector3 scale) {
+    auto& o = sv::CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(pos);
+    o.transform().SetLocalScale(scale);
+    o.AddComponent<sv::MeshRenderer>(mesh, mat);
+}
+
+// A soldier in greybox: legs, body, head, and a rifle held across the chest.
+sv::SceneObject& Figure(sv::Transform& parent, sv::Vector3 at) {
+    auto& fig = sv::CreateObject("PlayerWalkMainMenu", &parent);
+    fig.transform().SetPosition(at);
+    auto uniform = std::make_shared<sv::Material>("MenuSoldier");
+    uniform->color = {0.32f, 0.38f, 0.28f, 1};
+    auto dark = std::make_shared<sv::Material>("MenuSoldierGear");
+    dark->color = {0.12f, 0.12f, 0.13f, 1};
+    auto skin = std::make_shared<sv::Material>("MenuSoldierSkin");
+    skin->color = {0.78f, 0.6f, 0.48f, 1};
+    auto& body = sv::CreateObject("Body", &fig.transform());
+    Part(body, "LegL", "Capsule", uniform, {-0.13f, 0.45f, 0}, {0.2f, 0.45f, 0.2f});
+    Part(body, "LegR", "Capsule", uniform, {0.13f, 0.45f, 0}, {0.2f, 0.45f, 0.2f});
+    Part(body, "Torso", "Cube", uniform, {0, 1.2f, 0}, {0.5f, 0.62f, 0.28f});
+    Part(body, "Vest", "Cube", dark, {0, 1.22f, 0.02f}, {0.54f, 0.42f, 0.3f});
+    Part(body, "Head", "Sphere", skin, {0, 1.68f, 0}, {0.24f, 0.27f, 0.24f});
+    Part(body, "Helmet", "Sphere", uniform, {0, 1.76f, 0}, {0.28f, 0.18f, 0.28f});
+    Part(body, "ArmL", "Capsule", uniform, {-0.3f, 1.2f, 0.12f}, {0.13f, 0.32f, 0.13f});
+    Part(body, "ArmR", "Capsule", uniform, {0.3f, 1.2f, 0.12f}, {0.13f, 0.32f, 0.13f});
+    Part(body, "Rifle", "Cube", dark, {0.05f, 1.22f, 0.32f}, {0.08f, 0.1f, 0.75f});
+    fig.AddComponent<sv::Animator>(MenuWalkerController()).applyRootMotion = false;
+    auto& agent = fig.AddComponent<sv::NavAgent>();
+    agent.speed = 1.6f;
+    agent.radius = 0.35f;
+    agent.height = 1.8f;
+    agent.stoppingDistance = 0.3f;
+    // The figure is a kinematic body so that its capsule meets the marker volumes.
+    auto& col = fig.AddComponent<sv::CapsuleCollider>();
+    col.SetRadius(0.3f);
+    col.SetHeight(1.8f);
+    col.SetCenter({0, 0.9f, 0});
+    fig.AddComponent<sv::Rigidbody>().SetKinematic(true);
+    fig.AddComponent<PlayerWalkMainMenu>();
+    return fig;
+}
+
+// Three standing places near the first spawn point, a few metres apart, for the walk.
+std::vector<sv::Vector3> Markers(const Environment& env) {
+    const sv::Vector3 first = env.playerSpawns.empty() ? sv::Vector3(0) : env.playerSpawns[0].position;
+    std::vector<sv::Vector3> near;
+    for (const SpawnPoint& s : env.playerSpawns) {
+        const float d = glm::length(s.position - first);
+        if (d > 5 && d < 18) near.push_back(s.position);
+    }
+    std::sort(near.begin(), near.end(), [&](const sv::Vector3& a, const sv::Vector3& b) {
+        return glm::length(a - first) < glm::length(b - first);
+    });
+    std::vector<sv::Vector3> out = {first};
+    for (const sv::Vector3& p : near) {
+        if (out.size() == 3) break;
+        if (out.size() == 2 && glm::length(p - out[1]) < 4) continue;
+        out.push_back(p);
+    }
+    // A table without enough nearby spawns still gets a triangle around the first one.
+    while (out.size() < 3) out.push_back(first + sv::Vector3(out.size() == 1 ? 6.0f : 0.0f, 0, 6.0f));
+    return out;
+}
+}  // namespace
+
+void BuildBackground(MenuBuild& b) {
+    MainMenuManager& m = b.menu;
+    auto& main = sv::CreateObject("EnvironmentsMain");
+    main.AddComponent<sv::Animator>(BackgroundCycleController()).applyRootMotion = false;
+    main.AddComponent<MenuAnimationEvents>();
+    const int count = std::min<int>(3, static_cast<int>(b.data.environments.environments.size()));
+    for (int e = 1; e <= count; ++e) {
+        const Environment& env = b.data.environments.Get(e);
+        sv::SceneObject& arena = BuildArena(env);
+        arena.SetName("MenuEnvironment" + std::to_string(e));
+        arena.transform().SetParent(&main.transform(), false);
+        const sv::Vector3 offset{kSpacing * float(e - 1), 0, 0};
+        arena.transform().SetLocalPosition(offset);
+        const std::vector<sv::Vector3> marks = Markers(env);
+        sv::Ref<sv::Transform> cubes[3];
+        for (int k = 0; k < 3; ++k) {
+            auto& cube = sv::CreateObject("Cube" + std::to_string(k + 1), &arena.transform());
+            cube.transform().SetLocalPosition(marks[size_t(k)] + sv::Vector3(0, 1, 0));
+            cube.AddComponent<sv::BoxCollider>(sv::Vector3(2.4f, 2, 2.4f)).SetTrigger(true);
+            cubes[k] = &cube.transform();
+        }
+        auto& fig = Figure(arena.transform(), offset + marks[0]);
+        auto& walk = *fig.Get<PlayerWalkMainMenu>();
+        walk.cube1 = cubes[0];
+        walk.cube2 = cubes[1];
+        walk.cube3 = cubes[2];
+        auto& me = arena.AddComponent<MenuEnvironment>();
+        me.walker = fig.Get<sv::NavAgent>();
+        me.walkerStart = offset + marks[0];
+        // The camera of this environment: behind and above the walk, looking across it.
+        const sv::Vector3 centre = offset + (marks[0] + marks[1] + marks[2]) / 3.0f;
+        auto& camObj = sv::CreateObject("MenuCamera", &arena.transform());
+        const sv::Vector3 away = glm::normalize(sv::Vector3(0.6f, 0, -1));
+        camObj.transform().SetPosition(centre + away * 11.0f + sv::Vector3(0, 3.2f, 0));
+        camObj.transform().LookAt(centre + sv::Vector3(0, 1.0f, 0));
+        auto& cam = camObj.AddComponent<sv::Camera>();
+        cam.fieldOfView = 55;
+        cam.clearFlags = sv::CameraClearFlags::SolidColor;
+        cam.backgroundColor = {0.20f, 0.27f, 0.36f, 1};
+        arena.SetActive(e == 1);
+        m.environments.emplace_back(&arena);
+    }
+    // Behind the panels that hide the background: a plain dark view.
+    auto& plain = sv::CreateObject("MenuBackdropCamera");
+    auto& cam = plain.AddComponent<sv::Camera>();
+    cam.depth = -10;
+    cam.cullingMask = 0;
+    cam.clearFlags = sv::CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0.05f, 0.07f, 0.1f, 1};
+    auto& weapons = sv::CreateObject("WeaponsMain");
+    weapons.SetActive(false);
+    m.weaponsMain = &weapons;
+    m.environmentsMain = &main;
+}
+
+}  // namespace content::menu
