@@ -59,7 +59,6 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
         return result;
     }
     sv::Engine& engine = *game;
-    engine.Step();
     const int buildIndex = PrepareMatch(engine, o);
     const int coinsAtStart = engine.prefs.GetInt(key::Cash);
     engine.scenes.Load(buildIndex);

@@ -2,6 +2,7 @@
 
 #include "content/BattleScene.hpp"
 #include "content/GameData.hpp"
+#include "content/startup/StartupScene.hpp"
 #include "menus/DataPersistance.hpp"
 #include "platform/core/Engine.hpp"
 #include "services/AdsManager.hpp"
@@ -9,12 +10,8 @@
 namespace content {
 
 void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
-    // Start-up: the services that live for the whole run.
-    engine.scenes.Register(kStartupScene, "Startup", [](sv::Engine& e) {
-        e.world.Create("Startup");
-        DataPersistance::Ensure();
-        if (!AdsManager::instance) e.world.Create("AdsManager").AddComponent<AdsManager>();
-    });
+    // Start-up: the services that live for the whole run, then on to the menu.
+    engine.scenes.Register(kStartupScene, "Startup", [data](sv::Engine& e) { BuildStartupScene(e, *data); });
     engine.scenes.Register(kMainMenuScene, "MainMenu", [](sv::Engine& e) {
         e.world.Create("MainMenu");
         DataPersistance::Ensure();

@@ -235,9 +235,8 @@ int RunWindowed(const Options& o) {
         content::RegisterScenes(e, data);
         e.scenes.Load(content::kStartupScene);
         if (!direct) return;
-        // As the headless runs do: the start-up scene wakes, then the menus' choices are made
-        // and the match is loaded.
-        e.Step();
+        // As the headless direct start does: the menus' choices are made and the match is
+        // loaded before the start-up scene's first frame, so it never moves on to the menu.
         e.scenes.Load(PrepareMatch(e, match));
     };
     so.window.width = o.width;
