@@ -15,7 +15,9 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scenes.hpp"
+#include "platform/input/InputSystem.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -224,20 +226,25 @@ TEST_F(LoadingScreenTest, LeavingCommandsOfAMatch) {
 }
 
 TEST_F(LoadingScreenTest, RetryReloadsTheMatchDirectly) {
+    engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
     engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 21);
     MainMenuManager::sceneNum = 21.0f / 20;
     engine->scenes.Load(3);
     Frames(2);
-    GameManager* first = GameManager::instance.get();
-    ASSERT_NE(first, nullptr);
+    const sv::Ref<GameManager> first(GameManager::instance.get());
+    ASSERT_TRUE(first);
     first->FailedPanel->SetActive(true);
-    first->ButtonClick("Retry");
-    EXPECT_FALSE(first->loadingPanel->activeSelf()) << "no loading panel on the way";
-    Frames(1);
+    sv::Transform* retry = first->FailedPanel->transform().Find("Retry");
+    ASSERT_NE(retry, nullptr);
+    // A finger on the button, as the window would deliver it.
+    engine->System<sv::UiSystem>().SyncLayout();
+    const sv::Rect r = retry->object().Get<sv::RectTransform>()->ScreenRect();
+    engine->System<sv::InputSystem>().scripted().TouchTap(r.center());
+    ASSERT_TRUE(StepUntil([&] { return !first; }, 5));
+    EXPECT_FALSE(engine->scenes.loading()) << "loaded at once, not through the loading panel";
     EXPECT_EQ(Active(), 3);
     ASSERT_NE(GameManager::instance.get(), nullptr);
-    EXPECT_NE(GameManager::instance.get(), first) << "a fresh match";
-    EXPECT_FALSE(GameManager::instance->FailedPanel->activeSelf());
+    EXPECT_FALSE(GameManager::instance->FailedPanel->activeSelf()) << "a fresh match";
 }
 
 TEST_F(LoadingScreenTest, UnknownCommandsDoNothing) {
