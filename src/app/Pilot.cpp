@@ -17,9 +17,7 @@ namespace app {
 namespace {
 constexpr float kRad2Deg = sv::math::kRad2Deg;
 
-float YawOf(const sv::Vector3& d) {
-    return std::atan2(d.x, d.z) * kRad2Deg;
-}
+float YawOf(const sv::Vector3& d) { return std::atan2(d.x, d.z) * kRad2Deg; }
 // Positive looks down, as the controller counts it.
 float PitchOf(const sv::Vector3& d) {
     const float len = glm::length(d);
@@ -54,8 +52,7 @@ bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& 
     // Nothing solid in between: the first thing along the line is part of that soldier.
     sv::RaycastHit hit;
     const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
-    if (!sv::Physics::Raycast(view.eye, d, hit, dist + 0.5f, mask, sv::QueryTriggerInteraction::Ignore))
-        return false;
+    if (!sv::Physics::Raycast(view.eye, d, hit, dist + 0.5f, mask, sv::QueryTriggerInteraction::Ignore)) return false;
     sv::Collider* c = hit.collider();
     return c && &c->object().transform().root() == &enemy.transform().root();
 }
@@ -183,10 +180,8 @@ void Pilot::Act(sv::Engine& engine) {
     keys.SetAxis("Mouse Y", -turnPitch / sens);
     keys.SetAxis("Horizontal", moveX);
     keys.SetAxis("Vertical", moveY);
-    if (fire)
-        keys.Press("Fire");
-    else
-        keys.Release("Fire");
+    if (fire) keys.Press("Fire");
+    else keys.Release("Fire");
 }
 
 }  // namespace app

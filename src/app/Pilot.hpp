@@ -20,16 +20,16 @@ class Transform;
 namespace app {
 
 struct PilotSettings {
-    float turnSpeed = 220.0f;       // degrees per second at most
-    float aimError = 1.2f;          // degrees of wobble around the aim point
-    float fireCone = 3.0f;          // fires when the aim is this close to the target, degrees
-    float reactionSeconds = 0.25f;  // from first sight to first shot
-    float viewDistance = 60.0f;     // metres it can make out an enemy
-    float hurtHealth = 35.0f;       // below this it backs off while enemies are in sight
+    float turnSpeed = 220.0f;      // degrees per second at most
+    float aimError = 1.2f;         // degrees of wobble around the aim point
+    float fireCone = 3.0f;         // fires when the aim is this close to the target, degrees
+    float reactionSeconds = 0.25f; // from first sight to first shot
+    float viewDistance = 60.0f;    // metres it can make out an enemy
+    float hurtHealth = 35.0f;      // below this it backs off while enemies are in sight
 };
 
 class Pilot {
-  public:
+public:
     Pilot(uint64_t seed, PilotSettings settings = {});
 
     // Decides this frame's input and writes it into the input layer; call before each Step.
@@ -37,7 +37,7 @@ class Pilot {
 
     int framesWithTarget() const { return framesWithTarget_; }
 
-  private:
+private:
     struct View {
         sv::Vector3 eye{0};
         sv::Vector3 forward{0, 0, 1};
