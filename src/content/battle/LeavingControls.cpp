@@ -1,5 +1,6 @@
 #include "content/battle/LeavingControls.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,14 @@ void BuildLeavingControls(sv::Transform& canvas, GameManager& gm, const GameData
                {"Home", "HOME"}},
               115);
     ButtonRow(gm.exitPanel.get(), gm, {{"Yes", "YES"}, {"No", "NO"}}, 200);
+    // The results and the exit question come over every other panel of the match (the
+    // first-match tutorial included), so their buttons can always be pressed.
+    // Their backdrops are dark enough that the panels they cover do not read through.
+    for (sv::SceneObject* p : {gm.CompletePanel.get(), gm.FailedPanel.get(), gm.exitPanel.get()}) {
+        if (!p) continue;
+        p->transform().SetAsLastSibling();
+        if (auto* backdrop = p->Get<sv::Image>()) backdrop->color.a = std::max(backdrop->color.a, 0.92f);
+    }
     // Last under the canvas, so it covers the whole interface while it is up.
     gm.loadingPanel = &BuildLoadingPanel(canvas, data);
 }
