@@ -127,15 +127,20 @@ bool MenuPilot::NameEntry(sv::Engine& engine) {
         nameStep_ = 0;
         return false;
     }
+    if (!ok->free) {
+        state_ = "waiting for the name entry to come up";
+        return true;
+    }
     // Tap the empty field, type a name, confirm; an entry that keeps refusing gets cancelled.
     if (nameStep_ == 0) {
         for (sv::InputField* f : engine.world.FindAll<sv::InputField>()) {
             if (!f->text().empty()) continue;
-            if (auto c = Find(engine, f->object().name()); c && c->free) {
-                Tap(engine, *c, f->object().name());
-                nameStep_ = 1;
-                return true;
-            }
+            auto c = Find(engine, f->object().name());
+            if (!c || !c->visible) continue;
+            if (!c->free) return true;  // still coming up
+            Tap(engine, *c, f->object().name());
+            nameStep_ = 1;
+            return true;
         }
         nameStep_ = 2;  // nothing to type into
     }
