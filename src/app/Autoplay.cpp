@@ -275,6 +275,33 @@ int NextOpenCampaignLevel(sv::Engine& engine) {
     return last;
 }
 
+AutoplayDriver::AutoplayDriver(uint64_t seed) : seed_(seed), menu_(std::make_unique<MenuPilot>(seed)) {}
+AutoplayDriver::~AutoplayDriver() = default;
+
+void AutoplayDriver::Act(sv::Engine& engine) {
+    if (engine.scenes.ActiveIndex() == content::kMainMenuScene) {
+        if (!menuArmed_) {
+            menu_->SetCampaignTarget(NextOpenCampaignLevel(engine));
+            menuArmed_ = true;
+            pilot_.reset();
+        }
+        menu_->ActInMenu(engine);
+        return;
+    }
+    menuArmed_ = false;
+    GameManager* gm = GameManager::instance.get();
+    if (!InBattle(engine) || !gm) return;
+    if (!pilot_) pilot_ = std::make_unique<Pilot>(seed_ + static_cast<uint64_t>(matches_++));
+    const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
+                       (gm->FailedPanel && gm->FailedPanel->activeSelf());
+    if (gm->levelFinished && panel) {
+        const bool won = gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf();
+        menu_->Press(engine, won ? "NextLevel" : "Home");
+        return;
+    }
+    pilot_->Act(engine);
+}
+
 AutoplayResult RunAutoplay(const AutoplayOptions& o) {
     return o.throughMenu ? RunThroughMenu(o) : RunDirect(o);
 }

@@ -4,6 +4,7 @@
 // pressing the menu's buttons; with a match chosen on the command line it loads that match
 // directly, after doing what the menu's start would have done.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,29 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options);
 // the mode, level and environment. Returns the build index of the battle scene to load. The
 // window's direct starts use it too.
 int PrepareMatch(sv::Engine& engine, const AutoplayOptions& options);
+
+class MenuPilot;
+class Pilot;
+
+// Both pilots at the controls of a running game, one frame at a time (the window's autoplay):
+// the menu pilot while the menu is up, aiming at the next open campaign level; the match pilot
+// in a battle; then the results panel's "NextLevel" after a win, "Home" otherwise. It goes on
+// until the game is closed.
+class AutoplayDriver {
+  public:
+    explicit AutoplayDriver(uint64_t seed);
+    ~AutoplayDriver();
+    // Call before each Step.
+    void Act(sv::Engine& engine);
+    int matchesStarted() const { return matches_; }
+
+  private:
+    uint64_t seed_;
+    std::unique_ptr<MenuPilot> menu_;
+    std::unique_ptr<Pilot> pilot_;
+    bool menuArmed_ = false;
+    int matches_ = 0;
+};
 
 // The campaign level the menu route plays next: the first open level, chapter by chapter, that
 // has no stars yet; when every open level has stars, the last open one.

@@ -21,7 +21,7 @@ std::string Usage() {
            "                        else $XDG_DATA_HOME/sarvorak, else ~/.local/share/sarvorak)\n"
            "  --autoplay            the built-in pilot plays: headless, from the start-up scene\n"
            "                        through the menu's buttons to the next open campaign level\n"
-           "                        and back to the menu; in the window, one match\n"
+           "                        and back to the menu; in the window, on and on\n"
            "  --campaign-run N      with --headless --autoplay: the next N open campaign levels\n"
            "                        in order, from the saved progress, through the menu\n"
            "  --mode campaign|endless   start this match directly instead (default campaign);\n"

@@ -229,7 +229,7 @@ int RunWindowed(const Options& o) {
     match.mode = o.mode;
     match.level = o.level;
     match.environment = o.environment;
-    const bool direct = o.matchChosen || o.autoplay;
+    const bool direct = o.matchChosen;
     SessionOptions so;
     so.startScenes = [data, direct, match](sv::Engine& e) {
         content::RegisterScenes(e, data);
@@ -254,10 +254,13 @@ int RunWindowed(const Options& o) {
                      error.c_str());
         return 1;
     }
-    std::shared_ptr<Pilot> pilot;
-    if (o.autoplay) {
-        pilot = std::make_shared<Pilot>(o.seed);
+    if (o.autoplay && direct) {
+        auto pilot = std::make_shared<Pilot>(o.seed);
         session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };
+    } else if (o.autoplay) {
+        // From the start-up scene through the menu, as in the headless runs.
+        auto driver = std::make_shared<AutoplayDriver>(o.seed);
+        session->beforeStep = [driver](sv::Engine& e) { driver->Act(e); };
     }
     const uint64_t frames = o.frames.value_or(0);
     for (uint64_t n = 1; frames == 0 || n <= frames; ++n) {
