@@ -54,3 +54,37 @@ TEST(Executable, UnknownOptionExitsWithStatusTwo) {
     EXPECT_EQ(RunBinary("--no-such-option").status, 2);
     EXPECT_EQ(RunBinary("--headless --frames").status, 2);
 }
+
+TEST(CommandLine, AutoplayRoutes) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // part of the message; empty when the line is fine
+        bool matchChosen = false;
+        int campaignRun = 0;  // 0: not given
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--autoplay"}, ""},
+        {{"--headless", "--autoplay", "--campaign-run", "3"}, "", false, 3},
+        {{"--headless", "--autoplay", "--mode", "endless"}, "", true},
+        {{"--headless", "--autoplay", "--level", "7"}, "", true},
+        {{"--headless", "--autoplay", "--campaign-run", "0"}, "from 1 to 100"},
+        {{"--headless", "--autoplay", "--campaign-run", "101"}, "from 1 to 100"},
+        {{"--headless", "--autoplay", "--campaign-run", "two"}, "from 1 to 100"},
+        {{"--headless", "--autoplay", "--campaign-run"}, "needs a value"},
+        {{"--headless", "--campaign-run", "2"}, "--headless --autoplay"},
+        {{"--autoplay", "--campaign-run", "2"}, "--headless --autoplay"},
+        {{"--headless", "--autoplay", "--campaign-run", "2", "--level", "4"}, "cannot be used with --mode"},
+    };
+    for (const auto& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        if (*c.error == 0) {
+            EXPECT_EQ(r.error, "") << line;
+            EXPECT_EQ(r.options.matchChosen, c.matchChosen) << line;
+            EXPECT_EQ(r.options.campaignRun.value_or(0), c.campaignRun) << line;
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << line << ": " << r.error;
+        }
+    }
+}

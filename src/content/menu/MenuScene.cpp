@@ -2,6 +2,7 @@
 
 #include "content/Arena.hpp"
 #include "content/GameAudio.hpp"
+#include "content/menu/LoadingPanel.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
@@ -55,6 +56,10 @@ void BuildMenuScene(sv::Engine& engine, const GameData& data) {
     menu::BuildBackButton(b);
     menu::BuildGuideOverlay(b);
     menu::BuildExitAndMessages(b);
+    // Over everything: showing one of them starts loading the match.
+    menu.loadingPanel = &BuildLoadingPanel(canvasObj.transform(), data);
+    menu.TdmLoadingPanel =
+        &BuildLoadingPanel(canvasObj.transform(), data, {.name = "TdmLoadingPanel", .isTdmLoading = true});
 }
 
 }  // namespace content
