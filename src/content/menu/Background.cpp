@@ -14,6 +14,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/nav/NavAgent.hpp"
+#include "platform/nav/NavSurface.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
@@ -103,6 +104,8 @@ void BuildBackground(MenuBuild& b) {
         const Environment& env = b.data.environments.Get(e);
         sv::SceneObject& arena = BuildArena(env);
         arena.SetName("MenuEnvironment" + std::to_string(e));
+        // Its own component bakes the mesh each time the environment comes on.
+        arena.Get<sv::NavSurface>()->bakeOnCreate = false;
         arena.transform().SetParent(&main.transform(), false);
         const sv::Vector3 offset{kSpacing * float(e - 1), 0, 0};
         arena.transform().SetLocalPosition(offset);
