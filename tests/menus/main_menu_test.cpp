@@ -150,18 +150,27 @@ TEST_F(MenuFixture, BackChainTakesTheFirstRuleThatApplies) {
          }},
         {"the profile opened from the store returns to the store with the header",
          [&](MainMenuManager& m) {
-             m.OnClickBtn("PlayerProfile");
-             m.OnClickBtn("Store");  // the store replaces the profile
-             m.OnClickBtn("Back");   // back to the profile
-             ASSERT_TRUE(V(m.playerProfilePanel));
-             m.doublePanelOpened = true;
-             S(m.Header, false);
+             m.OnClickBtn("Store");
+             m.OnClickBtn("PlayerProfile");  // the profile replaces the store
+             ASSERT_FALSE(V(m.storePanel));
+             ASSERT_TRUE(m.doublePanelOpened);
          },
          [&](MainMenuManager& m, testing::Test&) {
              EXPECT_FALSE(V(m.playerProfilePanel));
              EXPECT_TRUE(V(m.storePanel));
              EXPECT_TRUE(V(m.Header));
              EXPECT_FALSE(m.doublePanelOpened);
+         }},
+        {"the store opened from the profile returns to the profile",
+         [&](MainMenuManager& m) {
+             m.OnClickBtn("PlayerProfile");
+             m.OnClickBtn("Store");
+         },
+         [&](MainMenuManager& m, testing::Test&) {
+             EXPECT_FALSE(V(m.storePanel));
+             EXPECT_TRUE(V(m.playerProfilePanel));
+             EXPECT_TRUE(V(m.backBtn));
+             EXPECT_FALSE(V(m.Header));
          }},
         {"the main panel asks whether to quit", [&](MainMenuManager&) {},
          [&](MainMenuManager& m, testing::Test&) { EXPECT_TRUE(V(m.exitPanel)); }},
