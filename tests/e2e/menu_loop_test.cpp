@@ -73,6 +73,9 @@ TEST(MenuLoop, FreshFolderWinsLevelOneAndPlaysLevelTwoThroughTheMenu) {
     EXPECT_EQ(first["final_scene"], content::kMainMenuScene) << "back in the menu";
     const int stars = m1["stars"];
     ASSERT_GE(stars, 1);
+    // The first run's name entry got a name typed into it.
+    const auto show = svtest::RunCommand(std::string(SV_BINARY) + " save show --data-dir " + dir.string());
+    EXPECT_NE(show.out.find("\"Pilot\""), std::string::npos) << show.out;
     const std::vector<int> saved = SavedStars(dir);
     ASSERT_EQ(saved.size(), 100u);
     EXPECT_EQ(saved[0], stars);
@@ -166,4 +169,20 @@ TEST(MenuLoop, ADamagedTipsTableStopsStartUpNamingIt) {
     EXPECT_NE(run.out.find("tips.json: tip 2: must be a text"), std::string::npos) << run.out;
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(tables);
+}
+
+TEST(MenuLoop, SameSeedTakesTheSameWay) {
+    const auto a = svtest::MakeTempFolder("sv-e2e-same-a");
+    const auto b = svtest::MakeTempFolder("sv-e2e-same-b");
+    int sa = -1, sb = -1;
+    nlohmann::json first = Sarvorak("--seed 9", a, &sa);
+    nlohmann::json second = Sarvorak("--seed 9", b, &sb);
+    ASSERT_EQ(sa, 0);
+    ASSERT_EQ(sb, 0);
+    first.erase("wall_seconds");
+    second.erase("wall_seconds");
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(first["matches"][0]["menu_path"].empty());
+    std::filesystem::remove_all(a);
+    std::filesystem::remove_all(b);
 }
