@@ -5,7 +5,12 @@
 #include "platform/nav/NavSurface.hpp"
 
 void MenuEnvironment::OnEnabled() {
-    if (auto* surface = object().Get<sv::NavSurface>(); surface && surface->created()) surface->Bake();
+    StartRoutine(BakeWhenAwake());
+}
+
+sv::Routine MenuEnvironment::BakeWhenAwake() {
+    co_await sv::NextFrame();
+    if (auto* surface = object().Get<sv::NavSurface>()) surface->Bake();
     if (auto* agent = walker.get()) {
         agent->Warp(walkerStart);
         agent->ResetPath();

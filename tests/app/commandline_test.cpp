@@ -88,3 +88,37 @@ TEST(CommandLine, AutoplayRoutes) {
         }
     }
 }
+
+TEST(CommandLine, MenuPanelRoute) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // part of the message; empty when the line is fine
+        std::vector<std::string> steps = {};
+    };
+    const std::vector<Case> cases = {
+        {{"--menu-panel", "Campaign"}, "", {"Campaign"}},
+        {{"--menu-panel", "Campaign,Chapter1,Level3", "--frames", "9", "--screenshot", "x.png"},
+         "",
+         {"Campaign", "Chapter1", "Level3"}},
+        {{"--menu-panel", ""}, "separated by commas"},
+        {{"--menu-panel", "Campaign,"}, "separated by commas"},
+        {{"--menu-panel", ",Campaign"}, "separated by commas"},
+        {{"--menu-panel", "Campaign,,Combat"}, "separated by commas"},
+        {{"--menu-panel"}, "needs a value"},
+        {{"--menu-panel", "Campaign", "--headless"}, "is for the window"},
+        {{"--menu-panel", "Campaign", "--level", "3"}, "cannot be used with --mode"},
+        {{"--menu-panel", "Campaign", "--autoplay"}, "cannot be used with --mode"},
+    };
+    for (const auto& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        if (*c.error == 0) {
+            EXPECT_EQ(r.error, "") << line;
+            EXPECT_EQ(r.options.menuPanel, c.steps) << line;
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << line << ": " << r.error;
+        }
+    }
+    EXPECT_NE(app::Usage().find("--menu-panel"), std::string::npos);
+}

@@ -2,7 +2,9 @@
 // device back key, returns from a match and the environment choice.
 #include "menus/DataPersistance.hpp"
 #include "menus/MenuFixture.hpp"
+#include "menus/PlayerWalkMainMenu.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -355,4 +357,58 @@ TEST_F(MenuFixture, TeamDeathmatchLobbyHandsOverToPreCombat) {
     EXPECT_FALSE(Shown(m.preCombatPanel));
     ASSERT_TRUE(StepUntil([&] { return Shown(m.preCombatPanel); }, 600));
     EXPECT_FALSE(Shown(m.TdmPanel));
+}
+
+TEST_F(MenuFixture, BackgroundSoldierWalksItsLoopOnTheNavMesh) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    sv::SceneObject* env = m.environments[0].get();
+    ASSERT_TRUE(env->activeSelf());
+    sv::SceneObject* fig = env->transform().Find("PlayerWalkMainMenu")
+                               ? &env->transform().Find("PlayerWalkMainMenu")->object()
+                               : nullptr;
+    ASSERT_NE(fig, nullptr);
+    auto* walk = fig->Get<PlayerWalkMainMenu>();
+    sv::Transform* cubes[] = {walk->cube1.get(), walk->cube2.get(), walk->cube3.get()};
+    auto flatDistance = [&](sv::Transform* t) {
+        sv::Vector3 d = t->position() - fig->transform().position();
+        d.y = 0;
+        return glm::length(d);
+    };
+    EXPECT_LT(flatDistance(cubes[0]), 1.0f) << "it starts in the first marker";
+    // It idles about a second, then walks to the second marker, then on to the third.
+    Frames(30);
+    EXPECT_LT(flatDistance(cubes[0]), 1.0f);
+    EXPECT_TRUE(fig->Get<sv::Animator>()->GetBool("idle"));
+    ASSERT_TRUE(StepUntil([&] { return walk->target.get() == cubes[1]; }, 200));
+    EXPECT_TRUE(fig->Get<sv::Animator>()->GetBool("walk"));
+    ASSERT_TRUE(StepUntil([&] { return flatDistance(cubes[1]) < 1.2f; }, 1800))
+        << "reaches the second marker";
+    ASSERT_TRUE(StepUntil([&] { return walk->target.get() == cubes[2]; }, 400));
+}
+
+TEST_F(MenuFixture, BackgroundChangesEnvironmentBehindAFade) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    ASSERT_EQ(m.environments.size(), 3u);
+    auto active = [&] {
+        int n = 0, which = -1;
+        for (size_t i = 0; i < m.environments.size(); ++i)
+            if (m.environments[i]->activeSelf()) ++n, which = int(i);
+        return n == 1 ? which : -1;
+    };
+    EXPECT_EQ(active(), 0);
+    bool faded = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            faded = faded || Shown(m.fadingPanel);
+            return active() == 1;
+        },
+        60 * 20));
+    EXPECT_TRUE(faded);
+    Frames(5);
+    EXPECT_FALSE(Shown(m.fadingPanel));
+    m.ActiveNewEnvironment();
+    m.ActiveNewEnvironment();
+    EXPECT_EQ(active(), 0) << "wraps from the last to the first";
 }

@@ -2,6 +2,7 @@
 // by the background's animation behind a short fade), each with a soldier walking a loop of
 // three marker volumes on its navigation mesh, seen by the menu camera.
 #include <algorithm>
+#include <cmath>
 
 #include "content/Arena.hpp"
 #include "content/GameData.hpp"
@@ -14,6 +15,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/nav/NavAgent.hpp"
+#include "platform/nav/NavSurface.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
@@ -91,6 +93,52 @@ std::vector<sv::Vector3> Markers(const Environment& env) {
     while (out.size() < 3) out.push_back(first + sv::Vector3(out.size() == 1 ? 6.0f : 0.0f, 0, 6.0f));
     return out;
 }
+// Whether the segment from a to b passes through any box of the arena.
+bool Blocked(const Environment& env, sv::Vector3 a, sv::Vector3 b) {
+    for (const ArenaBox& box : env.boxes) {
+        // The box turned by its yaw, as an upright box around it.
+        const float c = std::fabs(std::cos(box.yaw * sv::math::kDeg2Rad)),
+                    s = std::fabs(std::sin(box.yaw * sv::math::kDeg2Rad));
+        const sv::Vector3 half(0.5f * (c * box.size.x + s * box.size.z), 0.5f * box.size.y,
+                               0.5f * (s * box.size.x + c * box.size.z));
+        const sv::Vector3 lo = box.center - half, hi = box.center + half;
+        float t0 = 0, t1 = 1;
+        bool hit = true;
+        for (int k = 0; k < 3 && hit; ++k) {
+            const float d = b[k] - a[k];
+            if (std::fabs(d) < 1e-6f) {
+                hit = a[k] >= lo[k] && a[k] <= hi[k];
+                continue;
+            }
+            float u0 = (lo[k] - a[k]) / d, u1 = (hi[k] - a[k]) / d;
+            if (u0 > u1) std::swap(u0, u1);
+            t0 = std::max(t0, u0);
+            t1 = std::min(t1, u1);
+            hit = t0 <= t1;
+        }
+        if (hit) return true;
+    }
+    return false;
+}
+
+// Where the camera stands: with the sun at its back (the arena's sun shines toward +z and -x),
+// a little above head height, on the side nearest to that from which nothing stands between
+// it and the walk.
+sv::Vector3 CameraSpot(const Environment& env, sv::Vector3 centre) {
+    const sv::Vector3 target = centre + sv::Vector3(0, 1.2f, 0);
+    const float best = std::atan2(-0.87f, 0.5f);
+    for (int i = 0; i < 16; ++i) {
+        const float a = best + sv::math::kPi * float((i + 1) / 2) / 8.0f * (i % 2 ? 1.0f : -1.0f);
+        const sv::Vector3 dir(std::cos(a), 0, std::sin(a));
+        const sv::Vector3 spot = centre + dir * 12.0f + sv::Vector3(0, 2.6f, 0);
+        const sv::Vector3 side = glm::cross(dir, sv::Vector3(0, 1, 0)) * 1.5f;
+        if (std::fabs(spot.x) > env.halfSize - 1 || std::fabs(spot.z) > env.halfSize - 1) continue;
+        if (!Blocked(env, spot, target) && !Blocked(env, spot + side, target + side) &&
+            !Blocked(env, spot - side, target - side))
+            return spot;
+    }
+    return centre + sv::Vector3(0, 8, -6);  // from high above when every side is walled
+}
 }  // namespace
 
 void BuildBackground(MenuBuild& b) {
@@ -103,6 +151,8 @@ void BuildBackground(MenuBuild& b) {
         const Environment& env = b.data.environments.Get(e);
         sv::SceneObject& arena = BuildArena(env);
         arena.SetName("MenuEnvironment" + std::to_string(e));
+        // Its own component bakes the mesh each time the environment comes on.
+        arena.Get<sv::NavSurface>()->bakeOnCreate = false;
         arena.transform().SetParent(&main.transform(), false);
         const sv::Vector3 offset{kSpacing * float(e - 1), 0, 0};
         arena.transform().SetLocalPosition(offset);
@@ -125,13 +175,15 @@ void BuildBackground(MenuBuild& b) {
         // The camera of this environment: behind and above the walk, looking across it.
         const sv::Vector3 centre = offset + (marks[0] + marks[1] + marks[2]) / 3.0f;
         auto& camObj = sv::CreateObject("MenuCamera", &arena.transform());
-        const sv::Vector3 away = glm::normalize(sv::Vector3(0.6f, 0, -1));
-        camObj.transform().SetPosition(centre + away * 11.0f + sv::Vector3(0, 3.2f, 0));
-        camObj.transform().LookAt(centre + sv::Vector3(0, 1.0f, 0));
+        camObj.transform().SetPosition(offset + CameraSpot(env, centre - offset));
+        // Looking a little to the left of the walk keeps the soldier right of the title.
+        const sv::Vector3 toWalk = glm::normalize(centre - camObj.transform().position());
+        const sv::Vector3 left = glm::cross(toWalk, sv::Vector3(0, 1, 0));
+        camObj.transform().LookAt(centre + left * 2.5f + sv::Vector3(0, 1.6f, 0));
         auto& cam = camObj.AddComponent<sv::Camera>();
         cam.fieldOfView = 55;
-        cam.clearFlags = sv::CameraClearFlags::SolidColor;
-        cam.backgroundColor = {0.20f, 0.27f, 0.36f, 1};
+        cam.clearFlags = sv::CameraClearFlags::Skybox;
+        cam.backgroundColor = {0.30f, 0.42f, 0.58f, 1};
         arena.SetActive(e == 1);
         m.environments.emplace_back(&arena);
     }

@@ -24,8 +24,8 @@ void BuildMainPanel(MenuBuild& b) {
           sv::TextAnchor::MiddleLeft, palette::TextDim);
 
     // Play: the largest thing on the screen, bottom right where a thumb rests.
-    // Rays turning slowly behind it, about its centre.
-    auto& glow = Picture(p, "PlayGlow", "burst", {1, 0.7f, 0.3f, 0.22f}, {1, 0}, {0, 0}, {340, 340});
+    // A warm halo behind it.
+    auto& glow = Picture(p, "PlayGlow", "glow", {1, 0.6f, 0.2f, 0.5f}, {1, 0}, {0, 0}, {420, 240});
     auto& gr = *glow.Get<sv::RectTransform>();
     gr.pivot = {0.5f, 0.5f};
     gr.SetAnchoredPosition({-200, 95});
