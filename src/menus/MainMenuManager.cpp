@@ -139,8 +139,7 @@ void MainMenuManager::OnClickBtn(const std::string& name) {
     } else if (name == "Quit") {
         Quit();
     } else if (name == "AppOpen") {
-        // The offline network has no app-open format: the request is only recorded.
-        sv::Log::Debug("ads: DisplayAppOpenAd");
+        if (auto* ads = AdsManager::instance.get()) ads->DisplayAppOpenAd();
     } else if (name == "Back") {
         BackChain();
     } else if (name == "WeaponSelection") {
@@ -159,6 +158,12 @@ void MainMenuManager::OnClickBtn(const std::string& name) {
     } else if (name == "PlayerProfile") {
         PlaySound(maiMenuClick);
         Show(playerProfilePanel, true);
+        // The profile and the store replace one another; back brings the other one back.
+        if (Visible(storePanel)) {
+            Show(storePanel, false);
+            doublePanelOpened = true;
+        }
+        Show(Header, false);
         Show(backBtn, true);
     } else if (name == "Skin") {
         PlaySound(maiMenuClick);

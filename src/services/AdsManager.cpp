@@ -82,6 +82,8 @@ void AdsManager::showInterstitial() {
     }
 }
 
+void AdsManager::DisplayAppOpenAd() { Record("DisplayAppOpenAd"); }
+
 void AdsManager::LoadVideoAD() {
     Load(kRewardedVideo);
 }

@@ -52,6 +52,9 @@ class AdsManager : public sv::Component {
     // when the advertisement reports it.
     void showLoadedRewardInterRewardVidAds();
 
+    // The offline network has no app-open format: the request is recorded and nothing shows.
+    void DisplayAppOpenAd();
+
     void LoadVideoAD();
     void loadInterstital();
     void loadRewardedInterstitial();

@@ -150,18 +150,27 @@ TEST_F(MenuFixture, BackChainTakesTheFirstRuleThatApplies) {
          }},
         {"the profile opened from the store returns to the store with the header",
          [&](MainMenuManager& m) {
-             m.OnClickBtn("PlayerProfile");
-             m.OnClickBtn("Store");  // the store replaces the profile
-             m.OnClickBtn("Back");   // back to the profile
-             ASSERT_TRUE(V(m.playerProfilePanel));
-             m.doublePanelOpened = true;
-             S(m.Header, false);
+             m.OnClickBtn("Store");
+             m.OnClickBtn("PlayerProfile");  // the profile replaces the store
+             ASSERT_FALSE(V(m.storePanel));
+             ASSERT_TRUE(m.doublePanelOpened);
          },
          [&](MainMenuManager& m, testing::Test&) {
              EXPECT_FALSE(V(m.playerProfilePanel));
              EXPECT_TRUE(V(m.storePanel));
              EXPECT_TRUE(V(m.Header));
              EXPECT_FALSE(m.doublePanelOpened);
+         }},
+        {"the store opened from the profile returns to the profile",
+         [&](MainMenuManager& m) {
+             m.OnClickBtn("PlayerProfile");
+             m.OnClickBtn("Store");
+         },
+         [&](MainMenuManager& m, testing::Test&) {
+             EXPECT_FALSE(V(m.storePanel));
+             EXPECT_TRUE(V(m.playerProfilePanel));
+             EXPECT_TRUE(V(m.backBtn));
+             EXPECT_FALSE(V(m.Header));
          }},
         {"the main panel asks whether to quit", [&](MainMenuManager&) {},
          [&](MainMenuManager& m, testing::Test&) { EXPECT_TRUE(V(m.exitPanel)); }},
@@ -411,4 +420,28 @@ TEST_F(MenuFixture, BackgroundChangesEnvironmentBehindAFade) {
     m.ActiveNewEnvironment();
     m.ActiveNewEnvironment();
     EXPECT_EQ(active(), 0) << "wraps from the last to the first";
+}
+
+TEST_F(MenuFixture, FirstRunGuideLeadsFromThePlayButtonToTheMatch) {
+    MainMenuManager& m = OpenMenu();
+    ASSERT_TRUE(Tap("EnterNameCancel"));
+    ASSERT_EQ(m.guideBtns.size(), 7u);
+    // Each pointer is pressable where its step happens, and the steps walk the menu.
+    ASSERT_TRUE(Tap("Btn1"));
+    EXPECT_TRUE(Shown(m.modeSelectionPanel));
+    EXPECT_FALSE(m.guideBtns[0]->activeSelf());
+    ASSERT_TRUE(Tap("Btn2"));
+    EXPECT_FALSE(m.guideBtns[1]->activeSelf());
+    ASSERT_TRUE(Tap("Btn3"));
+    EXPECT_EQ(m.shownChapter(), 4) << "a look at a locked chapter";
+    EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 61) << "chapter 4's first level, not the frame";
+    ASSERT_TRUE(Tap("Btn4"));
+    EXPECT_EQ(m.shownChapter(), 1);
+    EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 1);
+    ASSERT_TRUE(Tap("Btn5"));
+    ASSERT_TRUE(Tap("Btn6"));
+    EXPECT_TRUE(Shown(m.preCombatPanel));
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(m.guideBtns[size_t(k)]->activeSelf()) << k;
+    ASSERT_TRUE(Tap("Btn7"));
+    EXPECT_TRUE(Shown(m.loadingPanel));
 }

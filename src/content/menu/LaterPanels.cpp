@@ -15,13 +15,23 @@
 namespace content::menu {
 
 namespace {
-// A full panel with its own back button, top left of its content, for panels that hide the
-// menu's back button (the store) or sit over it.
-sv::SceneObject& PanelWithBack(MenuBuild& b, const std::string& name, const std::string& title) {
+// A full panel of another part of the menu, titled, optionally with its own back button at the
+// top left of its content.
+sv::SceneObject& PanelWithBack(MenuBuild& b, const std::string& name, const std::string& title,
+                               bool ownBack) {
     auto& panel = FullPanel(b.canvas, name, title);
+    // These panels sit under the header: title and contents start below it, over a solid
+    // backdrop (the panel replaces what is behind it).
+    panel.Get<sv::Image>()->color = {0.03f, 0.04f, 0.06f, 0.96f};
+    panel.transform().GetChild(0)->object().Get<sv::RectTransform>()->SetAnchoredPosition({0, -110});
+    auto& content = *panel.transform().GetChild(1)->object().Get<sv::RectTransform>();
+    content.SetOffsets({40, 110}, {-40, -190});
+    // The menu's back button is shown over the weapon store, skins and the profile; the store
+    // and the settings hide it and carry their own.
+    if (!ownBack) return panel;
     // Inside the content (child 1), so that hiding the contents hides it too.
-    auto& back = MakeButton(panel.transform().GetChild(1)->object().transform(), name + "Back", "BACK",
-                            {0, 1}, {-16, 86}, {150, 56});
+    auto& back =
+        MakeButton(content.object().transform(), name + "Back", "BACK", {0, 1}, {-16, 78}, {150, 56});
     Picture(back.transform(), "Icon", "back", palette::TextMain, {0, 0.5f}, {10, 0}, {26, 26});
     OnClick(back, b.menu, "OnClickBtn", std::string("Back"));
     return panel;
@@ -63,13 +73,13 @@ void BuildNameEntry(MenuBuild& b, PlayerProfile& profile) {
 void BuildLaterPanels(MenuBuild& b) {
     MainMenuManager& m = b.menu;
     // Weapon store and loadout: laid out shown; the start-up hides it a moment later.
-    m.weaponSelectionPanel = &PanelWithBack(b, "WeaponSelectionPanel", "WEAPON STORE");
+    m.weaponSelectionPanel = &PanelWithBack(b, "WeaponSelectionPanel", "WEAPON STORE", false);
     m.weaponSelectionPanel->SetActive(true);
-    m.skinPanel = &PanelWithBack(b, "SkinPanel", "WEAPON SKINS");
-    m.storePanel = &PanelWithBack(b, "StorePanel", "STORE");
-    m.settingsPanel = &PanelWithBack(b, "SettingsPanel", "SETTINGS");
+    m.skinPanel = &PanelWithBack(b, "SkinPanel", "WEAPON SKINS", false);
+    m.storePanel = &PanelWithBack(b, "StorePanel", "STORE", true);
+    m.settingsPanel = &PanelWithBack(b, "SettingsPanel", "SETTINGS", true);
 
-    auto& profilePanel = PanelWithBack(b, "PlayerProfilePanel", "PROFILE");
+    auto& profilePanel = PanelWithBack(b, "PlayerProfilePanel", "PROFILE", false);
     auto& profile = profilePanel.AddComponent<PlayerProfile>();
     m.playerProfilePanel = &profilePanel;
     // The profile's name shown inside it.

@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.hpp"
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace sv {
 
@@ -32,7 +33,13 @@ void Selectable::OnEnabled() {
 
 void Selectable::OnDisabled() {
     pressed_ = false;
-    hovered_ = false;
+    // Shown again under a still mouse, it must hear the pointer enter anew.
+    if (hovered_) {
+        hovered_ = false;
+        if (Engine* e = Engine::TryCurrent())
+            if (UiSystem* ui = e->FindSystem<UiSystem>(); ui && ui->hoveredObject() == &object())
+                ui->ClearHover();
+    }
     ApplyState();
 }
 
