@@ -44,8 +44,9 @@ struct MatchRecord {
     int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
     double seconds = 0;
     uint64_t frames = 0;
-    uint64_t loadingFrames = 0;  // the loading panel's frames from the menu to this match
-    std::string leftBy;          // the results panel's button that ended it
+    uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
+    std::string leftBy;                 // the results panel's button that ended it
+    std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
 
     nlohmann::json Json() const {
         return {{"mode", mode},
@@ -62,7 +63,8 @@ struct MatchRecord {
                 {"simulated_seconds", Rounded(seconds)},
                 {"frames", frames},
                 {"loading_frames", loadingFrames},
-                {"left_by", leftBy}};
+                {"left_by", leftBy},
+                {"menu_path", menuPath}};
     }
 };
 
@@ -123,6 +125,7 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
     nlohmann::json j = matches.empty() ? MatchRecord{}.Json() : matches.back().Json();
     j.erase("loading_frames");
     j.erase("left_by");
+    j.erase("menu_path");
     j["route"] = route;
     j["seed"] = o.seed;
     j["matches"] = nlohmann::json::array();
@@ -184,6 +187,7 @@ AutoplayResult RunThroughMenu(const AutoplayOptions& o) {
 
     for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
         const int target = NextOpenCampaignLevel(engine);
+        const size_t pathStart = menu.pressed().size();
         menu.SetCampaignTarget(target);
         if (!o.quiet) std::fprintf(stderr, "[autoplay] menu: on to campaign level %d\n", target);
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
@@ -201,6 +205,7 @@ AutoplayResult RunThroughMenu(const AutoplayOptions& o) {
         }
         MatchRecord m = PlayMatch(engine, o.seed + static_cast<uint64_t>(i), o);
         m.loadingFrames = loadingFrames;
+        m.menuPath.assign(menu.pressed().begin() + static_cast<long>(pathStart), menu.pressed().end());
         const bool more = i + 1 < o.campaignRun;
         if (m.result == "stopped") {
             matches.push_back(m);

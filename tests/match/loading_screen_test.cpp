@@ -3,6 +3,7 @@
 // game's own scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,8 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "services/AdsManager.hpp"
+#include "services/Analytics.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -182,15 +185,17 @@ TEST_F(LoadingScreenTest, LeavingCommandsOfAMatch) {
     const struct {
         const char* command;
         bool isBackPressed, isNextPressed, isWeaponPressed;
+        const char* event;  // the analytics event it fires, if any
+        int interstitials;
     } cases[] = {
-        {"Home", false, false, false},
-        {"NextLevel", false, true, false},
-        {"BackToLevelSelection", true, false, false},
-        {"BackToWeaponSelection", false, false, true},
-        {"Yes", false, false, false},
+        {"Home", false, false, false, "User_Clicked_Home_From_GamePlay", 1},
+        {"NextLevel", false, true, false, "User_Clicked_Next_Level", 1},
+        {"BackToLevelSelection", true, false, false, "", 0},
+        {"BackToWeaponSelection", false, false, true, "", 0},  // an interstitial only in endless
+        {"Yes", false, false, false, "", 0},
     };
-    // The first-match tutorial would cover the panels.
-    engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
+    // The services of the start-up scene, kept across scenes.
+    engine->scenes.Load(content::kStartupScene);
     for (const auto& c : cases) {
         engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 3);
         engine->scenes.Load(2);
@@ -213,7 +218,20 @@ TEST_F(LoadingScreenTest, LeavingCommandsOfAMatch) {
         }
         ASSERT_NE(button, nullptr) << c.command;
         engine->System<sv::UiSystem>().SyncLayout();
+        Analytics::ClearEvents();
+        AdsManager* ads = AdsManager::instance.get();
+        ASSERT_NE(ads, nullptr);
+        auto asked = [&] { return std::count(ads->calls.begin(), ads->calls.end(), "showInterstitial"); };
+        const auto interstitials = asked();
+        ads->isBottomLeftBannerShowing = true;
         EXPECT_EQ(engine->System<sv::UiSystem>().Click(*button), button) << c.command;
+        EXPECT_EQ(asked() - interstitials, c.interstitials) << c.command;
+        // Every way out but back to the levels hides the bottom-left banner.
+        EXPECT_EQ(ads->isBottomLeftBannerShowing, std::string(c.command) == "BackToLevelSelection")
+            << c.command;
+        const bool fired = std::any_of(Analytics::Events().begin(), Analytics::Events().end(),
+                                       [&](const Analytics::Event& e) { return e.name == c.event; });
+        EXPECT_EQ(fired, *c.event != 0) << c.command;
         EXPECT_TRUE(gm->loadingPanel->activeSelf()) << c.command;
         EXPECT_EQ(ScreenOf(*gm->loadingPanel).sceneToload, content::kMainMenuScene) << c.command;
         EXPECT_FALSE(ScreenOf(*gm->loadingPanel).isBackPressed) << "cleared when it chose the menu";
