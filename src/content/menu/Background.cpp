@@ -36,6 +36,31 @@ void Part(sv::SceneObject& parent, const char* name, const char* mesh,
     o.AddComponent<sv::MeshRenderer>(mesh, mat);
 }
 
+// Swings the greybox soldier's legs and arms while its animator says it walks.
+class Gait : public sv::Component {
+  public:
+    sv::Ref<sv::Animator> animator;
+    sv::Ref<sv::Transform> legL, legR, armL, armR;
+    float phase = 0;
+    void OnFrame() override {
+        auto* a = animator.get();
+        const bool walking = a && a->GetBool("walk");
+        phase = walking ? phase + sv::Time().FrameTime() * 7.0f : 0.0f;
+        const float swing = walking ? 28.0f * std::sin(phase) : 0.0f;
+        // Limbs turn about their tops: the pivot is the part's centre, so it is moved too.
+        auto set = [](sv::Transform* t, float angle, float top, float half, float z) {
+            if (!t) return;
+            const float r = angle * sv::math::kDeg2Rad;
+            t->SetLocalPosition({t->localPosition().x, top - half * std::cos(r), z + half * std::sin(r)});
+            t->SetLocalRotation(sv::math::Euler(angle, 0, 0));
+        };
+        set(legL.get(), swing, 0.9f, 0.45f, 0);
+        set(legR.get(), -swing, 0.9f, 0.45f, 0);
+        set(armL.get(), -swing * 0.6f, 1.52f, 0.32f, 0.12f);
+        set(armR.get(), swing * 0.3f, 1.52f, 0.32f, 0.12f);
+    }
+};
+
 // A soldier in greybox: legs, body, head, and a rifle held across the chest.
 sv::SceneObject& Figure(sv::Transform& parent, sv::Vector3 at) {
     auto& fig = sv::CreateObject("PlayerWalkMainMenu", &parent);
@@ -69,6 +94,12 @@ sv::SceneObject& Figure(sv::Transform& parent, sv::Vector3 at) {
     col.SetCenter({0, 0.9f, 0});
     fig.AddComponent<sv::Rigidbody>().SetKinematic(true);
     fig.AddComponent<PlayerWalkMainMenu>();
+    auto& gait = fig.AddComponent<Gait>();
+    gait.animator = fig.Get<sv::Animator>();
+    gait.legL = body.transform().Find("LegL");
+    gait.legR = body.transform().Find("LegR");
+    gait.armL = body.transform().Find("ArmL");
+    gait.armR = body.transform().Find("ArmR");
     return fig;
 }
 
