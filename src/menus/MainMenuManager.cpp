@@ -212,7 +212,6 @@ void MainMenuManager::OpenStore() {
 }
 
 void MainMenuManager::Campaign() {
-    PlaySound(maiMenuClick);
     Show(modeSelectionPanel, true);
     SetAnimatorEnabled(modeSelectionPanel, true);
     Show(environmentsMain, false);
