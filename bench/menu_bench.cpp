@@ -32,6 +32,22 @@ void BM_MenuSceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSceneBuild)->Unit(benchmark::kMillisecond);
 
+// The same on a fresh engine, whose nav-mesh cache is empty: the first menu of a run.
+void BM_MenuSceneFirstBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = Game();
+        state.ResumeTiming();
+        engine->scenes.Load(content::kMainMenuScene);
+        engine->Step();
+        engine->Step();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuSceneFirstBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // One menu frame with the main panel up (the background soldier walking), at two screen shapes.
 void BM_MenuFrame(benchmark::State& state) {
     auto engine = Game();

@@ -283,7 +283,6 @@ void MainMenuManager::OpenUrl(const std::string& url) {
 
 void MainMenuManager::DeactivateWeaponSelection() {
     Show(weaponSelectionPanel, false);
-    Show(weaponsMain, false);
 }
 
 void MainMenuManager::SetAnimatorEnabled(const sv::Ref<sv::SceneObject>& panel, bool on) {

@@ -52,7 +52,8 @@ TEST_F(MenuSceneTest, RouteFromThePlayButtonToStartCombatAtBothScreenShapes) {
 }
 
 TEST_F(MenuSceneTest, EveryShownControlLiesOnScreenAtBothShapes) {
-    for (auto size : {sv::Vector2(1280, 720), sv::Vector2(1920, 1080), sv::Vector2(2340, 1080)}) {
+    for (auto size :
+         {sv::Vector2(1280, 720), sv::Vector2(1920, 1080), sv::Vector2(2340, 1080), sv::Vector2(800, 600)}) {
         SCOPED_TRACE(size.x);
         auto& ui = engine->System<sv::UiSystem>();
         ui.SetScreenSize(int(size.x), int(size.y));

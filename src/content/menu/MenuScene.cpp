@@ -40,9 +40,10 @@ void BuildMenuScene(sv::Engine& engine, const GameData& data) {
     auto& canvasObj = sv::CreateObject("MenuCanvas");
     canvasObj.SetLayer(5);
     auto& canvas = canvasObj.AddComponent<sv::Canvas>();
-    canvas.scaleMode = sv::CanvasScaleMode::ScaleWithScreenSize;
+    // The whole 1280 x 720 layout is always on screen; wider phones get more width, squarer
+    // windows more height, and panels anchored to edges take it.
+    canvas.scaleMode = sv::CanvasScaleMode::FitReference;
     canvas.referenceResolution = {1280, menu::kCanvasHeight};
-    canvas.matchWidthOrHeight = 1;  // the height is fixed; wider screens get more width
 
     menu::MenuBuild b{canvasObj.transform(), menu, data};
     menu::BuildBackground(b);

@@ -19,8 +19,8 @@ struct GameData;
 
 namespace content::menu {
 
-// Canvas units: the canvas is 720 units high at every screen shape; width follows the screen
-// (1280 at 16:9, 1560 at 19.5:9), so panels anchor to edges and corners.
+// Canvas units: the canvas holds at least 1280 x 720 units at every screen shape (1560 wide at
+// 19.5:9, 960 high at 4:3), so panels anchor to edges and corners.
 inline constexpr float kCanvasHeight = 720;
 
 namespace palette {
