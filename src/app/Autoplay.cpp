@@ -1,33 +1,245 @@
 #include "app/Autoplay.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/HeadlessGame.hpp"
+#include "app/MenuPilot.hpp"
 #include "app/Pilot.hpp"
-#include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
+#include "match/LoadingScreen.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
 #include "menus/PlayerIdentity.hpp"
 #include "menus/PrefKeys.hpp"
-#include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/core/Log.hpp"
 
 namespace app {
 namespace {
 namespace key = menus::prefkey;
 
-// The loading panel's mapping from the menu's environment number to a build index.
-int BuildIndexFor(float sceneNum) {
-    for (int e = 1; e <= 5; ++e)
-        if (sceneNum <= static_cast<float>(e)) return e + 1;
-    return 2;
+double Rounded(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+bool InBattle(const sv::Engine& e) {
+    const int i = e.scenes.ActiveIndex();
+    return i >= content::kFirstBattleScene && i <= content::kLastBattleScene;
+}
+
+// One match as the summary reports it.
+struct MatchRecord {
+    std::string mode = "campaign";
+    int level = 0;
+    int environment = 0;
+    std::string result = "stopped";
+    int kills = 0, headshots = 0, stars = 0;
+    int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
+    double seconds = 0;
+    uint64_t frames = 0;
+    uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
+    std::string leftBy;                 // the results panel's button that ended it
+    std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
+
+    nlohmann::json Json() const {
+        return {{"mode", mode},
+                {"level", level},
+                {"environment", environment},
+                {"result", result},
+                {"kills", kills},
+                {"headshots", headshots},
+                {"stars", stars},
+                {"coins_before", coinsBefore},
+                {"coins_after", coinsAfter},
+                {"player_level", playerLevel},
+                {"player_progress", playerProgress},
+                {"simulated_seconds", Rounded(seconds)},
+                {"frames", frames},
+                {"loading_frames", loadingFrames},
+                {"left_by", leftBy},
+                {"menu_path", menuPath}};
+    }
+};
+
+// The pilot plays the match that has just been loaded until its results panel is up, or until
+// the match has run for maxSeconds.
+MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& o) {
+    MatchRecord m;
+    m.environment = engine.scenes.ActiveIndex() - 1;
+    m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
+    m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
+    m.coinsBefore = engine.prefs.GetInt(key::Cash);
+    Pilot pilot(seed);
+    const double start = engine.clock.Time();
+    const uint64_t firstFrame = engine.clock.FrameCount();
+    double nextReport = start + 30;
+    while (engine.clock.Time() - start < o.maxSeconds && !engine.app.quitRequested()) {
+        pilot.Act(engine);
+        engine.Step();
+        GameManager* gm = GameManager::instance.get();
+        if (!gm) continue;
+        if (!o.quiet && engine.clock.Time() >= nextReport) {
+            nextReport += 30;
+            std::fprintf(stderr, "[autoplay] level %d t=%.0fs kills=%d health=%d\n", m.level,
+                         engine.clock.Time() - start, gm->levelKilledEnemies, gm->PlayerHealthValue());
+        }
+        // Decided, and its result panel is up: the match is over.
+        const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
+                           (gm->FailedPanel && gm->FailedPanel->activeSelf());
+        if (gm->levelFinished && panel) {
+            if (gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf()) {
+                m.result = "won";
+                m.stars = gm->TotalStars;
+            } else if (gm->PlayerHealthValue() < 1) {
+                m.result = "died";
+            } else {
+                m.result = "time_out";
+            }
+            break;
+        }
+    }
+    if (GameManager* gm = GameManager::instance.get()) {
+        m.kills = gm->levelKilledEnemies;
+        m.headshots = gm->headShots;
+    }
+    m.seconds = engine.clock.Time() - start;
+    m.frames = engine.clock.FrameCount() - firstFrame;
+    m.coinsAfter = engine.prefs.GetInt(key::Cash);
+    m.playerLevel = engine.prefs.GetInt(key::PlayerLevel);
+    m.playerProgress = engine.prefs.GetInt(key::PlayerLevelProgress);
+    return m;
+}
+
+// The whole run as one JSON object: the last match's fields at the top (what a one-match run
+// reports), every match under "matches", the run's totals.
+std::string Summary(const std::string& route, const AutoplayOptions& o,
+                    const std::vector<MatchRecord>& matches, sv::Engine& engine, double wall,
+                    const std::string& error) {
+    nlohmann::json j = matches.empty() ? MatchRecord{}.Json() : matches.back().Json();
+    j.erase("loading_frames");
+    j.erase("left_by");
+    j.erase("menu_path");
+    j["route"] = route;
+    j["seed"] = o.seed;
+    j["matches"] = nlohmann::json::array();
+    for (const MatchRecord& m : matches) j["matches"].push_back(m.Json());
+    j["final_scene"] = engine.scenes.ActiveIndex();
+    j["simulated_seconds"] = Rounded(engine.clock.Time());
+    j["frames"] = engine.clock.FrameCount();
+    j["wall_seconds"] = wall;
+    if (!error.empty()) j["error"] = error;
+    return j.dump();
+}
+
+// Steps until pred holds or `seconds` of simulated time have gone by; true if it held.
+template <class Pred, class Act>
+bool StepUntil(sv::Engine& engine, double seconds, Pred pred, Act act) {
+    const double until = engine.clock.Time() + seconds;
+    while (!pred()) {
+        if (engine.clock.Time() >= until || engine.app.quitRequested()) return false;
+        act();
+        engine.Step();
+    }
+    return true;
+}
+
+AutoplayResult RunDirect(const AutoplayOptions& o) {
+    AutoplayResult result;
+    auto game = OpenHeadlessGame(o.seed, o.dataDir);
+    if (!game) {
+        result.status = 1;
+        return result;
+    }
+    sv::Engine& engine = *game;
+    // Before the start-up scene's first frame, so it never moves on to the menu.
+    engine.scenes.Load(PrepareMatch(engine, o));
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::vector<MatchRecord> matches{PlayMatch(engine, o.seed, o)};
+    if (o.mode == "endless") matches.back().level = 0;
+    engine.prefs.Flush();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    result.json = Summary("direct", o, matches, engine, wall, "");
+    return result;
+}
+
+AutoplayResult RunThroughMenu(const AutoplayOptions& o) {
+    AutoplayResult result;
+    auto game = OpenHeadlessGame(o.seed, o.dataDir);
+    if (!game) {
+        result.status = 1;
+        return result;
+    }
+    sv::Engine& engine = *game;
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::vector<MatchRecord> matches;
+    std::string error;
+    MenuPilot menu(o.seed);
+    auto noop = [] {};
+    auto inMenu = [&] { return engine.scenes.ActiveIndex() == content::kMainMenuScene; };
+    if (!StepUntil(engine, 120, inMenu, noop)) error = "the start-up scene did not move on to the menu";
+
+    for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
+        const int target = NextOpenCampaignLevel(engine);
+        const size_t pathStart = menu.pressed().size();
+        menu.SetCampaignTarget(target);
+        if (!o.quiet) std::fprintf(stderr, "[autoplay] menu: on to campaign level %d\n", target);
+        // Through the menu's buttons to the loading panel, which takes over until the battle is in.
+        uint64_t loadingFrames = 0;
+        const bool reached = StepUntil(
+            engine, 300, [&] { return InBattle(engine) && GameManager::instance; },
+            [&] {
+                if (inMenu()) menu.ActInMenu(engine);
+                if (engine.scenes.loading()) ++loadingFrames;
+            });
+        if (!reached) {
+            error = "the menu pilot found no way to campaign level " + std::to_string(target) + " (" +
+                    menu.state() + ")";
+            break;
+        }
+        MatchRecord m = PlayMatch(engine, o.seed + static_cast<uint64_t>(i), o);
+        m.loadingFrames = loadingFrames;
+        m.menuPath.assign(menu.pressed().begin() + static_cast<long>(pathStart), menu.pressed().end());
+        const bool more = i + 1 < o.campaignRun;
+        if (m.result == "stopped") {
+            matches.push_back(m);
+            if (more) error = "a match ran out of time before it was decided; the run stops there";
+            break;
+        }
+        // Leave as a person would: the next level after a win when there is more to play, home otherwise.
+        const std::string button = m.result == "won" && more ? "NextLevel" : "Home";
+        const size_t before = menu.pressed().size();
+        const bool pressed = StepUntil(
+            engine, 60, [&] { return menu.pressed().size() > before; }, [&] { menu.Press(engine, button); });
+        if (pressed) m.leftBy = button;
+        matches.push_back(m);
+        if (!pressed) {
+            error = "the pilot could not press " + button + " on the results panel (" + menu.state() + ")";
+            break;
+        }
+        if (!StepUntil(engine, 60, inMenu, noop)) {
+            error = "the loading panel did not bring the menu back after " + button;
+            break;
+        }
+    }
+    // Let the menu finish its start so what it shows (stars, open levels) is up to date.
+    if (error.empty())
+        StepUntil(
+            engine, 1, [] { return false; }, noop);
+    engine.prefs.Flush();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    result.json = Summary("menu", o, matches, engine, wall, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "sarvorak: autoplay: %s\n", error.c_str());
+        result.status = 1;
+    }
+    return result;
 }
 
 }  // namespace
@@ -35,7 +247,6 @@ int BuildIndexFor(float sceneNum) {
 int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
     static const std::vector<int> kWeapons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const auto start = menus::InitialiseMenuStartKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ", kWeapons);
-    // The name-entry panel opens on a first run; the pilot cancels it, as a hurried player would.
     if (start.openNameEntry) engine.prefs.SetString(key::PlayerName, menus::GenerateFallbackPlayerName());
     if (o.mode == "endless") {
         MainMenuManager::otherModNum = 2;
@@ -48,74 +259,56 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
         MainMenuManager::sceneNum = static_cast<float>(o.level) / 20.0f;
         if (o.environment > 0) MainMenuManager::sceneNum = static_cast<float>(o.environment);
     }
-    return BuildIndexFor(MainMenuManager::sceneNum);
+    return LoadingScreen::BuildIndexFor(MainMenuManager::sceneNum, content::kFirstBattleScene);
+}
+
+int NextOpenCampaignLevel(sv::Engine& engine) {
+    namespace campaign = menus::campaign;
+    DataPersistance* stars = DataPersistance::instance.get();
+    int last = 1;
+    for (int c = 1; c <= campaign::Chapters; ++c) {
+        const bool open = c == 1 || engine.prefs.GetString(key::Chap(c)) == menus::prefdefault::Unlocked;
+        if (!open) continue;
+        const int highest =
+            std::clamp(engine.prefs.GetInt(key::Env(c)), c == 1 ? 1 : 0, campaign::LevelsPerChapter);
+        for (int l = 1; l <= highest; ++l) {
+            const int global = (c - 1) * campaign::LevelsPerChapter + l;
+            last = global;
+            if (!stars || stars->LoadData(global - 1) == 0) return global;
+        }
+    }
+    return last;
+}
+
+AutoplayDriver::AutoplayDriver(uint64_t seed) : seed_(seed), menu_(std::make_unique<MenuPilot>(seed)) {}
+AutoplayDriver::~AutoplayDriver() = default;
+
+void AutoplayDriver::Act(sv::Engine& engine) {
+    if (engine.scenes.ActiveIndex() == content::kMainMenuScene) {
+        if (!menuArmed_) {
+            menu_->SetCampaignTarget(NextOpenCampaignLevel(engine));
+            menuArmed_ = true;
+            pilot_.reset();
+        }
+        menu_->ActInMenu(engine);
+        return;
+    }
+    menuArmed_ = false;
+    GameManager* gm = GameManager::instance.get();
+    if (!InBattle(engine) || !gm) return;
+    if (!pilot_) pilot_ = std::make_unique<Pilot>(seed_ + static_cast<uint64_t>(matches_++));
+    const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
+                       (gm->FailedPanel && gm->FailedPanel->activeSelf());
+    if (gm->levelFinished && panel) {
+        const bool won = gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf();
+        menu_->Press(engine, won ? "NextLevel" : "Home");
+        return;
+    }
+    pilot_->Act(engine);
 }
 
 AutoplayResult RunAutoplay(const AutoplayOptions& o) {
-    AutoplayResult result;
-    auto game = OpenHeadlessGame(o.seed, o.dataDir);
-    if (!game) {
-        result.status = 1;
-        return result;
-    }
-    sv::Engine& engine = *game;
-    engine.Step();
-    const int buildIndex = PrepareMatch(engine, o);
-    const int coinsAtStart = engine.prefs.GetInt(key::Cash);
-    engine.scenes.Load(buildIndex);
-
-    Pilot pilot(o.seed);
-    const auto wallStart = std::chrono::steady_clock::now();
-    std::string outcome = "stopped";
-    double nextReport = 30;
-    int stars = 0;
-    while (engine.clock.Time() < o.maxSeconds && !engine.app.quitRequested()) {
-        pilot.Act(engine);
-        engine.Step();
-        GameManager* gm = GameManager::instance.get();
-        if (!gm) continue;
-        if (!o.quiet && engine.clock.Time() >= nextReport) {
-            nextReport += 30;
-            std::fprintf(stderr, "[autoplay] t=%.0fs kills=%d health=%d\n", engine.clock.Time(), gm->levelKilledEnemies,
-                         gm->PlayerHealthValue());
-        }
-        // Decided, and its result panel is up: the match is over.
-        const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
-                           (gm->FailedPanel && gm->FailedPanel->activeSelf());
-        if (gm->levelFinished && panel) {
-            if (gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf()) {
-                outcome = "won";
-                stars = gm->TotalStars;
-            } else if (gm->PlayerHealthValue() < 1) {
-                outcome = "died";
-            } else {
-                outcome = "time_out";
-            }
-            break;
-        }
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    engine.prefs.Flush();
-    GameManager* gm = GameManager::instance.get();
-    nlohmann::json j = {
-        {"mode", o.mode},
-        {"level", o.mode == "endless" ? 0 : o.level},
-        {"environment", buildIndex - 1},
-        {"seed", o.seed},
-        {"result", outcome},
-        {"kills", gm ? gm->levelKilledEnemies : 0},
-        {"headshots", gm ? gm->headShots : 0},
-        {"stars", stars},
-        {"coins_before", coinsAtStart},
-        {"coins_after", engine.prefs.GetInt(key::Cash)},
-        {"player_level", engine.prefs.GetInt(key::PlayerLevel)},
-        {"player_progress", engine.prefs.GetInt(key::PlayerLevelProgress)},
-        {"simulated_seconds", std::round(engine.clock.Time() * 1000.0) / 1000.0},
-        {"frames", engine.clock.FrameCount()},
-        {"wall_seconds", wall},
-    };
-    result.json = j.dump();
-    return result;
+    return o.throughMenu ? RunThroughMenu(o) : RunDirect(o);
 }
 
 }  // namespace app

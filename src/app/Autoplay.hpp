@@ -1,7 +1,10 @@
 #pragma once
-// The headless run mode: prepares a match the way the menus do, lets the pilot play it, and
-// reports the outcome as one JSON line.
+// The headless run mode: the pilot plays matches and the run reports them as one JSON line.
+// Through the menu (the default) it starts at build index 0 and reaches every match by
+// pressing the menu's buttons; with a match chosen on the command line it loads that match
+// directly, after doing what the menu's start would have done.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,12 +15,15 @@ class Engine;
 namespace app {
 
 struct AutoplayOptions {
-    std::string mode = "campaign";  // campaign or endless
-    int level = 1;                  // global campaign level 1..100
+    std::string mode = "campaign";  // campaign or endless (direct start)
+    int level = 1;                  // global campaign level 1..100 (direct start)
     int environment = 0;            // 1..5; 0 picks the level's chapter (campaign) or 1
+    // Start-up, then the menu; the next open campaign levels from the saved progress.
+    bool throughMenu = false;
+    int campaignRun = 1;  // matches to play through the menu
     uint64_t seed = 1;
     std::optional<std::string> dataDir;
-    double maxSeconds = 900;  // simulated seconds before the run is stopped
+    double maxSeconds = 900;  // simulated seconds of one match before it is stopped
     bool quiet = false;
 };
 
@@ -28,9 +34,38 @@ struct AutoplayResult {
 
 AutoplayResult RunAutoplay(const AutoplayOptions& options);
 
-// What the menus do before a match (the start-up defaults, then the mode, level and
-// environment); returns the build index of the battle scene to load. The window's runs use it
-// to start a match directly too.
+// A match started from the command line skips the menu, so this does what the menu's start and
+// choices would: the missing preference keys with their defaults (the menu's own start-up
+// pass), a generated name when there is none (the name entry a hurried player cancels), then
+// the mode, level and environment. Returns the build index of the battle scene to load. The
+// window's direct starts use it too.
 int PrepareMatch(sv::Engine& engine, const AutoplayOptions& options);
+
+class MenuPilot;
+class Pilot;
+
+// Both pilots at the controls of a running game, one frame at a time (the window's autoplay):
+// the menu pilot while the menu is up, aiming at the next open campaign level; the match pilot
+// in a battle; then the results panel's "NextLevel" after a win, "Home" otherwise. It goes on
+// until the game is closed.
+class AutoplayDriver {
+  public:
+    explicit AutoplayDriver(uint64_t seed);
+    ~AutoplayDriver();
+    // Call before each Step.
+    void Act(sv::Engine& engine);
+    int matchesStarted() const { return matches_; }
+
+  private:
+    uint64_t seed_;
+    std::unique_ptr<MenuPilot> menu_;
+    std::unique_ptr<Pilot> pilot_;
+    bool menuArmed_ = false;
+    int matches_ = 0;
+};
+
+// The campaign level the menu route plays next: the first open level, chapter by chapter, that
+// has no stars yet; when every open level has stars, the last open one.
+int NextOpenCampaignLevel(sv::Engine& engine);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace app {
@@ -19,9 +20,13 @@ std::string Usage() {
            "  --seed S              seed of the game's random source (default 1)\n"
            "  --data-dir DIR        folder for saved progress (default: $SARVORAK_DATA_DIR,\n"
            "                        else $XDG_DATA_HOME/sarvorak, else ~/.local/share/sarvorak)\n"
-           "  --autoplay            the built-in pilot plays one match (headless, or in the window)\n"
-           "  --mode campaign|endless   the match to play (default campaign); in the window,\n"
-           "                        --mode, --level or --env start that match directly\n"
+           "  --autoplay            the built-in pilot plays: headless, from the start-up scene\n"
+           "                        through the menu's buttons to the next open campaign level\n"
+           "                        and back to the menu; in the window, on and on\n"
+           "  --campaign-run N      with --headless --autoplay: the next N open campaign levels\n"
+           "                        in order, from the saved progress, through the menu\n"
+           "  --mode campaign|endless   start this match directly instead (default campaign);\n"
+           "                        --mode, --level or --env skip the menu\n"
            "  --level N             campaign level 1..100 (default 1)\n"
            "  --env E               battle environment 1..5 (default: the level's chapter)\n"
            "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
@@ -30,6 +35,8 @@ std::string Usage() {
            "  --height H            window height in pixels (default 720)\n"
            "  --fullscreen          fill the screen\n"
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
+           "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
+           "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
            "  --help                this text\n";
 }
 
@@ -88,6 +95,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             (a == "--level" ? o.level : o.environment) = static_cast<int>(n);
             o.matchChosen = true;
+        } else if (a == "--campaign-run") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            if (!ParseUnsigned(v, n) || n < 1 || n > 100) {
+                r.error = "--campaign-run needs a whole number from 1 to 100, got '" + v + "'";
+                return r;
+            }
+            o.campaignRun = static_cast<int>(n);
         } else if (a == "--max-seconds") {
             if (!value(v)) return r;
             uint64_t n = 0;
@@ -124,6 +139,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.screenshot = v;
             windowOption = a;
+        } else if (a == "--menu-panel") {
+            if (!value(v)) return r;
+            o.menuPanel.clear();
+            for (size_t p = 0; p <= v.size();) {
+                const size_t c = std::min(v.find(',', p), v.size());
+                if (c == p) {
+                    r.error = "--menu-panel needs control names separated by commas, got '" + v + "'";
+                    return r;
+                }
+                o.menuPanel.push_back(v.substr(p, c - p));
+                p = c + 1;
+            }
+            windowOption = a;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -132,6 +160,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.headless && !windowOption.empty()) {
         r.error = windowOption + " is for the window; it cannot be used with --headless";
         return r;
+    }
+    if (!o.menuPanel.empty() && (o.matchChosen || o.autoplay)) {
+        r.error = "--menu-panel opens the menu; it cannot be used with --mode, --level, --env or --autoplay";
+        return r;
+    }
+    if (o.campaignRun) {
+        if (!o.headless || !o.autoplay) {
+            r.error = "--campaign-run is for the pilot's headless runs (--headless --autoplay)";
+            return r;
+        }
+        if (o.matchChosen) {
+            r.error =
+                "--campaign-run plays the saved progress through the menu; it cannot be used with --mode, "
+                "--level or --env";
+            return r;
+        }
     }
     if (o.screenshot && !o.frames) {
         r.error = "--screenshot needs --frames N (the frame to save)";

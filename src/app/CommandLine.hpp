@@ -20,13 +20,18 @@ struct Options {
     int level = 1;
     int environment = 0;
     double maxSeconds = 900;
-    // --mode, --level or --env was given: the window starts that match directly.
+    // --mode, --level or --env was given: that match is started directly (headless and in
+    // the window); otherwise autoplay goes through the start-up scene and the menu.
     bool matchChosen = false;
+    // --campaign-run N: through the menu, the next N open campaign levels.
+    std::optional<int> campaignRun;
     // The window; these with --headless are an error.
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG of the last of --frames frames
+    // Menu controls the window presses in order once the menu is up (for screenshots).
+    std::vector<std::string> menuPanel;
 };
 
 inline constexpr int kMinWindowSide = 160;

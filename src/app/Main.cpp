@@ -26,12 +26,10 @@ int RunFrames(const Options& o) {
     const uint64_t frames = o.frames.value_or(600);
     engine.Run(frames);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    nlohmann::json summary = {{"frames", engine.clock.FrameCount()},
-                              {"seed", o.seed},
-                              {"scene", engine.scenes.ActiveIndex()},
-                              {"objects", engine.world.ObjectCount()},
-                              {"simulated_seconds", engine.clock.Time()},
-                              {"wall_seconds", wall}};
+    nlohmann::json summary = {
+        {"frames", engine.clock.FrameCount()},      {"seed", o.seed},
+        {"scene", engine.scenes.ActiveIndex()},     {"objects", engine.world.ObjectCount()},
+        {"simulated_seconds", engine.clock.Time()}, {"wall_seconds", wall}};
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
     return 0;
@@ -61,6 +59,9 @@ int RunMain(const std::vector<std::string>& args) {
         ao.seed = o.seed;
         ao.dataDir = o.dataDir;
         ao.maxSeconds = o.maxSeconds;
+        // Without a match named on the command line the pilot starts where a player does.
+        ao.throughMenu = !o.matchChosen;
+        ao.campaignRun = o.campaignRun.value_or(1);
         ao.quiet = o.quiet;
         const AutoplayResult r = RunAutoplay(ao);
         if (!r.json.empty()) {

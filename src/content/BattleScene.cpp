@@ -3,6 +3,7 @@
 #include "content/Arena.hpp"
 #include "content/EnemyPrefabs.hpp"
 #include "content/WeaponPrefabs.hpp"
+#include "content/battle/LeavingControls.hpp"
 #include "content/GameAudio.hpp"
 #include "content/GameInput.hpp"
 #include "match/Crosshair.hpp"
@@ -225,7 +226,6 @@ Hud BuildHud() {
     h.tdmPause = &MakePanel(c, "TDMPausePanel", "PAUSED");
     h.settings = &MakePanel(c, "SettingsPanel", "SETTINGS");
     h.exitPanel = &MakePanel(c, "ExitPanel", "LEAVE THE MATCH?");
-    h.loading = &MakePanel(c, "LoadingPanel", "LOADING");
     h.levelUp = &MakePanel(c, "LevelUpPanel", "LEVEL UP");
     h.reward = &MakePanel(c, "RewardPanel", "SUPPLY DROP");
     h.selectGuns = &MakePanel(c, "SelectGunsPanel", "WEAPONS");
@@ -410,7 +410,6 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.TDMpausePanel = hud.tdmPause;
     gm.settingsPanel = hud.settings;
     gm.exitPanel = hud.exitPanel;
-    gm.loadingPanel = hud.loading;
     gm.LevelUpPanel = hud.levelUp;
     gm.RewardPanel = hud.reward;
     gm.SelectGunsPanel = hud.selectGuns;
@@ -474,6 +473,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     auto& hudManager = hud.canvas->AddComponent<HUDManager>();
     hudManager.bulletCount = hud.ammo;
     gm.hudManager = hud.canvas;
+    BuildLeavingControls(hud.canvas->transform(), gm, data);
 }
 
 }  // namespace content

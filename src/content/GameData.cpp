@@ -7,6 +7,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder
     data->levels = LoadLevelTable(folder / "levels.json");
     data->environments = LoadEnvironmentTable(folder / "environments.json");
     data->weapons = LoadWeaponTable(folder / "weapons.json");
+    data->tips = LoadTipsTable(folder / "tips.json");
     return data;
 }
 

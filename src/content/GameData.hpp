@@ -5,6 +5,7 @@
 
 #include "content/EnvironmentTable.hpp"
 #include "content/LevelTable.hpp"
+#include "content/TipsTable.hpp"
 #include "content/WeaponTable.hpp"
 
 namespace content {
@@ -13,6 +14,7 @@ struct GameData {
     LevelTable levels;
     EnvironmentTable environments;
     WeaponTable weapons;
+    TipsTable tips;
 };
 
 // Throws DataError naming the file, the entry and the fault.

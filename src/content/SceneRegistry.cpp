@@ -2,6 +2,8 @@
 
 #include "content/BattleScene.hpp"
 #include "content/GameData.hpp"
+#include "content/menu/MenuScene.hpp"
+#include "content/startup/StartupScene.hpp"
 #include "menus/DataPersistance.hpp"
 #include "platform/core/Engine.hpp"
 #include "services/AdsManager.hpp"
@@ -9,16 +11,9 @@
 namespace content {
 
 void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
-    // Start-up: the services that live for the whole run.
-    engine.scenes.Register(kStartupScene, "Startup", [](sv::Engine& e) {
-        e.world.Create("Startup");
-        DataPersistance::Ensure();
-        if (!AdsManager::instance) e.world.Create("AdsManager").AddComponent<AdsManager>();
-    });
-    engine.scenes.Register(kMainMenuScene, "MainMenu", [](sv::Engine& e) {
-        e.world.Create("MainMenu");
-        DataPersistance::Ensure();
-    });
+    // Start-up: the services that live for the whole run, then on to the menu.
+    engine.scenes.Register(kStartupScene, "Startup", [data](sv::Engine& e) { BuildStartupScene(e, *data); });
+    engine.scenes.Register(kMainMenuScene, "MainMenu", [data](sv::Engine& e) { BuildMenuScene(e, *data); });
     static const char* kNames[] = {"Depot", "Timberyard", "Dunes", "Foundry", "Outpost"};
     for (int env = 1; env <= 5; ++env) {
         engine.scenes.Register(env + 1, kNames[env - 1],

@@ -108,6 +108,13 @@ public:
     sv::Routine ActiveMainPanel(sv::Ref<sv::SceneObject> panel);
     sv::Routine playSound(AudioSourceRef source, Clip clip, float wait);
 
+    // The in-match buttons' dispatcher and its helpers (GameManagerCommands.cpp). Unknown
+    // command names do nothing.
+    void ButtonClick(const std::string& name);
+    // Back to the menu, which opens the level selection at the next level when isNextpressed.
+    void onLevelClick(bool isNextpressed);
+    void MuteUISound();
+
     // The player's health now, or 0 when the player has none.
     int PlayerHealthValue() const;
     // The record of the level being played (spawn child levelNum - 1), or nullptr.

@@ -1,9 +1,29 @@
 #pragma once
-// The main menu. Its class-wide fields carry the next match's set-up across the scene change.
+// The main menu's one controller. It owns every panel of the menu scene and decides which one
+// is visible; its class-wide fields carry the next match's set-up across the scene change.
+//
+// The work is split by subject: MainMenuManager.cpp (start-up, button commands, modes and
+// environments, the guide, the background, rewards), MainMenuBackChain.cpp (the back button
+// and the device back key) and MainMenuChapters.cpp (campaign chapters and levels).
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/Routine.hpp"
+
+namespace sv {
+class AudioSource;
+class Animator;
+class RectTransform;
+class ScrollRect;
+class Slider;
+class Text;
+}  // namespace sv
 
 class MainMenuManager : public sv::Component {
-public:
+  public:
+    // ---- class-wide: survive the scene change ----
     // 0 campaign, 1 team deathmatch, 2 endless.
     static inline int otherModNum = 0;
     // Environment for the loading panel: campaign level / 20, or the chosen environment.
@@ -14,4 +34,125 @@ public:
     static inline bool isWeaponPressed = false;
 
     static inline sv::Ref<MainMenuManager> instance;
+
+    // ---- panels (shown or hidden as a whole) ----
+    sv::Ref<sv::SceneObject> mainMenuPanel, environmentsMain, Header, backBtn, modeSelectionPanel,
+        environmentSelectionPanel, levelSelectionPanel, preCombatPanel, TdmPanel, loadingPanel,
+        TdmLoadingPanel, exitPanel, settingsPanel, storePanel, playerProfilePanel, EnterNamePanel, skinPanel,
+        weaponSelectionPanel, weaponsMain, GeneralInfoPanel, AdNotAvailPanel, watchAdToUnlockChapPanel,
+        NotEnoughCoinsPanel, ConfirmationPanel, skinMsgPanel, RatingPanel, fadingPanel, otherAdsBanner;
+    // The profile's message panel (first rule of the back chain).
+    sv::Ref<sv::SceneObject> profileMsgPanel;
+
+    // Background scenes, exactly one active at a time.
+    std::vector<sv::Ref<sv::SceneObject>> environments;
+    // First-run guide pointers 0..6, and the overlay present only during the guide.
+    std::vector<sv::Ref<sv::SceneObject>> guideBtns;
+    sv::Ref<sv::SceneObject> guideBlock1;
+
+    // ---- header and menu texts ----
+    sv::Ref<sv::Text> CashText, PlayerNameText, playerLevelText, playerLevelProgressText, TotalGrenadesText,
+        TotalMedKitsText;
+    sv::Ref<sv::Slider> playerLevelProgressSlider;
+    sv::Ref<sv::Text> GeneralInfoPanelTitleText, GeneralInfoPanelMsgText;
+
+    // ---- audio ----
+    sv::Ref<sv::AudioSource> MusicAS, SoundAS;
+    sv::AudioClipPtr maiMenuClick, backClip, CombatClip, weaponClickClip, whooshSkinClip;
+
+    bool doublePanelOpened = false;
+    bool backToCombatScreen = false;
+    bool hideDetailsCheck = false;
+
+    // Characters of generated player identifiers, and the menu's weapon list (skin 0 of each
+    // is always owned).
+    std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<int> weaponNumbers;
+
+    // ---- campaign chapters and levels ----
+    std::vector<sv::Ref<sv::SceneObject>> chapBtns;  // chapter c at c - 1; child 2 lock, last child highlight
+    std::vector<sv::Ref<sv::SceneObject>> ChapLevels;  // level lists: child 0 frame, 1..20 level buttons
+    std::vector<sv::Ref<sv::Slider>> ChapProgressBars;
+    std::vector<sv::Ref<sv::SceneObject>> ChapsStats;  // child L - 1 carries level L's LevelStats
+    std::vector<sv::Ref<sv::SceneObject>> envImages;
+    sv::Ref<sv::Text> ChapNoText, ChapCompletedText, ObjectiveText, LeastRewardText;
+    // The message of watchAdToUnlockChapPanel.
+    sv::Ref<sv::Text> unlockChapMsgText;
+    sv::Ref<sv::ScrollRect> scrollView;
+    sv::Ref<sv::RectTransform> scrollTargetElement;
+    float levelSelectonAutoScrollSpeed = 5;
+    bool scrollTouched = false;
+    int unlockChapNum = 0;
+    bool unlockChap = false;
+
+    // ---- pending advertisement reward ----
+    int rewardCoinsNum = 0, rewardMedkitNum = 0, rewardGrenadeNum = 0;
+    bool rewardCoins = false, rewardMedKits = false, rewardGrenades = false;
+
+    // What the start-up found: no name yet, so the name-entry panel was opened.
+    bool nameEntryOpened = false;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    // Button dispatchers; unknown names are ignored.
+    void OnClickBtn(const std::string& name);
+    void insidePanelsBtnClicks(const std::string& name);
+    void GameGuideBtns(const std::string& name);
+
+    void onOtherModesClick(int i);
+    void SelectEnvironemnt(int i);
+    void PlaySound(const sv::AudioClipPtr& clip);
+    void OpenUrl(const std::string& url);
+    void DeactivateWeaponSelection();
+    void ActiveNewEnvironment();
+    // Animation-event entry points.
+    void HideFadingPanel();
+    void ShowFadingPanel();
+    void DisableModeSelectionAnimator();
+    void DisableEnvironmentSelectionAnimator();
+
+    // The device back key: the back chain, but not during the first-run guide or the rating.
+    void DeviceBackKey();
+
+    // Campaign chapters and levels.
+    void OnChapBtnClick(int num);
+    void onLevelClick(int num);
+    void onEnviroClick(const std::string& name);
+    void removeChapBtnHighlight();
+    void UnlockChapter(int num);
+    void ShowRewardADForChapUnlock();
+    void UnlockChap();
+    void ScrollClick();
+
+    // Rewards granted by the advertising hooks.
+    void GetRewardCallFromAdsManager();
+    void ShowRewardedADForCoins(int num);
+    void ShowRewardedADForMedkits(int num);
+    void ShowRewardedADForGrenades(int num);
+
+    // The chapter page shown now (1..5), 0 when none.
+    int shownChapter() const;
+    // Refreshes the header's texts from the saved progress.
+    void RefreshMenuTexts();
+
+  private:
+    void BackChain();
+    void Campaign();
+    void StartCombat();
+    void Combat();
+    void Quit();
+    void OpenStore();
+    void ChapterStartup();
+    void NextLevelReturn();
+    void PlaceSelectionFrame(sv::RectTransform& target);
+    void JumpListTo(sv::RectTransform& element);
+    void StartAutoScroll();
+    sv::Routine AutoScroll(sv::Ref<sv::ScrollRect> view, sv::Ref<sv::RectTransform> target, float speed);
+    void SetAnimatorEnabled(const sv::Ref<sv::SceneObject>& panel, bool on);
+    sv::RectTransform* LevelButton(int chapter, int level) const;
+
+    sv::RoutineHandle autoScroll_;
 };

@@ -54,3 +54,71 @@ TEST(Executable, UnknownOptionExitsWithStatusTwo) {
     EXPECT_EQ(RunBinary("--no-such-option").status, 2);
     EXPECT_EQ(RunBinary("--headless --frames").status, 2);
 }
+
+TEST(CommandLine, AutoplayRoutes) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // part of the message; empty when the line is fine
+        bool matchChosen = false;
+        int campaignRun = 0;  // 0: not given
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--autoplay"}, ""},
+        {{"--headless", "--autoplay", "--campaign-run", "3"}, "", false, 3},
+        {{"--headless", "--autoplay", "--mode", "endless"}, "", true},
+        {{"--headless", "--autoplay", "--level", "7"}, "", true},
+        {{"--headless", "--autoplay", "--campaign-run", "0"}, "from 1 to 100"},
+        {{"--headless", "--autoplay", "--campaign-run", "101"}, "from 1 to 100"},
+        {{"--headless", "--autoplay", "--campaign-run", "two"}, "from 1 to 100"},
+        {{"--headless", "--autoplay", "--campaign-run"}, "needs a value"},
+        {{"--headless", "--campaign-run", "2"}, "--headless --autoplay"},
+        {{"--autoplay", "--campaign-run", "2"}, "--headless --autoplay"},
+        {{"--headless", "--autoplay", "--campaign-run", "2", "--level", "4"}, "cannot be used with --mode"},
+    };
+    for (const auto& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        if (*c.error == 0) {
+            EXPECT_EQ(r.error, "") << line;
+            EXPECT_EQ(r.options.matchChosen, c.matchChosen) << line;
+            EXPECT_EQ(r.options.campaignRun.value_or(0), c.campaignRun) << line;
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << line << ": " << r.error;
+        }
+    }
+}
+
+TEST(CommandLine, MenuPanelRoute) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // part of the message; empty when the line is fine
+        std::vector<std::string> steps = {};
+    };
+    const std::vector<Case> cases = {
+        {{"--menu-panel", "Campaign"}, "", {"Campaign"}},
+        {{"--menu-panel", "Campaign,Chapter1,Level3", "--frames", "9", "--screenshot", "x.png"},
+         "",
+         {"Campaign", "Chapter1", "Level3"}},
+        {{"--menu-panel", ""}, "separated by commas"},
+        {{"--menu-panel", "Campaign,"}, "separated by commas"},
+        {{"--menu-panel", ",Campaign"}, "separated by commas"},
+        {{"--menu-panel", "Campaign,,Combat"}, "separated by commas"},
+        {{"--menu-panel"}, "needs a value"},
+        {{"--menu-panel", "Campaign", "--headless"}, "is for the window"},
+        {{"--menu-panel", "Campaign", "--level", "3"}, "cannot be used with --mode"},
+        {{"--menu-panel", "Campaign", "--autoplay"}, "cannot be used with --mode"},
+    };
+    for (const auto& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        if (*c.error == 0) {
+            EXPECT_EQ(r.error, "") << line;
+            EXPECT_EQ(r.options.menuPanel, c.steps) << line;
+        } else {
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << line << ": " << r.error;
+        }
+    }
+    EXPECT_NE(app::Usage().find("--menu-panel"), std::string::npos);
+}

@@ -13,6 +13,7 @@
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
+#include "content/menu/MenuRoute.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Log.hpp"
@@ -229,15 +230,15 @@ int RunWindowed(const Options& o) {
     match.mode = o.mode;
     match.level = o.level;
     match.environment = o.environment;
-    const bool direct = o.matchChosen || o.autoplay;
+    const bool direct = o.matchChosen;
+    const bool menuRoute = !o.menuPanel.empty();
     SessionOptions so;
     so.startScenes = [data, direct, match](sv::Engine& e) {
         content::RegisterScenes(e, data);
         e.scenes.Load(content::kStartupScene);
         if (!direct) return;
-        // As the headless runs do: the start-up scene wakes, then the menus' choices are made
-        // and the match is loaded.
-        e.Step();
+        // As the headless direct start does: the menus' choices are made and the match is
+        // loaded before the start-up scene's first frame, so it never moves on to the menu.
         e.scenes.Load(PrepareMatch(e, match));
     };
     so.window.width = o.width;
@@ -255,10 +256,16 @@ int RunWindowed(const Options& o) {
                      error.c_str());
         return 1;
     }
-    std::shared_ptr<Pilot> pilot;
-    if (o.autoplay) {
-        pilot = std::make_shared<Pilot>(o.seed);
+    if (menuRoute) {
+        auto route = std::make_shared<content::menu::MenuRoute>(o.menuPanel);
+        session->beforeStep = [route](sv::Engine& e) { route->Step(e); };
+    } else if (o.autoplay && direct) {
+        auto pilot = std::make_shared<Pilot>(o.seed);
         session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };
+    } else if (o.autoplay) {
+        // From the start-up scene through the menu, as in the headless runs.
+        auto driver = std::make_shared<AutoplayDriver>(o.seed);
+        session->beforeStep = [driver](sv::Engine& e) { driver->Act(e); };
     }
     const uint64_t frames = o.frames.value_or(0);
     for (uint64_t n = 1; frames == 0 || n <= frames; ++n) {

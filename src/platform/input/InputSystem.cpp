@@ -273,6 +273,9 @@ void InputSystem::ProcessMouse() {
     else if (GetMouseButton(0) && mouseMoved_)
         ui.PointerMove(kMousePointerId, mousePosition_);
     if (GetMouseButtonUp(0)) ui.PointerUp(kMousePointerId, mousePosition_);
+    // Hover follows the mouse once it has been seen, and panels that open under a still mouse.
+    if (mouseMoved_) mouseSeen_ = true;
+    if (mouseSeen_) ui.PointerHover(mousePosition_);
 }
 
 void InputSystem::ProcessTouches() {

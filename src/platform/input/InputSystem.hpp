@@ -145,6 +145,7 @@ class InputSystem : public EngineSystem {
 
     Bits held_, down_, up_;
     std::vector<KeyEv> keyQueue_;
+    bool mouseSeen_ = false;
     Vector2 mousePosition_{0}, pendingMouseDelta_{0}, mouseDelta_{0}, pendingScroll_{0}, mouseScroll_{0};
     bool mouseMoved_ = false, pendingMouseMoved_ = false;
     std::vector<float> joystickAxes_;  // 8 pads x 20 axes

@@ -8,7 +8,10 @@ namespace sv {
 
 enum class CanvasScaleMode {
     ConstantPixelSize,   // one canvas unit is scaleFactor pixels
-    ScaleWithScreenSize  // the layout is made for referenceResolution and scaled to the screen
+    ScaleWithScreenSize,  // the layout is made for referenceResolution and scaled to the screen
+    // Scaled so that the whole reference resolution fits on the screen; a screen of another
+    // shape gets extra room along one side (wider phones more width, squarer windows more height).
+    FitReference
 };
 
 // A screen-space canvas: its rectangle is the whole screen. Canvases draw in ascending

@@ -33,6 +33,14 @@ class IPointerUpHandler {
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 
+// The mouse pointer came over a handler, or left it (hover feedback; fingers never hover).
+class IPointerHoverHandler {
+  public:
+    virtual ~IPointerHoverHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+
 // A press and a release over the same handler, without a drag in between.
 class IPointerClickHandler {
   public:

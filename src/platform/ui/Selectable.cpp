@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.hpp"
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace sv {
 
@@ -17,7 +18,8 @@ bool Selectable::IsInteractable() const {
 
 SelectionState Selectable::state() const {
     if (!IsInteractable()) return SelectionState::Disabled;
-    return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
+    if (pressed_) return SelectionState::Pressed;
+    return hovered_ ? SelectionState::Hovered : SelectionState::Normal;
 }
 
 void Selectable::OnCreate() {
@@ -31,6 +33,13 @@ void Selectable::OnEnabled() {
 
 void Selectable::OnDisabled() {
     pressed_ = false;
+    // Shown again under a still mouse, it must hear the pointer enter anew.
+    if (hovered_) {
+        hovered_ = false;
+        if (Engine* e = Engine::TryCurrent())
+            if (UiSystem* ui = e->FindSystem<UiSystem>(); ui && ui->hoveredObject() == &object())
+                ui->ClearHover();
+    }
     ApplyState();
 }
 
@@ -47,6 +56,16 @@ void Selectable::OnPointerUp(PointerEventData& e) {
     ApplyState();
 }
 
+void Selectable::OnPointerEnter(PointerEventData&) {
+    hovered_ = true;
+    ApplyState();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    hovered_ = false;
+    ApplyState();
+}
+
 void Selectable::ApplyState() {
     Graphic* g = targetGraphic.get();
     if (!g && (g = Get<Graphic>())) targetGraphic = g;  // the image may be added after the control
@@ -60,6 +79,7 @@ void Selectable::ApplyState() {
         case Transition::ColorTint: {
             Color c = s == SelectionState::Pressed    ? colors.pressedColor
                       : s == SelectionState::Disabled ? colors.disabledColor
+                      : s == SelectionState::Hovered  ? colors.hoverColor
                                                       : colors.normalColor;
             const float m = colors.colorMultiplier;
             g->stateTint = Color(math::Clamp01(c.r * m), math::Clamp01(c.g * m), math::Clamp01(c.b * m),
@@ -70,6 +90,7 @@ void Selectable::ApplyState() {
             if (image) {
                 image->overrideSprite = s == SelectionState::Pressed    ? spriteState.pressedSprite
                                         : s == SelectionState::Disabled ? spriteState.disabledSprite
+                                        : s == SelectionState::Hovered  ? spriteState.hoverSprite
                                                                         : std::string();
             }
             break;

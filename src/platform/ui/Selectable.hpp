@@ -10,12 +10,13 @@
 
 namespace sv {
 
-enum class SelectionState { Normal, Pressed, Disabled };
+enum class SelectionState { Normal, Hovered, Pressed, Disabled };
 
 enum class Transition { None, ColorTint, SpriteSwap };
 
 struct ColorBlock {
     Color normalColor = Color::White();
+    Color hoverColor{0.9f, 0.9f, 0.9f, 1};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
     float colorMultiplier = 1;
@@ -23,11 +24,15 @@ struct ColorBlock {
 
 // Sprites shown on the target image in each state; an empty name keeps the image's own.
 struct SpriteState {
+    std::string hoverSprite;
     std::string pressedSprite;
     std::string disabledSprite;
 };
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerHoverHandler {
   public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
@@ -41,12 +46,16 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     bool IsInteractable() const;
     SelectionState state() const;
     bool pressed() const { return pressed_; }
+    // The mouse pointer is over the control.
+    bool hovered() const { return hovered_; }
 
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
 
     // Shows the current state on the target graphic.
     void ApplyState();
@@ -54,6 +63,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   private:
     bool interactable_ = true;
     bool pressed_ = false;
+    bool hovered_ = false;
     int pressPointer_ = 0;
 };
 

@@ -304,6 +304,8 @@ SceneObject* UiSystem::Click(const SceneObject& obj) {
         const auto* mrt = t->object().Get<RectTransform>();
         if (m && m->enabled() && mrt) r = r.Intersect(mrt->ScreenRect());
     }
+    // Scrolled out of its list: nothing of it can be touched (a tap there would hit the list).
+    if (r.width <= 0 || r.height <= 0) return nullptr;
     return Click(r.center());
 }
 
@@ -326,8 +328,33 @@ void UiSystem::PressEditKey(EditKey key) {
     if (InputField* f = focused_.get()) f->ProcessEditKey(key);
 }
 
+void UiSystem::PointerHover(const Vector2& pos) {
+    Graphic* g = Raycast(pos);
+    Component* now = FindHandler<IPointerHoverHandler>(g ? &g->object() : nullptr);
+    Component* before = hovered_.get();
+    if (now == before) return;
+    PointerEventData e;
+    e.position = pos;
+    hovered_ = now;
+    if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
+    if (auto* h = dynamic_cast<IPointerHoverHandler*>(now)) h->OnPointerEnter(e);
+}
+
+void UiSystem::ClearHover() {
+    Component* before = hovered_.get();
+    hovered_.reset();
+    PointerEventData e;
+    if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
+}
+
+SceneObject* UiSystem::hoveredObject() const {
+    Component* c = hovered_.get();
+    return c ? &c->object() : nullptr;
+}
+
 void UiSystem::OnSceneLoaded(int) {
     pointers_.clear();
+    hovered_.reset();
     focused_.reset();
     canvases_.erase(
         std::remove_if(canvases_.begin(), canvases_.end(), [](const CanvasEntry& e) { return !e.canvas; }),

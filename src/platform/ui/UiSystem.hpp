@@ -52,6 +52,13 @@ class UiSystem : public EngineSystem {
     // Returns the object whose click handler took the release as a click, if any.
     SceneObject* PointerUp(int id, const Vector2& p);
     void CancelAllPointers();
+    // Where the mouse rests (no button needed): the control under it hears it enter, the one
+    // it left hears it leave. Call it whenever the mouse may have moved or the screen changed.
+    void PointerHover(const Vector2& p);
+    // The mouse left the window.
+    void ClearHover();
+    // The object whose hover handler has the mouse, if any.
+    SceneObject* hoveredObject() const;
     bool IsPointerDown(int id) const;
 
     // A tap at a point: press and release at once. Returns the object whose click handler
@@ -108,6 +115,7 @@ class UiSystem : public EngineSystem {
     std::vector<CanvasEntry> canvases_;
     uint64_t nextSequence_ = 0;
     Ref<InputField> focused_;
+    Ref<Component> hovered_;
 };
 
 // The running engine's interface system.

@@ -373,7 +373,6 @@ class BattleWindowTest : public WindowTest {
         o.startScenes = [data](sv::Engine& e) {
             content::RegisterScenes(e, data);
             e.scenes.Load(content::kStartupScene);
-            e.Step();
             e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
             app::AutoplayOptions match;
             e.scenes.Load(app::PrepareMatch(e, match));

@@ -1,0 +1,249 @@
+#include "app/MenuPilot.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Engine.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace app {
+namespace {
+
+constexpr int kFirstGuideStep = 1;
+constexpr int kLastGuideStep = 7;
+// With nothing it knows to press for this long, it tries the back button once.
+constexpr int kIdleFramesBeforeBack = 120;
+constexpr const char* kPilotName = "Pilot";
+
+bool Within(const sv::Transform* t, const sv::Transform& root) {
+    for (; t; t = t->parent())
+        if (t == &root) return true;
+    return false;
+}
+
+// Runs of white space read as one space: "CHAPTER  2" and "CHAPTER 2" say the same thing.
+std::string Squeezed(const std::string& s) {
+    std::string out;
+    bool space = false;
+    for (char ch : s) {
+        if (std::isspace(static_cast<unsigned char>(ch))) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += ch;
+    }
+    return out;
+}
+
+}  // namespace
+
+MenuPilot::MenuPilot(uint64_t seed) : rng_(seed ^ 0x6d656e75ULL) {}
+
+void MenuPilot::SetCampaignTarget(int globalLevel) {
+    target_ = std::clamp(globalLevel, 1, 100);
+    chapterChosen_ = levelChosen_ = started_ = false;
+    nameStep_ = 0;
+    idleFrames_ = 0;
+    // Give the menu a moment to come up before the first tap, as a person would.
+    Pause(30, 45);
+}
+
+void MenuPilot::Pause(int minFrames, int maxFrames) {
+    cooldown_ = rng_.Range(minFrames, maxFrames + 1);
+}
+
+std::optional<MenuPilot::Control> MenuPilot::Find(sv::Engine& engine, const std::string& name) const {
+    auto& ui = engine.System<sv::UiSystem>();
+    ui.SyncLayout();
+    const std::vector<sv::DrawItem> items = ui.DrawList();
+    const sv::Rect screen{0, 0, ui.screenSize().x, ui.screenSize().y};
+    std::optional<Control> best;
+    auto rank = [](const Control& c) { return (c.free ? 2 : 0) + (c.visible ? 1 : 0); };
+    for (sv::Selectable* s : engine.world.FindAll<sv::Selectable>()) {
+        sv::SceneObject& obj = s->object();
+        if (obj.name() != name) continue;
+        const auto* rt = obj.Get<sv::RectTransform>();
+        if (!rt) continue;
+        sv::Rect r = rt->ScreenRect().Intersect(screen);
+        for (const sv::DrawItem& d : items)
+            if (&d.graphic->object() == &obj && d.clipped) r = r.Intersect(d.clip);
+        Control c;
+        c.object = &obj;
+        c.point = r.center();
+        c.visible = r.width >= 1 && r.height >= 1;
+        c.scroll = obj.GetInParent<sv::ScrollRect>();
+        if (c.visible && s->IsInteractable()) {
+            const sv::Graphic* top = ui.Raycast(c.point);
+            c.free = top && Within(&top->object().transform(), obj.transform());
+        }
+        if (!best || rank(c) > rank(*best)) best = c;
+    }
+    return best;
+}
+
+bool MenuPilot::TextShown(sv::Engine& engine, const std::string& text) const {
+    const std::string want = Squeezed(text);
+    for (sv::Text* t : engine.world.FindAll<sv::Text>())
+        if (Squeezed(t->plainText()) == want) return true;
+    return false;
+}
+
+void MenuPilot::Tap(sv::Engine& engine, const Control& c, const std::string& name) {
+    engine.System<sv::InputSystem>().scripted().TouchTap(c.point);
+    pressed_.push_back(name);
+    state_ = "pressed " + name;
+    idleFrames_ = 0;
+    Pause(12, 24);
+}
+
+void MenuPilot::ScrollTowards(sv::Engine& engine, const Control& c) {
+    sv::RectTransform* view = c.scroll ? c.scroll->viewRect() : nullptr;
+    if (!view) return;
+    const sv::Rect v = view->ScreenRect();
+    const sv::Vector2 from = v.center();
+    // The content follows the finger: drag from the middle of the view by how far the control
+    // lies from it, at most a good part of the view per stroke.
+    sv::Vector2 delta = from - c.point;
+    if (!c.scroll->horizontal) delta.x = 0;
+    if (!c.scroll->vertical) delta.y = 0;
+    delta = glm::clamp(delta, -v.size() * 0.4f, v.size() * 0.4f);
+    engine.System<sv::InputSystem>().scripted().TouchDrag(from, from + delta, 12);
+    state_ = "scrolling to " + c.object->name();
+    Pause(30, 40);
+}
+
+bool MenuPilot::NameEntry(sv::Engine& engine) {
+    auto ok = Find(engine, "EnterNameOk");
+    if (!ok || !ok->visible) {
+        nameStep_ = 0;
+        return false;
+    }
+    if (!ok->free) {
+        state_ = "waiting for the name entry to come up";
+        return true;
+    }
+    // Tap the empty field, type a name, confirm; an entry that keeps refusing gets cancelled.
+    if (nameStep_ == 0) {
+        for (sv::InputField* f : engine.world.FindAll<sv::InputField>()) {
+            if (!f->text().empty()) continue;
+            auto c = Find(engine, f->object().name());
+            if (!c || !c->visible) continue;
+            if (!c->free) return true;  // still coming up
+            Tap(engine, *c, f->object().name());
+            nameStep_ = 1;
+            return true;
+        }
+        nameStep_ = 2;  // nothing to type into
+    }
+    if (nameStep_ == 1) {
+        engine.System<sv::InputSystem>().scripted().TypeText(kPilotName);
+        state_ = "typing a name";
+        nameStep_ = 2;
+        Pause(10, 16);
+        return true;
+    }
+    const char* button = nameStep_ <= 3 ? "EnterNameOk" : "EnterNameCancel";
+    if (auto c = Find(engine, button); c && c->free) {
+        Tap(engine, *c, button);
+        ++nameStep_;
+        return true;
+    }
+    return false;
+}
+
+bool MenuPilot::ActInMenu(sv::Engine& engine) {
+    if (started_) return true;
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return false;
+    }
+    const int chapter = (target_ - 1) / 20 + 1;
+    const int level = (target_ - 1) % 20 + 1;
+    auto press = [&](const std::string& name) {
+        if (auto c = Find(engine, name); c && c->free) {
+            Tap(engine, *c, name);
+            return true;
+        }
+        return false;
+    };
+    auto pressLevel = [&] {
+        auto c = Find(engine, "Level" + std::to_string(level));
+        if (!c) return false;
+        if (c->free) {
+            Tap(engine, *c, c->object->name());
+            levelChosen_ = true;
+            return true;
+        }
+        if (!c->visible && c->scroll) {
+            ScrollTowards(engine, *c);
+            return true;
+        }
+        return false;
+    };
+
+    if (NameEntry(engine)) return false;
+    // A message panel in the way is closed first.
+    for (sv::Selectable* s : engine.world.FindAll<sv::Selectable>()) {
+        const std::string& n = s->object().name();
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, "Close") == 0 && press(n)) return false;
+    }
+    // The first-run guide: its pointers lead the way, one step at a time.
+    for (int k = kFirstGuideStep; k <= kLastGuideStep; ++k) {
+        const std::string step = "Btn" + std::to_string(k);
+        auto c = Find(engine, step);
+        if (!c || !c->free) continue;
+        // Before the guide's combat step, the level the run is after, if it can be reached.
+        if (k == 6 && !levelChosen_ && pressLevel()) return false;
+        Tap(engine, *c, step);
+        if (k == kLastGuideStep) started_ = true;
+        return started_;
+    }
+    if (press("StartCombat")) {
+        started_ = true;
+        return true;
+    }
+    // The level list on screen belongs to the wanted chapter when its title says so.
+    if (!chapterChosen_ && TextShown(engine, "CHAPTER  " + std::to_string(chapter))) chapterChosen_ = true;
+    if (chapterChosen_) {
+        if (levelChosen_ && press("Combat")) return false;
+        if (!levelChosen_ && pressLevel()) return false;
+    }
+    if (press("Chapter" + std::to_string(chapter))) {
+        chapterChosen_ = true;
+        levelChosen_ = false;
+        return false;
+    }
+    if (press("Campaign")) return false;
+    state_ = "looking for a way to campaign level " + std::to_string(target_);
+    if (++idleFrames_ >= kIdleFramesBeforeBack) {
+        // Somewhere unexpected (another chapter's list, a store): one step back.
+        idleFrames_ = 0;
+        chapterChosen_ = levelChosen_ = false;
+        press("backBtn");
+    }
+    return false;
+}
+
+bool MenuPilot::Press(sv::Engine& engine, const std::string& name) {
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return false;
+    }
+    if (auto c = Find(engine, name); c && c->free) {
+        Tap(engine, *c, name);
+        return true;
+    }
+    state_ = "waiting for " + name;
+    return false;
+}
+
+}  // namespace app

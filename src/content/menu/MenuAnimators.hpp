@@ -1,0 +1,19 @@
+#pragma once
+// The menu's animation controllers, made once per run and shared.
+#include <memory>
+
+namespace sv {
+class RuntimeAnimatorController;
+}
+
+namespace content::menu {
+
+// A panel's opening: one short pass that ends by switching its own animator off.
+// stopEvent is the controller operation called at the end.
+std::shared_ptr<const sv::RuntimeAnimatorController> PanelOpenController(bool environmentPanel);
+// The background's cycle: a fade and the next environment every pass.
+std::shared_ptr<const sv::RuntimeAnimatorController> BackgroundCycleController();
+// The walking figure: "idle" and "walk" booleans.
+std::shared_ptr<const sv::RuntimeAnimatorController> MenuWalkerController();
+
+}  // namespace content::menu

@@ -1,0 +1,158 @@
+// Chapter and level selection in the menu scene: objectives, the gliding list, unlocking a
+// chapter by a rewarded advertisement.
+#include "match/LevelStats.hpp"
+#include "menus/MenuFixture.hpp"
+#include "menus/PrefKeys.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Text.hpp"
+#include "services/AdsManager.hpp"
+
+namespace key = menus::prefkey;
+
+namespace {
+LevelStats& Record(MainMenuManager& m, int chapter, int level) {
+    return *m.ChapsStats[size_t(chapter - 1)]->transform().GetChild(level - 1)->object().Get<LevelStats>();
+}
+}  // namespace
+
+TEST_F(MenuFixture, ObjectivesShowTheFirstAndLastChallengeInPriorityOrder) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    struct Case {
+        const char* what;
+        LevelStatsValues v;
+        std::string objective;
+    };
+    LevelStatsValues plain;
+    plain.LevelTotalEnemies = 7;
+    LevelStatsValues two = plain;
+    two.HeadShots = 3;
+    two.WinHealth = 50;
+    LevelStatsValues flipped = two;
+    flipped.Priorities = true;
+    LevelStatsValues many = plain;
+    many.HeadShots = 2;
+    many.ChanllengeTime = 90;
+    many.UseSRS = 4;
+    const std::vector<Case> cases = {
+        {"no challenge", plain, "      Kill 7 enemies\n\n"},
+        {"two challenges", two,
+         "      Kill 7 enemies\n      Headshot 3 enemies\n      Win with good health of 50% HP"},
+        {"priorities put the second first", flipped,
+         "      Kill 7 enemies\n      Win with good health of 50% HP\n      Headshot 3 enemies"},
+        {"only the first and the last of three", many,
+         "      Kill 7 enemies\n      Headshot 2 enemies\n      Use SRS-A1 Sniper to kill 4 enemies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        static_cast<LevelStatsValues&>(Record(m, 2, 5)) = c.v;
+        m.onLevelClick(25);
+        EXPECT_EQ(m.ObjectiveText->text(), c.objective);
+        EXPECT_EQ(m.LeastRewardText->text(), "   > 350 Gold Coins\n   > 420 XP");
+        EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 25);
+        EXPECT_FLOAT_EQ(MainMenuManager::sceneNum, 1.25f);
+    }
+}
+
+TEST_F(MenuFixture, SelectionFrameSitsOnTheChosenLevel) {
+    Veteran();
+    engine->prefs.SetInt(key::Env(1), 6);
+    MainMenuManager& m = OpenMenu();
+    m.OnChapBtnClick(1);
+    m.onLevelClick(4);
+    sv::Transform& list = m.ChapLevels[0]->transform();
+    auto& frame = *list.GetChild(0)->object().Get<sv::RectTransform>();
+    auto& level = *list.GetChild(4)->object().Get<sv::RectTransform>();
+    const sv::Vector3 nudge = list.InverseTransformVector(sv::Vector3(1, -2.6f, 0));
+    EXPECT_NEAR(frame.anchoredPosition().x, level.anchoredPosition().x + nudge.x, 1e-3f);
+    EXPECT_NEAR(frame.anchoredPosition().y, level.anchoredPosition().y + nudge.y, 1e-3f);
+    EXPECT_EQ(frame.sizeDelta, level.sizeDelta);
+}
+
+TEST_F(MenuFixture, ListGlidesFromTheFarEndAndStopsWhenTouched) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    m.OnChapBtnClick(1);  // Env1 = 1: jump to level 20, glide back to level 1
+    sv::ScrollRect& view = *m.scrollView;
+    Frames(1);
+    EXPECT_NEAR(view.horizontalNormalizedPosition(), 1.0f, 0.02f);
+    Frames(20);
+    const float gliding = view.horizontalNormalizedPosition();
+    EXPECT_LT(gliding, 0.99f);
+    m.ScrollClick();
+    Frames(2);
+    const float stopped = view.horizontalNormalizedPosition();
+    Frames(20);
+    EXPECT_FLOAT_EQ(view.horizontalNormalizedPosition(), stopped) << "the glide gave way to the player";
+
+    // Left alone it reaches the start of the list.
+    m.OnChapBtnClick(2);
+    m.OnChapBtnClick(1);
+    ASSERT_TRUE(StepUntil([&] { return view.horizontalNormalizedPosition() <= 0.001f; }, 1200));
+}
+
+TEST_F(MenuFixture, SecondEnvironmentShortcutPressClosesTheList) {
+    Veteran();
+    engine->prefs.SetInt(key::Env(3), 7);
+    MainMenuManager& m = OpenMenu();
+    m.OnChapBtnClick(3);
+    m.onEnviroClick("Env3");  // its list was shown: the press closes it
+    EXPECT_FALSE(m.ChapLevels[2]->activeSelf());
+    m.onEnviroClick("Env3");
+    EXPECT_TRUE(m.ChapLevels[2]->activeSelf());
+    EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 47);
+}
+
+class ChapterUnlockTest : public MenuFixture {
+  protected:
+    AdsManager& Ads(bool fill) {
+        auto& obj = world().Create("AdsManager");
+        auto& ads = obj.AddComponent<AdsManager>();
+        ads.memSize = 4096;
+        ads.loadSeconds = 0.1f;
+        ads.showSeconds = 0.2f;
+        ads.rewardedVideoFill = ads.rewardedInterstitialFill = ads.interstitialFill = fill;
+        return ads;
+    }
+};
+
+TEST_F(ChapterUnlockTest, WatchedAdvertisementUnlocksTheChapterLater) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    AdsManager& ads = Ads(true);
+    Frames(20);  // the formats have loaded
+    m.OnClickBtn("Campaign");
+    ASSERT_TRUE(Tap("Chapter4"));
+    ASSERT_TRUE(Shown(m.watchAdToUnlockChapPanel));
+    ASSERT_TRUE(Tap("WatchAd"));
+    EXPECT_TRUE(m.unlockChap);
+    EXPECT_TRUE(ads.isAdAlreadyShowing);
+    EXPECT_NE(engine->prefs.GetString(key::Chap(4)), "Unlocked") << "the reward comes when the video ends";
+    ASSERT_TRUE(StepUntil([&] { return engine->prefs.GetString(key::Chap(4)) == "Unlocked"; }, 120));
+    EXPECT_FALSE(m.unlockChap);
+    EXPECT_TRUE(Interactable(m.chapBtns[3].get()));
+    EXPECT_FALSE(m.chapBtns[3]->transform().GetChild(2)->object().activeSelf());
+    EXPECT_TRUE(Shown(m.watchAdToUnlockChapPanel)) << "stays until the player closes it";
+    ASSERT_TRUE(Tap("WatchAdToUnlockChapPanelClose"));
+    ASSERT_TRUE(Tap("Chapter4"));
+    EXPECT_TRUE(Shown(m.levelSelectionPanel));
+    EXPECT_EQ(m.shownChapter(), 4);
+}
+
+TEST_F(ChapterUnlockTest, NoAdvertisementShowsItsPanelAndUnlocksNothing) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    Ads(false);
+    Frames(20);
+    m.UnlockChapter(5);
+    m.ShowRewardADForChapUnlock();
+    EXPECT_TRUE(Shown(m.AdNotAvailPanel));
+    EXPECT_FALSE(m.unlockChap);
+    Frames(60);
+    EXPECT_EQ(engine->prefs.GetString(key::Chap(5)), "");
+    // A reward report with nothing pending grants nothing.
+    const int cash = engine->prefs.GetInt(key::Cash);
+    m.GetRewardCallFromAdsManager();
+    EXPECT_EQ(engine->prefs.GetInt(key::Cash), cash);
+    EXPECT_EQ(engine->prefs.GetString(key::Chap(5)), "");
+}
