@@ -14,7 +14,7 @@ namespace {
 sv::SceneObject& Pointer(MenuBuild& b, sv::Transform& panel, int step, const std::string& text,
                          sv::Vector2 anchor, sv::Vector2 pos) {
     const std::string name = "Btn" + std::to_string(step);
-    auto& btn = MakeButton(panel, name, text, anchor, pos, {250, 50}, palette::Accent, 16);
+    auto& btn = MakeButton(panel, name, text, anchor, pos, {310, 50}, palette::Accent, 16);
     auto& label = btn.transform().GetChild(0)->object();
     label.Get<sv::Text>()->color = {0.08f, 0.08f, 0.1f, 1};
     label.Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
