@@ -473,6 +473,8 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     }
     auto& hudManager = hud.canvas->AddComponent<HUDManager>();
     hudManager.bulletCount = hud.ammo;
+    hudManager.healthCount = hud.health;
+    hudManager.player = &player.transform();
     gm.hudManager = hud.canvas;
 }
 
