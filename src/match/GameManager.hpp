@@ -157,6 +157,7 @@ private:
     // The Guns indices the inventory's slots hold, in re-arm order (last slot first).
     std::vector<int> CarriedGunsForReArm() const;
 
+    mutable sv::Ref<PlayerInventory> inventory_;
     sv::RoutineHandle selectRoutine_;
     std::string lastKillText_;
 };

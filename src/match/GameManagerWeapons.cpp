@@ -21,8 +21,10 @@ bool Armed(const sv::SceneObject& gun) {
 }  // namespace
 
 PlayerInventory* GameManager::Inventory() const {
-    sv::Transform* p = Player.get();
-    return p ? p->object().GetInChildren<PlayerInventory>(true) : nullptr;
+    // Looked up once: the record is kept every frame.
+    if (!inventory_)
+        if (sv::Transform* p = Player.get()) inventory_ = p->object().GetInChildren<PlayerInventory>(true);
+    return inventory_.get();
 }
 
 int GameManager::GunIndexOf(const sv::SceneObject* gun) const {
@@ -63,7 +65,8 @@ std::vector<int> GameManager::CarriedGunsForReArm() const {
     for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
         const WeaponPtr& w = (*it)->weapon;
         if (!w) continue;
-        const int i = GunIndexOf(inv->GetWeapon(w->id) ? &inv->GetWeapon(w->id)->object() : nullptr);
+        const sv::Transform* obj = inv->GetWeapon(w->id);
+        const int i = GunIndexOf(obj ? &obj->object() : nullptr);
         if (i >= 0) order.push_back(i);
     }
     return order;
