@@ -472,6 +472,8 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     }
     auto& hudManager = hud.canvas->AddComponent<HUDManager>();
     hudManager.bulletCount = hud.ammo;
+    hudManager.healthCount = hud.health;
+    hudManager.player = &player.transform();
     gm.hudManager = hud.canvas;
     BuildLeavingControls(hud.canvas->transform(), gm, data);
 }

@@ -190,10 +190,35 @@ void NPC::AttackStep() {
     const NPCVision* v = vision.get();
     if (!v || !v->isPlayerVisible || dead_) return;
     lastPlayerPosition = PlayerPosition();
+    if (investigating_) {
+        // Found him: the search ends here, and it fights and takes cover as any soldier that
+        // sees him does.
+        investigating_ = false;
+        newPosition = desiredPosition = transform().position();
+        destinationReached = true;
+    }
     Shout();
     alarmed = true;
     calmDownTimer = timeToCalmDown;
     if (m_NPCType == NPCType::Human) Fire();
+}
+
+void NPC::Alert(const sv::Vector3& reported) {
+    lastPlayerPosition = reported;
+    alarmed = true;
+    // An alarm it cannot see the reason for lasts as long as one it can: without this it would
+    // be calm again on the next frame, and a friend who keeps seeing him would keep pinning it.
+    calmDownTimer = std::max(calmDownTimer, timeToCalmDown);
+    sv::Vector3 goal = reported;
+    if (const sv::NavSystem* nav = sv::NavSystem::Find()) {
+        sv::NavHit at;
+        if (nav->SamplePosition(reported, at, 4.0f, 1)) goal = at.position;
+    }
+    // The tactical copy hands newPosition on every frame: the search goal goes there too, and the
+    // hunt for a hidden place waits until it has arrived.
+    newPosition = desiredPosition = goal;
+    destinationReached = false;
+    investigating_ = true;
 }
 
 void NPC::Shout() {
@@ -203,9 +228,7 @@ void NPC::Shout() {
     for (const auto& f : friends) {
         NPC* n = f.get();
         if (!n || n->alarmed || n->dead_) continue;
-        n->lastPlayerPosition = at;
-        n->alarmed = true;
-        n->desiredPosition = n->transform().position();
+        n->Alert(at);
         n->lookAtTarget = true;
         n->AttackStep();
     }
@@ -486,8 +509,8 @@ void NPC::GetHit(int amount) {
         a->Play("Hit", 1, 0.0f);
     }
     if (IK* k = ik.get()) k->ikActive = false;
-    lastPlayerPosition = desiredPosition = PlayerPosition();
-    alarmed = true;
+    // It heads for the shooter, and stays alarmed while it looks for him.
+    Alert(PlayerPosition());
     health -= amount;
     PlayPainClip();
 }

@@ -147,6 +147,13 @@ class NPC : public sv::Component, public sv::AnimatorMoveListener {
     sv::Vector3 GetRandomPosition(const sv::Vector3& origin, float dist, uint32_t layermask);
     // Tells this soldier's friends about the player.
     void Shout();
+    // Told where the player is without seeing him (a friend's shout, a hit from him): the alarm
+    // lasts as long as a sighting's, and the soldier goes to look there until it sees him.
+    void Alert(const sv::Vector3& reported);
+    // Heading for a reported position it has not seen the player at yet.
+    bool investigating() const { return investigating_; }
+    // It got there without finding him: it takes cover nearby as the tactics say.
+    void EndSearch() { investigating_ = false; }
     // Motor: one step toward move (world space), called by the steering every frame.
     void Move(sv::Vector3 move, bool crouch, bool jump);
     void OnAnimatorMove(sv::Animator& animator) override;
@@ -191,6 +198,7 @@ class NPC : public sv::Component, public sv::AnimatorMoveListener {
 
     bool dead_ = false;
     bool setUp_ = false;
+    bool investigating_ = false;
     // Game time before which no new sidestep is looked for.
     float nextStepOut_ = 0;
 };

@@ -83,13 +83,20 @@ void NPCStates::Tactical() {
     sv::NavAgent* a = n ? n->agent.get() : nullptr;
     if (!a) return;
     a->speed = 1;
-    if ((n->alarmed && n->destinationReached) || a->pathStatus() == sv::NavPathStatus::Partial) {
+    // On its way to where the player was reported it goes as near as the mesh lets it (a player
+    // stands off the mesh now and then): a partial path is no reason to give up the search.
+    const bool partial = a->pathStatus() == sv::NavPathStatus::Partial && !n->investigating();
+    if ((n->alarmed && n->destinationReached) || partial) {
         n->lookAtTarget = true;
         n->GetRandomPositonOutsidePlayerFOV(n->transform().position(), 6);
         n->destinationReached = false;
     }
-    if (sv::math::Distance(n->transform().position(), a->destination()) < a->stoppingDistance)
+    // Sent to look, its goal is the reported place: the agent may still be on its old way there.
+    const sv::Vector3 goal = n->investigating() ? n->newPosition : a->destination();
+    if (sv::math::Distance(n->transform().position(), goal) < a->stoppingDistance) {
         n->destinationReached = true;
+        n->EndSearch();
+    }
 }
 
 void NPCStates::Seeker() {

@@ -238,6 +238,7 @@ void GameManager::OnFrame() {
     Announcements_();
     if (!multiplayerMode) SpawnEnemy();
     PickedUpWeaponExpiry();
+    FollowWeaponInHand();
 }
 
 void GameManager::FrameMatch() {

@@ -12,6 +12,7 @@
 
 class LevelStats;
 class IHealth;
+class PlayerInventory;
 
 class GameManager : public sv::Component {
 public:
@@ -149,6 +150,21 @@ private:
     void PlayAnnouncementSound();
 
     IHealth* PlayerHealthComponent() const;
+
+    // The record of the weapon in hand follows the hand, whatever changed it; a weapon spent to
+    // the last round gives way to a carried one that still has some.
+    void FollowWeaponInHand();
+    void ReArmWhenSpent(int inHand);
+    PlayerInventory* Inventory() const;
+    int GunIndexOf(const sv::SceneObject* gun) const;
+    // The shown weapon of Guns other than the grenade, or -1.
+    int WeaponInHandIndex() const;
+    // In hand, or in one of the inventory's slots (always, when the inventory has no slots).
+    bool StillCarried(int index, int inHand) const;
+    // The Guns indices the inventory's slots hold, in re-arm order (last slot first).
+    std::vector<int> CarriedGunsForReArm() const;
+
+    mutable sv::Ref<PlayerInventory> inventory_;
     sv::RoutineHandle selectRoutine_;
     std::string lastKillText_;
 };

@@ -136,3 +136,21 @@ TEST(Autoplay, ALevelInAnotherArenaKeepsItsOwnRecord) {
     EXPECT_EQ(all[40], 0) << "chapter 3's level 1 was not played";
     std::filesystem::remove_all(dir);
 }
+
+// Long levels used to run out the clock one kill short: the weapon in hand spent to its last
+// round, the pilot played on with it while its other loadout weapons still had rounds. Now a
+// spent weapon gives way to a loaded one and the match is decided.
+TEST(Autoplay, ALongLevelIsDecidedNotTimedOutWithAnEmptyWeapon) {
+    struct Case {
+        int level, seed;
+    };
+    for (const Case c : {Case{41, 1}, Case{41, 2}, Case{50, 1}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " seed " + std::to_string(c.seed));
+        auto dir = svtest::MakeTempFolder("sv-e2e-long");
+        PlayedMatch m = Autoplay(
+            "--mode campaign --level " + std::to_string(c.level) + " --seed " + std::to_string(c.seed), dir);
+        ASSERT_EQ(m.status, 0);
+        ASSERT_TRUE(m.summary.is_object());
+        EXPECT_NE(m.summary["result"], "time_out") << m.summary.dump();
+    }
+}

@@ -68,6 +68,9 @@ TEST_P(WeaponTableMatch, PilotKillsReloadsAndKeepsCount) {
     auto* reload = weapon->Get<WeaponReloadSystem>();
     auto* health = gm->Player->object().Get<PlayerHealth>();
     const int start = rec.magazine + rec.reserve;
+    // Soldiers come to look for him now, and level 1's three kills can fall before a big
+    // magazine runs low: more to win, so that the match lasts until the weapon has reloaded.
+    gm->LevelTotalEnemies = 30;
 
     // Take it in hand: a pistol with its slot's key (1), as a player would; the grenade, which
     // no slot holds, by the match's own weapon change.

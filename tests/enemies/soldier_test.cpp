@@ -98,15 +98,47 @@ TEST_F(SoldierTest, ASightingAlarmsTheSoldiersWithinTheAlarmRadius) {
     EXPECT_EQ(near.lastPlayerPosition, Vector3(0, 0, 24)) << "told by its friend";
     EXPECT_TRUE(near.lookAtTarget);
     EXPECT_EQ(far.lastPlayerPosition, Vector3(0)) << "too far to hear";
-    // The shout itself: friends not yet alarmed are alarmed and hold where they are.
+    // The shout itself: a friend not yet alarmed stays alarmed as long as a sighting would keep
+    // it, and sets off for where the player was reported.
     near.alarmed = false;
+    near.calmDownTimer = 0;
     near.desiredPosition = Vector3(5, 0, 5);
     seer.Shout();
     EXPECT_TRUE(near.alarmed);
-    EXPECT_EQ(near.desiredPosition, near.transform().position());
+    EXPECT_TRUE(near.investigating());
+    EXPECT_FLOAT_EQ(near.calmDownTimer, near.timeToCalmDown);
+    EXPECT_LT(sv::math::Distance(near.desiredPosition, Vector3(0, 0, 24)), 1.0f);
     EXPECT_FALSE(far.alarmed);
-    // Being shouted at does not refill the timer: with nothing seen it calms down at once.
-    EXPECT_LE(near.calmDownTimer, 0.0f);
+    // Not calm again on the next frame, though the friend who saw him keeps shouting.
+    Frames(2);
+    EXPECT_TRUE(near.alarmed);
+    // It goes round the screen until it sees him itself; then the search is over.
+    const float from = sv::math::Distance(near.transform().position(), Vector3(0, 0, 24));
+    auto* eyes = near.GetInChildren<NPCVision>();
+    ASSERT_TRUE(StepUntil([&] { return eyes->isPlayerVisible; }, 60 * 20)) << "it never came to look";
+    Frames(1);
+    EXPECT_FALSE(near.investigating());
+    EXPECT_LT(sv::math::Distance(near.transform().position(), Vector3(0, 0, 24)), from);
+}
+
+// A friend who keeps seeing the player used to pin the others where they stood: told of him
+// again every frame, held in place, calm again the next. Now they come to look.
+TEST_F(SoldierTest, SoldiersToldOfThePlayerComeToLookInsteadOfStandingStill) {
+    walls.push_back({"Screen", {13, 1.5f, 20}, {18, 3, 0.4f}});
+    Arena({0, 0, 24}, {}, 60);
+    auto& seer = Soldier({0, 0, 10});
+    auto& told = Soldier({16, 0, 13});
+    seer.Get<NPCStates>()->enemyTactics = EnemyTactics::Idle;  // it stays in sight and shouts
+    for (NPC* n : {&seer, &told}) n->GetInChildren<NPCVision>()->detectionRange = 30;
+    ASSERT_TRUE(StepUntil([&] { return seer.alarmed; }, 120));
+    auto* eyes = told.GetInChildren<NPCVision>();
+    bool saw = false;
+    for (int i = 0; i < 60 * 20 && !saw; ++i) {
+        engine->Step();
+        saw = eyes->isPlayerVisible;
+        playerHealth->health = playerHealth->maxHealth;
+    }
+    EXPECT_TRUE(saw) << "it stood behind the screen while its friend fought";
 }
 
 TEST_F(SoldierTest, AVolleyFiresItsShotsATenthApartAndTheNextWaitsForTheFireRate) {
@@ -269,6 +301,8 @@ TEST_F(SoldierTest, AHitMakesTheSoldierHeadForTheShooterAndVoidsItsShots) {
     EXPECT_EQ(n.health, 75);
     EXPECT_TRUE(n.alarmed);
     EXPECT_EQ(n.lastPlayerPosition, Vector3(0, 0, 12));
+    EXPECT_FLOAT_EQ(n.calmDownTimer, n.timeToCalmDown) << "shot at, it stays alarmed while it looks";
+    EXPECT_LT(sv::math::Distance(n.desiredPosition, Vector3(0, 0, 12)), 1.0f);
     EXPECT_TRUE(n.Get<sv::Animator>()->GetBool("Hit"));
     EXPECT_FALSE(n.Get<IK>()->ikActive);
     EXPECT_FLOAT_EQ(n.Get<sv::squad::SoldierHealth>()->health, 75.0f) << "the kit's record follows";
