@@ -2,7 +2,7 @@
 // building every weapon of the table.
 #include <benchmark/benchmark.h>
 
-#include "content/WeaponPrefabs.hpp"
+#include "content/battle/WeaponPrefabs.hpp"
 #include "match/Crosshair.hpp"
 #include "match/FloatingPoints.hpp"
 #include "match/GameManager.hpp"

@@ -42,7 +42,7 @@ void FootstepSound::PlayFootstep() {
         sv::AudioSource* s = audioSource.get();
         if (!s) return;
         s->SetPitch(rng.Range(0.8f, 1.0f));
-        s->PlayOneShot(clip);
+        s->PlayOnce(clip);
         return;
     }
     sv::AudioSource* s = audioSourceNPC.get();
@@ -58,5 +58,5 @@ void FootstepSound::PlayFootstep() {
     const float near = distance > 0 ? sound / distance : (sound > 0 ? 0.2f : 0.0f);
     const float volume = distance <= 10.0f ? near : 0.0f;
     s->SetVolume(std::min(volume, 0.2f));
-    s->PlayOneShot(clip);
+    s->PlayOnce(clip);
 }

@@ -27,7 +27,7 @@ void FloatingPoints::FloatPoints(int points, const std::string& clrName) {
             text->color = Red;
     }
     if (auto* anim = copy.GetInChildren<sv::Animator>())
-        anim->SetFloat("Blend", static_cast<float>(sv::Rng().Range(0, 2)));
+        anim->Set("Blend", static_cast<float>(sv::Rng().Range(0, 2)));
 }
 
 void FloatingPoints::floatingPickupTexts(const std::string& text, int num) {

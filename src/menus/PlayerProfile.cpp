@@ -4,7 +4,7 @@
 #include "menus/PlayerIdentity.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {

@@ -57,7 +57,7 @@ class ProjectileTest : public WeaponScene {
                               o.AddComponent<arrow>().damage = damage;
                               o.AddComponent<FastProjectile>().radius = 0.03f;
                               auto& mesh = sv::CreateObject("Mesh", &o.transform());
-                              mesh.AddComponent<sv::MeshRenderer>();
+                              mesh.AddComponent<sv::MeshInstance>();
                           }};
     }
     // A body of the player's that blasts can reach.
