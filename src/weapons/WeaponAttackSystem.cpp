@@ -259,22 +259,8 @@ void WeaponAttackSystem::ScopeAttackBehaviour() {
 }
 
 void WeaponAttackSystem::SimpleSniperFire() {
-    if (sv::Transform* aim = attackPoint.get())
-        spreadSystem.BulletSpreadProcessing(*aim, weaponAnimationSystem.get());
-    PlayWithVolume(attackSound);
-    switch (attackType) {
-        case AttackType::RayCast:
-            RayCastAttack();
-            break;
-        case AttackType::Physics:
-            PhysicsAttack();
-            break;
-        case AttackType::Throw:
-            StartRoutine(ThrowAttack(attackRange));
-            break;
-    }
     isPressed = false;
-    SpendRound();
+    Shoot();
     AttackParticleEffect();
     spreadSystem.CameraSpreadProcessing();
     isAttack = true;
