@@ -15,11 +15,9 @@ namespace sv {
 
 class InputSystem;
 
-class TouchControl : public Component,
-                     public IPointerDownHandler,
-                     public IPointerUpHandler,
-                     public IDragHandler {
+class TouchControl : public Component, public PointerListener {
   public:
+    uint8_t PointerKinds() const final { return PointerKind::Down | PointerKind::Up | PointerKind::Drag; }
     // A finger is on the control.
     bool isTouched() const { return finger_ != kNoFinger; }
     int finger() const { return finger_; }

@@ -24,8 +24,9 @@ enum class ContentType {
     Pin             // digits, shown as asterisks
 };
 
-class TextField : public Control, public IPointerClickHandler {
+class TextField : public Control {
   public:
+    uint8_t PointerKinds() const override { return Control::PointerKinds() | PointerKind::Click; }
     // The text shown while typing; the field writes its text (or asterisks) into it.
     Ref<Text> textComponent;
     // Shown while the text is empty.

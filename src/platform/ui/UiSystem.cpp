@@ -13,22 +13,25 @@ namespace {
 // Pointer id of taps made by Click(), apart from real fingers and the mouse.
 constexpr int kSyntheticPointerId = -1000;
 
-// The first enabled component at or above the object that handles events of kind T.
-template <class T>
-Component* FindHandler(SceneObject* start) {
+PointerListener* AsListener(Component* c, PointerKind kind) {
+    auto* l = dynamic_cast<PointerListener*>(c);
+    return (l && l->Takes(kind)) ? l : nullptr;
+}
+
+// The first enabled component at or above the object that takes events of this kind.
+Component* FindHandler(SceneObject* start, PointerKind kind) {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->object().components()) {
-            if (c->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) return c.get();
+            if (c->isActiveAndEnabled() && AsListener(c.get(), kind)) return c.get();
         }
     }
     return nullptr;
 }
 
-// The handler behind a stored reference, if it is still there and enabled.
-template <class T>
-T* Live(const Ref<Component>& ref) {
+// The listener behind a stored reference, if it is still there and enabled.
+PointerListener* Live(const Ref<Component>& ref, PointerKind kind) {
     Component* c = ref.get();
-    return (c && c->isActiveAndEnabled()) ? dynamic_cast<T*>(c) : nullptr;
+    return (c && c->isActiveAndEnabled()) ? AsListener(c, kind) : nullptr;
 }
 
 struct WalkState {
@@ -211,18 +214,18 @@ void UiSystem::PointerDown(int id, const Vector2& pos) {
     Graphic* g = CastRay(pos);
     SceneObject* hit = g ? &g->object() : nullptr;
     p.pressedObject = hit;
-    Component* down = FindHandler<IPointerDownHandler>(hit);
-    Component* click = FindHandler<IPointerClickHandler>(hit);
+    Component* down = FindHandler(hit, PointerKind::Down);
+    Component* click = FindHandler(hit, PointerKind::Click);
     p.down = down;
     p.click = click;
-    p.drag = FindHandler<IDragHandler>(hit);
+    p.drag = FindHandler(hit, PointerKind::Drag);
     // A press anywhere but on the field being typed into ends the typing.
     if (TextField* f = focused_.get()) {
         if (down != f && click != f) f->DeactivateInputField();
     }
     pointers_.push_back(p);
     PointerEvent e = EventFor(p, Vector2(0));
-    if (auto* h = Live<IPointerDownHandler>(p.down)) h->OnPointerDown(e);
+    if (auto* h = Live(p.down, PointerKind::Down)) h->OnPointerDown(e);
 }
 
 void UiSystem::BeginDrag(Pointer& p, PointerEvent& e) {
@@ -231,11 +234,11 @@ void UiSystem::BeginDrag(Pointer& p, PointerEvent& e) {
     // A drag taken by something other than the pressed control (a list scrolled by a drag
     // that began on one of its buttons) releases that control without a click.
     if (p.drag.get() != p.down.get()) {
-        if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+        if (auto* h = Live(p.down, PointerKind::Up)) h->OnPointerUp(e);
         p.down.reset();
         p.eligibleForClick = false;
     }
-    if (auto* h = Live<IDragHandler>(p.drag)) h->OnBeginDrag(e);
+    if (auto* h = Live(p.drag, PointerKind::Drag)) h->OnBeginDrag(e);
 }
 
 void UiSystem::PointerMove(int id, const Vector2& pos) {
@@ -246,14 +249,14 @@ void UiSystem::PointerMove(int id, const Vector2& pos) {
     p->position = pos;
     PointerEvent e = EventFor(*p, delta);
     if (!p->dragging) {
-        auto* h = Live<IDragHandler>(p->drag);
+        auto* h = Live(p->drag, PointerKind::Drag);
         if (!h) return;
         if (h->UsesDragThreshold() && glm::length(pos - p->pressPosition) < dragThreshold) return;
         BeginDrag(*p, e);
         p = FindPointer(id);  // handlers may have pressed or released other pointers
         if (!p) return;
     }
-    if (auto* h = Live<IDragHandler>(p->drag)) h->OnDrag(e);
+    if (auto* h = Live(p->drag, PointerKind::Drag)) h->OnDrag(e);
 }
 
 SceneObject* UiSystem::PointerUp(int id, const Vector2& pos) {
@@ -263,19 +266,19 @@ SceneObject* UiSystem::PointerUp(int id, const Vector2& pos) {
     const Pointer p = *it;
     pointers_.erase(it);
     PointerEvent e = EventFor(p, Vector2(0));
-    if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+    if (auto* h = Live(p.down, PointerKind::Up)) h->OnPointerUp(e);
     SceneObject* clicked = nullptr;
     if (p.eligibleForClick && p.click) {
         // A click needs the release over the same control the press began on.
         Graphic* g = CastRay(pos);
-        Component* under = FindHandler<IPointerClickHandler>(g ? &g->object() : nullptr);
+        Component* under = FindHandler(g ? &g->object() : nullptr, PointerKind::Click);
         if (under && under == p.click.get()) {
             clicked = &under->object();
-            if (auto* h = Live<IPointerClickHandler>(p.click)) h->OnPointerClick(e);
+            if (auto* h = Live(p.click, PointerKind::Click)) h->OnPointerClick(e);
         }
     }
     if (p.dragging)
-        if (auto* h = Live<IDragHandler>(p.drag)) h->OnEndDrag(e);
+        if (auto* h = Live(p.drag, PointerKind::Drag)) h->OnEndDrag(e);
     return clicked;
 }
 
@@ -284,9 +287,9 @@ void UiSystem::CancelAllPointers() {
     pointers_.clear();
     for (auto& p : all) {
         PointerEvent e = EventFor(p, Vector2(0));
-        if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+        if (auto* h = Live(p.down, PointerKind::Up)) h->OnPointerUp(e);
         if (p.dragging)
-            if (auto* h = Live<IDragHandler>(p.drag)) h->OnEndDrag(e);
+            if (auto* h = Live(p.drag, PointerKind::Drag)) h->OnEndDrag(e);
     }
 }
 
@@ -330,21 +333,21 @@ void UiSystem::PressEditKey(EditKey key) {
 
 void UiSystem::PointerHover(const Vector2& pos) {
     Graphic* g = CastRay(pos);
-    Component* now = FindHandler<IPointerHoverHandler>(g ? &g->object() : nullptr);
+    Component* now = FindHandler(g ? &g->object() : nullptr, PointerKind::Hover);
     Component* before = hovered_.get();
     if (now == before) return;
     PointerEvent e;
     e.position = pos;
     hovered_ = now;
-    if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
-    if (auto* h = dynamic_cast<IPointerHoverHandler*>(now)) h->OnPointerEnter(e);
+    if (auto* h = AsListener(before, PointerKind::Hover)) h->OnPointerExit(e);
+    if (auto* h = AsListener(now, PointerKind::Hover)) h->OnPointerEnter(e);
 }
 
 void UiSystem::ClearHover() {
     Component* before = hovered_.get();
     hovered_.reset();
     PointerEvent e;
-    if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
+    if (auto* h = AsListener(before, PointerKind::Hover)) h->OnPointerExit(e);
 }
 
 SceneObject* UiSystem::hoveredObject() const {
