@@ -33,7 +33,7 @@ bool IsBodyPartTag(const std::string& tag) {
 }
 
 float SoundVolume() {
-    return sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume);
+    return sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
 }
 
 // 2 x the sound volume over the distance, as loud as the source allows at distance 0.
@@ -113,7 +113,7 @@ void NPC::OnStart() {
     }
 
     // 8, 9.
-    SetAimAssist(sv::PlayerPrefs().GetInt(menus::prefkey::Tick) == 1);
+    SetAimAssist(sv::Preferences().GetInt(menus::prefkey::Tick) == 1);
     StartRoutine(CheckForOtherEnemies());
     Schedule("AirDropCollisionCheckOff", 1.2f);
     setUp_ = true;

@@ -22,7 +22,7 @@
 #include "weapons/WeaponReloadSystem.hpp"
 
 namespace {
-sv::Prefs& Prefs() { return sv::PlayerPrefs(); }
+sv::Prefs& Prefs() { return sv::Preferences(); }
 
 void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
     if (auto* o = obj.get()) o->SetActive(shown);

@@ -47,7 +47,7 @@ sv::SceneObject* PageOf(sv::SceneObject* list) {
 // The highest open level of a chapter, as the selection uses it: a chapter nobody has
 // reached yet (Env 0) selects its first level rather than the list's selection frame.
 int OpenLevel(int chapter) {
-    const int env = sv::PlayerPrefs().GetInt(key::Env(chapter));
+    const int env = sv::Preferences().GetInt(key::Env(chapter));
     return env < 1 ? 1 : (env > kLevels ? kLevels : env);
 }
 // Plain decimal form of a value that may be fractional.
@@ -73,7 +73,7 @@ int MainMenuManager::shownChapter() const {
 }
 
 void MainMenuManager::ChapterStartup() {
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     DataPersistance* stars = DataPersistance::instance.get();
     // 1. Open levels and their stars; chapters 4 and 5 keep their laid-out state.
     for (int c = 1; c <= 3 && c <= static_cast<int>(ChapLevels.size()); ++c) {
@@ -123,7 +123,7 @@ void MainMenuManager::OnChapBtnClick(int num) {
             if (auto* p = PageOf(list.get())) p->SetActive(false);
         removeChapBtnHighlight();
         if (auto* t = ChapNoText.get()) t->SetText("CHAPTER  " + std::to_string(num));
-        const int env = sv::PlayerPrefs().GetInt(key::Env(num));
+        const int env = sv::Preferences().GetInt(key::Env(num));
         if (auto* t = ChapCompletedText.get()) t->SetText(std::to_string(env * 5) + "%");
         page->SetActive(true);
         if (auto* view = scrollView.get()) view->content = page->Get<sv::UiRect>();
@@ -148,7 +148,7 @@ void MainMenuManager::onLevelClick(int num) {
     // 1.
     if (!Visible(mainMenuPanel)) PlaySound(maiMenuClick);
     // 2.
-    sv::PlayerPrefs().SetInt(key::LastPlayedLevel, num);
+    sv::Preferences().SetInt(key::LastPlayedLevel, num);
     sceneNum = static_cast<float>(num) / kLevels;
     // 3.
     const float q = static_cast<float>(num) / kLevels;
@@ -296,14 +296,14 @@ void MainMenuManager::onEnviroClick(const std::string& name) {
             scrollTargetElement = target;
             PlaceSelectionFrame(*target);
         }
-        sv::PlayerPrefs().SetInt(key::LastPlayedLevel, open + (c - 1) * kLevels);
+        sv::Preferences().SetInt(key::LastPlayedLevel, open + (c - 1) * kLevels);
         StartAutoScroll();
     }
     scrollTouched = false;
 }
 
 void MainMenuManager::NextLevelReturn() {
-    const int last = sv::PlayerPrefs().GetInt(key::LastPlayedLevel);
+    const int last = sv::Preferences().GetInt(key::LastPlayedLevel);
     const int c = static_cast<int>(std::ceil(static_cast<float>(last) / kLevels));
     const int chapter = c < 2 ? 1 : c;
     if (chapter > 3) return;
@@ -318,7 +318,7 @@ void MainMenuManager::NextLevelReturn() {
         PlaceSelectionFrame(*target);
     }
     onLevelClick(open + (chapter - 1) * kLevels);
-    const int env = sv::PlayerPrefs().GetInt(key::Env(chapter));
+    const int env = sv::Preferences().GetInt(key::Env(chapter));
     if (auto* end = LevelButton(chapter, env > 10 ? 1 : kLevels)) JumpListTo(*end);
     StartAutoScroll();
 }
@@ -346,7 +346,7 @@ void MainMenuManager::ShowRewardADForChapUnlock() {
 
 void MainMenuManager::UnlockChap() {
     if (unlockChapNum < 1 || unlockChapNum > menus::campaign::Chapters) return;
-    sv::PlayerPrefs().SetString(key::Chap(unlockChapNum), menus::prefdefault::Unlocked);
+    sv::Preferences().SetString(key::Chap(unlockChapNum), menus::prefdefault::Unlocked);
     if (size_t(unlockChapNum) <= chapBtns.size()) {
         sv::SceneObject* b = chapBtns[size_t(unlockChapNum - 1)].get();
         if (auto* lock = Child(b, 2)) lock->SetActive(false);

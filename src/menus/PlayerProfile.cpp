@@ -36,7 +36,7 @@ void PlayerProfile::OpenFirstEntry() {
 
 void PlayerProfile::OnClick(const std::string& name) {
     MainMenuManager* menu = MainMenuManager::instance.get();
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     auto finishFirstEntry = [&] {
         if (menu) {
             menu->RefreshMenuTexts();

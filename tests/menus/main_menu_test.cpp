@@ -139,14 +139,14 @@ TEST_F(MenuFixture, BackChainTakesTheFirstRuleThatApplies) {
          }},
         {"the first-run name entry is cancelled",
          [&](MainMenuManager& m) {
-             sv::PlayerPrefs().DeleteKey(key::PlayerName);
+             sv::Preferences().DeleteKey(key::PlayerName);
              S(m.playerProfilePanel, true);
              S(m.EnterNamePanel, true);
          },
          [&](MainMenuManager& m, testing::Test&) {
              EXPECT_FALSE(V(m.EnterNamePanel));
              EXPECT_FALSE(V(m.playerProfilePanel));
-             EXPECT_TRUE(sv::PlayerPrefs().Has(key::PlayerName));
+             EXPECT_TRUE(sv::Preferences().Has(key::PlayerName));
          }},
         {"the profile opened from the store returns to the store with the header",
          [&](MainMenuManager& m) {

@@ -248,7 +248,7 @@ TEST_F(BattleTest, LoadoutFillsTheSlotsAndRefusesWhatNoSlotHolds) {
                           {{0, 2, 6}, 0, 6, -1, 0}};  // a second pistol finds no free backup slot
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slots[0] << "/" << c.slots[1] << "/" << c.slots[2]);
-        sv::Prefs& prefs = sv::PlayerPrefs();
+        sv::Prefs& prefs = sv::Preferences();
         prefs.SetInt("SelectedWeapon0", c.slots[0]);
         prefs.SetInt("SelectedWeapon1", c.slots[1]);
         prefs.SetInt("SelectedWeapon2", c.slots[2]);

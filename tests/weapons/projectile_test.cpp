@@ -122,7 +122,7 @@ TEST_F(ProjectileTest, LauncherFiresARocketAtTheAimPoint) {
 
 TEST_F(ProjectileTest, GrenadeCommandThrowsAndTheFuseGoesOff) {
     GivePlayerACollider();
-    sv::PlayerPrefs().SetInt("TotalGrenades", 3);
+    sv::Preferences().SetInt("TotalGrenades", 3);
     auto& rifle = AddWeapon("Rifle", 10);
     auto& nade = AddWeapon("Grenade", 0, [](WeaponAttackSystem& a, WeaponReloadSystem&) {
         a.attackType = AttackType::Throw;

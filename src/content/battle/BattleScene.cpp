@@ -344,7 +344,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     const bool endless = MainMenuManager::otherModNum == 2;
     // The levels are those of the chosen level's chapter, even when it is played in another arena.
     const int chapter =
-        match::ChapterOfLevel(sv::PlayerPrefs().GetInt(menus::prefkey::LastPlayedLevel), environment);
+        match::ChapterOfLevel(sv::Preferences().GetInt(menus::prefkey::LastPlayedLevel), environment);
     auto& playerSpawns = sv::CreateObject("PlayerSpawnPositions");
     for (size_t i = 0; i < env.playerSpawns.size(); ++i) {
         auto& s = sv::CreateObject("Level" + std::to_string(i + 1), &playerSpawns.transform());
@@ -464,7 +464,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     if (auto* inv = player.Get<PlayerInventory>()) {
         LinkCrosshair(hud, *inv);
         // Number keys choose the loadout's slots, X drops the weapon in hand, F picks one up.
-        FillInventoryFromLoadout(*inv, weapons, sv::PlayerPrefs());
+        FillInventoryFromLoadout(*inv, weapons, sv::Preferences());
         auto& prompt = MakeText(hud.canvas->transform(), "PickupPrompt", "", 24, {0.5f, 0}, {0, 260}, {600, 40});
         prompt.SetActive(false);
         if (auto* fps = player.Get<sv::FirstPersonController>())

@@ -98,7 +98,7 @@ void BuildLaterPanels(MenuBuild& b) {
     sv::Ref<sv::SceneObject> ratingRef(&rating);
     later.Get<sv::Button>()->onClick.AddPersistentListener(
         [ratingRef] {
-            sv::Prefs& prefs = sv::PlayerPrefs();
+            sv::Prefs& prefs = sv::Preferences();
             if (prefs.GetInt(menus::prefkey::RateUs) != 1) prefs.SetInt(menus::prefkey::RateCount, 0);
             if (auto* r = ratingRef.get()) r->SetActive(false);
         },
