@@ -3,6 +3,7 @@
 #include "match/LevelStats.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsManager.hpp"
@@ -101,6 +102,43 @@ TEST_F(MenuFixture, SecondEnvironmentShortcutPressClosesTheList) {
     m.onEnviroClick("Env3");
     EXPECT_TRUE(m.ChapLevels[2]->activeSelf());
     EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 47);
+}
+
+// A locked card's "LOCKED" and "TAP TO UNLOCK" lie over the card, never over its own (dimmed)
+// chapter and place names, so the card reads cleanly as a player sees it.
+TEST_F(MenuFixture, LockedChapterCardWritesNothingOverItsNames) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    ASSERT_TRUE(Tap("Campaign"));
+    engine->System<sv::UiSystem>().SyncLayout();
+    // The screen boxes of the shown, non-empty texts under root.
+    auto texts = [](sv::Transform& root) {
+        std::vector<sv::Rect> out;
+        std::vector<sv::Transform*> open{&root};
+        while (!open.empty()) {
+            sv::Transform* t = open.back();
+            open.pop_back();
+            if (!t->object().activeInHierarchy()) continue;
+            if (auto* text = t->object().Get<sv::Text>(); text && !text->plainText().empty())
+                out.push_back(t->object().Get<sv::RectTransform>()->ScreenRect());
+            for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+        }
+        return out;
+    };
+    for (int c = 2; c <= 5; ++c) {
+        sv::SceneObject& card = *m.chapBtns[size_t(c - 1)];
+        sv::Transform& lock = *card.transform().GetChild(2);
+        ASSERT_TRUE(lock.object().activeInHierarchy()) << "chapter " << c << " is locked at first";
+        const std::vector<sv::Rect> face = texts(*card.transform().GetChild(0));
+        const std::vector<sv::Rect> overlay = texts(lock);
+        ASSERT_GE(face.size(), 3u);
+        ASSERT_GE(overlay.size(), 2u);
+        for (const sv::Rect& a : overlay)
+            for (const sv::Rect& b : face) {
+                const sv::Rect both = a.Intersect(b);
+                EXPECT_FALSE(both.width > 0 && both.height > 0) << "chapter " << c;
+            }
+    }
 }
 
 class ChapterUnlockTest : public MenuFixture {
