@@ -1,6 +1,7 @@
 // Chapter and level selection in the menu scene: objectives, the gliding list, unlocking a
 // chapter by a rewarded advertisement.
 #include "match/LevelStats.hpp"
+#include "menus/DataPersistance.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -175,6 +176,49 @@ TEST_F(ChapterUnlockTest, WatchedAdvertisementUnlocksTheChapterLater) {
     ASSERT_TRUE(Tap("Chapter4"));
     EXPECT_TRUE(Shown(m.levelSelectionPanel));
     EXPECT_EQ(m.shownChapter(), 4);
+    sv::Transform& list = m.ChapLevels[3]->transform();
+    EXPECT_TRUE(Interactable(&list.GetChild(1)->object()))
+        << "the unlocked chapter has its first level to play";
+    EXPECT_FALSE(Interactable(&list.GetChild(2)->object()));
+}
+
+// Chapters 4 and 5 are opened by winning the last level of the chapter before (or by an
+// advertisement); once open, the menu shows their first level and the ones won up to, with
+// stars, as it does for the first three. Locked, they keep their laid-out state.
+TEST_F(MenuFixture, UnlockedLaterChaptersShowTheirOpenLevels) {
+    struct Case {
+        int chapter;
+        const char* chap;  // the "Chap" key
+        int env;           // Env key, 0 = absent
+        int open;          // levels expected open
+    };
+    for (const Case& c : {Case{4, "Unlocked", 0, 1}, Case{4, "Unlocked", 3, 3}, Case{5, "Unlocked", 20, 20},
+                          Case{4, "", 3, 0}}) {
+        SCOPED_TRACE("chapter " + std::to_string(c.chapter) + " env " + std::to_string(c.env));
+        engine->prefs.DeleteAll();
+        Veteran();
+        if (*c.chap) engine->prefs.SetString(key::Chap(c.chapter), c.chap);
+        if (c.env > 0) engine->prefs.SetInt(key::Env(c.chapter), c.env);
+        const int global = (c.chapter - 1) * 20 + 1;
+        OpenMenu();
+        DataPersistance* stars = DataPersistance::instance.get();
+        ASSERT_NE(stars, nullptr);
+        stars->SaveData(global - 1, 2);
+        MainMenuManager& m = OpenMenu();  // a new start reads the progress and the star file
+        sv::SceneObject* list = m.ChapLevels[size_t(c.chapter - 1)].get();
+        for (int L = 1; L <= 20; ++L) {
+            sv::SceneObject& button = list->transform().GetChild(L)->object();
+            EXPECT_EQ(Interactable(&button), L <= c.open) << "level " << L;
+            EXPECT_EQ(button.transform().GetChild(1)->object().activeSelf(), L > c.open)
+                << "lock of level " << L;
+        }
+        if (c.open > 0) {
+            sv::Transform* row = list->transform().GetChild(1)->GetChild(2);
+            EXPECT_TRUE(row->GetChild(1)->GetChild(0)->object().activeSelf()) << "level 1's second star";
+            EXPECT_FALSE(row->GetChild(2)->GetChild(0)->object().activeSelf());
+        }
+        if (auto* again = DataPersistance::instance.get()) again->SaveData(global - 1, 0);
+    }
 }
 
 TEST_F(ChapterUnlockTest, NoAdvertisementShowsItsPanelAndUnlocksNothing) {
