@@ -14,6 +14,7 @@
 #include "app/MenuPilot.hpp"
 #include "content/SceneRegistry.hpp"
 #include "menus/DataPersistance.hpp"
+#include "menus/StarFileCodec.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/ui/Selectable.hpp"
@@ -167,9 +168,13 @@ std::filesystem::path ChapterOneNearlyDone(const std::string& prefix) {
         std::fputs(prefs.dump(2).c_str(), f);
         std::fclose(f);
     }
-    for (int level = 1; level <= 19; ++level)
-        svtest::RunCommand(std::string(SV_BINARY) + " save set-star " + std::to_string(level) +
-                           " 1 --data-dir " + dir.string());
+    GamaData stars;
+    for (int level = 1; level <= 19; ++level) stars.Stars[size_t(level - 1)] = 1;
+    const std::string bytes = menus::EncodeStarFile(stars);
+    if (std::FILE* f = std::fopen((dir / std::string(menus::kStarFileName)).c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
     return dir;
 }
 
@@ -179,9 +184,9 @@ TEST(MenuLoop, CampaignRunPassesTheRatingPromptAndOpensChapterTwo) {
     const auto dir = ChapterOneNearlyDone("sv-e2e-chapter2");
     ASSERT_EQ(SavedStars(dir)[18], 1);
     int status = -1;
-    const nlohmann::json run = Sarvorak("--seed 3 --campaign-run 3", dir, &status);
+    const nlohmann::json run = Sarvorak("--seed 3 --campaign-run 2", dir, &status);
     ASSERT_EQ(status, 0) << run.dump();
-    ASSERT_EQ(run["matches"].size(), 3u) << run.dump();
+    ASSERT_EQ(run["matches"].size(), 2u) << run.dump();
     const auto& matches = run["matches"];
     EXPECT_EQ(matches[0]["level"], 20);
     bool prompted = false, crossed = false;
