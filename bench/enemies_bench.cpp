@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/EnemyPrefabs.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 #include "match/GameManager.hpp"
 #include "match/LevelStats.hpp"
 #include "menus/MainMenuManager.hpp"

@@ -42,8 +42,8 @@ void BM_TenThousandRaycasts(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         for (auto& [o, d] : rays) {
-            RaycastHit hit;
-            hits += Physics::Raycast(o, d, hit, 100.0f) ? 1 : 0;
+            RayHit hit;
+            hits += Physics::CastRay(o, d, hit, 100.0f) ? 1 : 0;
         }
     }
     benchmark::DoNotOptimize(hits);
@@ -63,7 +63,7 @@ void BM_RayAfterStaticChange(benchmark::State& state) {
     for (auto _ : state) {
         on = !on;
         box.SetEnabled(on);
-        benchmark::DoNotOptimize(Physics::Raycast({0, 1.7f, 0}, {1, 0, 0}, 50.0f));
+        benchmark::DoNotOptimize(Physics::CastRay({0, 1.7f, 0}, {1, 0, 0}, 50.0f));
     }
 }
 BENCHMARK(BM_RayAfterStaticChange)->Unit(benchmark::kMicrosecond);
@@ -89,7 +89,7 @@ void BM_StepHundredActiveBodies(benchmark::State& state) {
         state.PauseTiming();
         // Keep them moving: a blast under the pile now and then.
         if (sys.stepCount() % 50 == 0)
-            for (Rigidbody* rb : bodies) rb->AddExplosionForce(60, {0, 0, 60}, 20, 1, ForceMode::Impulse);
+            for (Rigidbody* rb : bodies) rb->ApplyBlast(60, {0, 0, 60}, 20, 1, ForceKind::Impulse);
         state.ResumeTiming();
         sys.OnFixedStep(0.02f);
     }

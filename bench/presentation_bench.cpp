@@ -15,8 +15,8 @@ using namespace sv;
 
 // A soldier's controller: a 2D locomotion blend with footstep events, an upper-body layer
 // with reload and hit states, and an IK pass.
-std::shared_ptr<const RuntimeAnimatorController> Soldier() {
-    AnimatorController c;
+std::shared_ptr<const CompiledAnimGraph> Soldier() {
+    AnimGraph c;
     c.name = "Soldier";
     c.parameters = {AnimatorParameter::Float("Forward"), AnimatorParameter::Float("Turn"),
                     AnimatorParameter::Bool("OnGround", true), AnimatorParameter::Bool("IsReloading"),
@@ -59,7 +59,7 @@ std::shared_ptr<const RuntimeAnimatorController> Soldier() {
     hit.transitions = {{"Empty", {}, true, 1, 0.1f, 0, false}};
     upper.states = {empty, reload, hit};
     c.layers = {base, upper};
-    return RuntimeAnimatorController::Create(c);
+    return CompiledAnimGraph::Create(c);
 }
 
 struct SoldierBrain : Component, AnimatorIKListener, AnimatorMoveListener {
@@ -69,22 +69,22 @@ struct SoldierBrain : Component, AnimatorIKListener, AnimatorMoveListener {
     SoldierBrain() {
         Expose("FootStep", std::function<void(const NamedArg&)>([this](const NamedArg&) { ++steps; }));
         Expose("SetHitFalse", std::function<void(const NamedArg&)>([this](const NamedArg&) {
-                   if (auto* a = Get<Animator>()) a->SetBool("Hit", false);
+                   if (auto* a = Get<Animator>()) a->Set("Hit", false);
                }));
     }
     void OnFrame() override {
         auto* a = Get<Animator>();
         t += Time().FrameTime();
-        a->SetFloat("Forward", 0.5f + 0.5f * std::sin(t), 0.1f, Time().FrameTime());
-        a->SetFloat("Turn", std::cos(t * 0.7f), 0.1f, Time().FrameTime());
+        a->Set("Forward", 0.5f + 0.5f * std::sin(t), 0.1f, Time().FrameTime());
+        a->Set("Turn", std::cos(t * 0.7f), 0.1f, Time().FrameTime());
         if (Time().FrameCount() % 120 == 0) a->Play("Reload", 1, 0.0f);
     }
     void OnAnimatorMove(Animator& a) override { velocity = a.velocity(); }
     void OnAnimatorIK(Animator& a, int) override {
-        a.SetIKPositionWeight(AvatarIKGoal::LeftHand, 1);
-        a.SetIKPosition(AvatarIKGoal::LeftHand, transform().position() + Vector3(0.2f, 1.3f, 0.4f));
-        a.SetLookAtWeight(1);
-        a.SetLookAtPosition(Vector3(0, 1.6f, 20));
+        a.SetIkWeight(IkGoal::LeftHand, 1);
+        a.SetIkTarget(IkGoal::LeftHand, transform().position() + Vector3(0.2f, 1.3f, 0.4f));
+        a.SetLookWeight(1);
+        a.SetLookTarget(Vector3(0, 1.6f, 20));
     }
 };
 
@@ -108,8 +108,8 @@ void BM_AnimatorUpdateOnly(benchmark::State& state) {
     auto& o = engine.world.Create("soldier");
     o.AddComponent<SoldierBrain>();
     auto& a = o.AddComponent<Animator>(Soldier());
-    a.SetFloat("Forward", 0.7f);
-    a.SetFloat("Turn", 0.3f);
+    a.Set("Forward", 0.7f);
+    a.Set("Turn", 0.3f);
     for (auto _ : state) a.Update(1.0f / 60);
 }
 BENCHMARK(BM_AnimatorUpdateOnly)->Unit(benchmark::kNanosecond);
@@ -153,7 +153,7 @@ void BM_WorldToViewportPoint(benchmark::State& state) {
     float sum = 0;
     for (auto _ : state) {
         p.x += 0.001f;
-        sum += cam.WorldToViewportPoint(p).x;
+        sum += cam.ProjectToViewport(p).x;
     }
     benchmark::DoNotOptimize(sum);
 }

@@ -6,7 +6,7 @@
 #include "platform/input/TouchControls.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RichText.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -41,7 +41,7 @@ void BM_RaycastHud(benchmark::State& state) {
     BuildHud(engine, 4, static_cast<int>(state.range(0)) / 4);
     engine.Step();
     auto& ui = sv::Ui();
-    for (auto _ : state) benchmark::DoNotOptimize(ui.Raycast({700, 300}));
+    for (auto _ : state) benchmark::DoNotOptimize(ui.CastRay({700, 300}));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RaycastHud)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -112,7 +112,7 @@ void BM_AudioAdvance(benchmark::State& state) {
     auto& audio = sv::Audio();
     int i = 0;
     for (auto _ : state) {
-        sources[static_cast<size_t>(i++ % state.range(0))]->PlayOneShot(shot);
+        sources[static_cast<size_t>(i++ % state.range(0))]->PlayOnce(shot);
         audio.OnAfterFrame(1 / 60.0f);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -2,7 +2,7 @@
 // building every weapon of the table.
 #include <benchmark/benchmark.h>
 
-#include "content/WeaponPrefabs.hpp"
+#include "content/battle/WeaponPrefabs.hpp"
 #include "match/Crosshair.hpp"
 #include "match/FloatingPoints.hpp"
 #include "match/GameManager.hpp"
@@ -29,8 +29,8 @@ struct Battle {
         auto& cfg = sv::Input().CreateConfiguration("Game");
         for (const char* b : {"Fire", "Reload", "DropWeapon", "Action_1"}) cfg.CreateRemoteButton(b);
         sv::Input().SetConfiguration(sv::PlayerID::One, "Game");
-        sv::PlayerPrefs().SetInt("EndlessMode", 1);  // reloads never run the reserve dry
-        sv::PlayerPrefs().SetFloat("SoundVolume", 1);
+        sv::Preferences().SetInt("EndlessMode", 1);  // reloads never run the reserve dry
+        sv::Preferences().SetFloat("SoundVolume", 1);
         sv::CreateObject("Input").AddComponent<StandaloneController>();
         auto& gmObj = sv::CreateObject("GameManager");
         gmObj.SetActive(false);

@@ -6,10 +6,10 @@
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/InputField.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -69,10 +69,10 @@ std::optional<MenuPilot::Control> MenuPilot::Find(sv::Engine& engine, const std:
     const sv::Rect screen{0, 0, ui.screenSize().x, ui.screenSize().y};
     std::optional<Control> best;
     auto rank = [](const Control& c) { return (c.free ? 2 : 0) + (c.visible ? 1 : 0); };
-    for (sv::Selectable* s : engine.world.FindAll<sv::Selectable>()) {
+    for (sv::Control* s : engine.world.FindAll<sv::Control>()) {
         sv::SceneObject& obj = s->object();
         if (obj.name() != name) continue;
-        const auto* rt = obj.Get<sv::RectTransform>();
+        const auto* rt = obj.Get<sv::UiRect>();
         if (!rt) continue;
         sv::Rect r = rt->ScreenRect().Intersect(screen);
         for (const sv::DrawItem& d : items)
@@ -81,9 +81,9 @@ std::optional<MenuPilot::Control> MenuPilot::Find(sv::Engine& engine, const std:
         c.object = &obj;
         c.point = r.center();
         c.visible = r.width >= 1 && r.height >= 1;
-        c.scroll = obj.GetInParent<sv::ScrollRect>();
+        c.scroll = obj.GetInParent<sv::ScrollView>();
         if (c.visible && s->IsInteractable()) {
-            const sv::Graphic* top = ui.Raycast(c.point);
+            const sv::Graphic* top = ui.CastRay(c.point);
             c.free = top && Within(&top->object().transform(), obj.transform());
         }
         if (!best || rank(c) > rank(*best)) best = c;
@@ -107,7 +107,7 @@ void MenuPilot::Tap(sv::Engine& engine, const Control& c, const std::string& nam
 }
 
 void MenuPilot::ScrollTowards(sv::Engine& engine, const Control& c) {
-    sv::RectTransform* view = c.scroll ? c.scroll->viewRect() : nullptr;
+    sv::UiRect* view = c.scroll ? c.scroll->viewRect() : nullptr;
     if (!view) return;
     const sv::Rect v = view->ScreenRect();
     const sv::Vector2 from = v.center();
@@ -134,7 +134,7 @@ bool MenuPilot::NameEntry(sv::Engine& engine) {
     }
     // Tap the empty field, type a name, confirm; an entry that keeps refusing gets cancelled.
     if (nameStep_ == 0) {
-        for (sv::InputField* f : engine.world.FindAll<sv::InputField>()) {
+        for (sv::TextField* f : engine.world.FindAll<sv::TextField>()) {
             if (!f->text().empty()) continue;
             auto c = Find(engine, f->object().name());
             if (!c || !c->visible) continue;
@@ -193,7 +193,7 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
 
     if (NameEntry(engine)) return false;
     // A message panel in the way is closed first.
-    for (sv::Selectable* s : engine.world.FindAll<sv::Selectable>()) {
+    for (sv::Control* s : engine.world.FindAll<sv::Control>()) {
         const std::string& n = s->object().name();
         if (n.size() > 5 && n.compare(n.size() - 5, 5, "Close") == 0 && press(n)) return false;
     }

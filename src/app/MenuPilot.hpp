@@ -17,7 +17,7 @@
 namespace sv {
 class Engine;
 class SceneObject;
-class ScrollRect;
+class ScrollView;
 }  // namespace sv
 
 namespace app {
@@ -49,7 +49,7 @@ class MenuPilot {
         sv::Vector2 point{0};              // centre of the visible part of its rectangle
         bool visible = false;              // some part of it is on screen, inside its clip
         bool free = false;                 // pressable and the topmost thing at that point
-        sv::ScrollRect* scroll = nullptr;  // the scroll view it lies in, if any
+        sv::ScrollView* scroll = nullptr;  // the scroll view it lies in, if any
     };
     std::optional<Control> Find(sv::Engine& engine, const std::string& name) const;
     bool TextShown(sv::Engine& engine, const std::string& text) const;

@@ -49,12 +49,12 @@ bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& 
     if (dist < 0.1f || dist > s_.viewDistance) return false;
     sv::Camera* cam = sv::Camera::Main();
     if (!cam) return false;
-    const sv::Vector3 vp = cam->WorldToViewportPoint(aimPoint);
+    const sv::Vector3 vp = cam->ProjectToViewport(aimPoint);
     if (vp.z <= 0 || vp.x < 0.02f || vp.x > 0.98f || vp.y < 0.02f || vp.y > 0.98f) return false;
     // Nothing solid in between: the first thing along the line is part of that soldier.
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
-    if (!sv::Physics::Raycast(view.eye, d, hit, dist + 0.5f, mask, sv::QueryTriggerInteraction::Ignore))
+    if (!sv::Physics::CastRay(view.eye, d, hit, dist + 0.5f, mask, sv::TriggerQuery::Skip))
         return false;
     sv::Collider* c = hit.collider();
     return c && &c->object().transform().root() == &enemy.transform().root();
@@ -185,9 +185,9 @@ void Pilot::Act(sv::Engine& engine) {
         // A rocket needs room: nothing solid closer than the blast would reach back from.
         if (fire && name.find("Launcher") != std::string::npos) {
             const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
-            sv::RaycastHit hit;
-            if (sv::Physics::Raycast(view.eye, view.forward, hit, s_.blastMargin, mask,
-                                     sv::QueryTriggerInteraction::Ignore))
+            sv::RayHit hit;
+            if (sv::Physics::CastRay(view.eye, view.forward, hit, s_.blastMargin, mask,
+                                     sv::TriggerQuery::Skip))
                 fire = false;
         }
         // The scoped sniper shoots on letting go: press, then let go on the next frame.

@@ -1,6 +1,6 @@
 #include "content/SceneRegistry.hpp"
 
-#include "content/BattleScene.hpp"
+#include "content/battle/BattleScene.hpp"
 #include "content/GameData.hpp"
 #include "content/menu/MenuScene.hpp"
 #include "content/startup/StartupScene.hpp"

@@ -42,7 +42,7 @@ void FootstepSound::PlayFootstep() {
         sv::AudioSource* s = audioSource.get();
         if (!s) return;
         s->SetPitch(rng.Range(0.8f, 1.0f));
-        s->PlayOneShot(clip);
+        s->PlayOnce(clip);
         return;
     }
     sv::AudioSource* s = audioSourceNPC.get();
@@ -53,10 +53,10 @@ void FootstepSound::PlayFootstep() {
     } else if (const sv::SceneObject* p = player.get()) {
         distance = sv::math::Distance(p->transform().position(), transform().position());
     }
-    const float sound = sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume);
+    const float sound = sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
     // Silent beyond 10 m; a distance of 0 would be unbounded, the cap keeps it at 0.2.
     const float near = distance > 0 ? sound / distance : (sound > 0 ? 0.2f : 0.0f);
     const float volume = distance <= 10.0f ? near : 0.0f;
     s->SetVolume(std::min(volume, 0.2f));
-    s->PlayOneShot(clip);
+    s->PlayOnce(clip);
 }

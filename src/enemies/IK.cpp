@@ -1,20 +1,20 @@
 #include "enemies/IK.hpp"
 
 namespace {
-void PlaceHand(sv::Animator& a, sv::AvatarIKGoal goal, bool active, const sv::Ref<sv::Transform>& target) {
+void PlaceHand(sv::Animator& a, sv::IkGoal goal, bool active, const sv::Ref<sv::Transform>& target) {
     if (!active) {
-        a.SetIKPositionWeight(goal, 0);
-        a.SetIKRotationWeight(goal, 0);
-        a.SetLookAtWeight(0);
+        a.SetIkWeight(goal, 0);
+        a.SetIkTurnWeight(goal, 0);
+        a.SetLookWeight(0);
         return;
     }
     // A hand without a target is left to the animation.
     const sv::Transform* t = target.get();
     if (!t) return;
-    a.SetIKPositionWeight(goal, 1);
-    a.SetIKRotationWeight(goal, 1);
-    a.SetIKPosition(goal, t->position());
-    a.SetIKRotation(goal, t->rotation());
+    a.SetIkWeight(goal, 1);
+    a.SetIkTurnWeight(goal, 1);
+    a.SetIkTarget(goal, t->position());
+    a.SetIkTurn(goal, t->rotation());
 }
 }  // namespace
 
@@ -25,6 +25,6 @@ void IK::OnCreate() {
 void IK::OnAnimatorIK(sv::Animator&, int) {
     sv::Animator* a = animator.get();
     if (!a) return;
-    PlaceHand(*a, sv::AvatarIKGoal::LeftHand, ikActive, leftHandObj);
-    PlaceHand(*a, sv::AvatarIKGoal::RightHand, ikActive, rightHandObj);
+    PlaceHand(*a, sv::IkGoal::LeftHand, ikActive, leftHandObj);
+    PlaceHand(*a, sv::IkGoal::RightHand, ikActive, rightHandObj);
 }

@@ -20,9 +20,9 @@ void MoveAgent::OnStart() {
 }
 
 bool MoveAgent::SideProbe(const sv::Transform& from, const sv::Color& color, sv::Vector3& dir) {
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     const sv::Vector3 origin = from.position();
-    if (!sv::Physics::Raycast(origin, transform().forward(), hit, probeRange)) return false;
+    if (!sv::Physics::CastRay(origin, transform().forward(), hit, probeRange)) return false;
     if (obstacleInPath.get() == target.get()) return false;
     sv::DebugLines::DrawLine(origin, hit.point, color);
     obstacleAvoid = true;
@@ -41,9 +41,9 @@ void MoveAgent::OnFrame() {
     sv::NavAgent* agent = nma.get();
     sv::Vector3 dir = sv::math::Normalized(goal->position() - self.position());
 
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     const sv::Transform& front = probePoint.get() ? *probePoint.get() : self;
-    const bool frontHit = sv::Physics::Raycast(front.position(), self.forward(), hit, probeRange);
+    const bool frontHit = sv::Physics::CastRay(front.position(), self.forward(), hit, probeRange);
     if (frontHit && obstacleInPath.get() != goal) {
         sv::Log::Debug("Found an object in path! - " + object().name());
         sv::DebugLines::DrawLine(front.position(), hit.point, sv::Color::Green());

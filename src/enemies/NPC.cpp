@@ -33,7 +33,7 @@ bool IsBodyPartTag(const std::string& tag) {
 }
 
 float SoundVolume() {
-    return sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume);
+    return sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
 }
 
 // 2 x the sound volume over the distance, as loud as the source allows at distance 0.
@@ -76,7 +76,7 @@ void NPC::OnStart() {
     }
     ik = Get<IK>();
     animator = Get<sv::Animator>();
-    if (sv::Animator* a = animator.get()) chest = a->GetBoneTransform(sv::HumanBodyBones::Chest);
+    if (sv::Animator* a = animator.get()) chest = a->BoneTransform(sv::Bone::Chest);
     source = Get<sv::AudioSource>();
     agent = navMeshAgent = Get<sv::NavAgent>();
     aiControl = Get<AIControl>();
@@ -113,7 +113,7 @@ void NPC::OnStart() {
     }
 
     // 8, 9.
-    SetAimAssist(sv::PlayerPrefs().GetInt(menus::prefkey::Tick) == 1);
+    SetAimAssist(sv::Preferences().GetInt(menus::prefkey::Tick) == 1);
     StartRoutine(CheckForOtherEnemies());
     Schedule("AirDropCollisionCheckOff", 1.2f);
     setUp_ = true;
@@ -247,9 +247,9 @@ bool NPC::ClearLineFrom(const sv::Vector3& from) const {
     const sv::SceneObject* p = player.get();
     if (!p) return true;
     const sv::Vector3 to = PlayerSightPoint();
-    const auto hits = sv::Physics::RaycastAll(from, to - from, sv::math::Distance(from, to) + 1.0f);
+    const auto hits = sv::Physics::CastRayAll(from, to - from, sv::math::Distance(from, to) + 1.0f);
     const sv::Transform& own = transform();
-    for (const sv::RaycastHit& hit : hits) {
+    for (const sv::RayHit& hit : hits) {
         sv::Transform* t = hit.transform();
         if (!t || t == &own || t->IsChildOf(own)) continue;
         return &t->root() == &p->transform();
@@ -277,8 +277,8 @@ bool NPC::MuzzleLineClear() const {
     const sv::Vector3 up = glm::cross(right, aim);
     const sv::Transform& own = transform();
     for (const sv::Vector3& edge : {right, -right, up, -up}) {
-        sv::RaycastHit hit;
-        if (!sv::Physics::Raycast(from, aim + edge * s, hit, reach)) continue;
+        sv::RayHit hit;
+        if (!sv::Physics::CastRay(from, aim + edge * s, hit, reach)) continue;
         sv::Transform* t = hit.transform();
         if (!t || t == &own || t->IsChildOf(own) || &t->root() == &p->transform()) continue;
         return false;
@@ -383,7 +383,7 @@ void NPC::Shot() {
     }
     if (sv::AudioSource* s = source.get()) {
         s->SetVolume(std::min(DistanceVolume(Distance), 0.2f));
-        if (fireSFX) s->PlayOneShot(fireSFX);
+        if (fireSFX) s->PlayOnce(fireSFX);
     }
     if (GameManager* gm = GameManager::instance.get()) gm->bulletHitCount += 1;
     const sv::Transform* muzzle = shootPoint.get();
@@ -392,9 +392,9 @@ void NPC::Shot() {
     const float s = shootingAccuracySpread;
     const sv::Vector3 spread(rng.Range(-s, s), rng.Range(-s, s), rng.Range(-s, s));
     const sv::Vector3 dir = muzzle->forward() + spread;
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     shotTally.fired += 1;
-    if (!sv::Physics::Raycast(muzzle->position(), dir, hit)) {
+    if (!sv::Physics::CastRay(muzzle->position(), dir, hit)) {
         shotTally.passed += 1;
         return;
     }
@@ -410,7 +410,7 @@ void NPC::Shot() {
     ApplyHit(hit);
 }
 
-void NPC::ApplyHit(const sv::RaycastHit& hit) {
+void NPC::ApplyHit(const sv::RayHit& hit) {
     // 1. A tracer, unless the player is too close to see one.
     if (Distance >= 1.7f && bulletProjectile.valid()) {
         if (const sv::Transform* muzzle = shootPoint.get()) {
@@ -418,7 +418,7 @@ void NPC::ApplyHit(const sv::RaycastHit& hit) {
             tracer.transform().LookAt(hit.point);
             if (auto* rb = tracer.Get<sv::Rigidbody>()) {
                 constexpr float kImpulse = 100;
-                rb->AddForce(tracer.transform().forward() * kImpulse, sv::ForceMode::Impulse);
+                rb->ApplyForce(tracer.transform().forward() * kImpulse, sv::ForceKind::Impulse);
                 // It ends where the shot did: a streak flying on would cross walls it never hit.
                 if (rb->mass() > 0)
                     sv::Destroy(tracer,
@@ -442,11 +442,11 @@ void NPC::ApplyHit(const sv::RaycastHit& hit) {
         indicator.ShowIndicator(object());
     }
     // 4. Shooting targets fall over.
-    if (hitT->object().CompareTag("Target"))
+    if (hitT->object().HasTag("Target"))
         if (sv::Rigidbody* rb = hit.rigidbody()) rb->SetKinematic(false);
 }
 
-void NPC::HitParticlesFXManager(const sv::RaycastHit& hit) {
+void NPC::HitParticlesFXManager(const sv::RayHit& hit) {
     const sv::Collider* c = hit.collider();
     const HitFxManager* fx = hitFXManager.get();
     if (!c || !fx || !c->sharedMaterial()) return;
@@ -462,7 +462,7 @@ void NPC::Reload() {
         reloadCount = 0;
         if (sv::Animator* a = animator.get()) {
             a->Play("Reload", 1, 0.0f);
-            a->SetBool("IsReloading", true);
+            a->Set("IsReloading", true);
         }
     }
     reloadCount += 1;
@@ -472,7 +472,7 @@ void NPC::Reload() {
 void NPC::AddAmmo() {
     ammo = 10;
     isReloading = false;
-    if (sv::Animator* a = animator.get()) a->SetBool("IsReloading", false);
+    if (sv::Animator* a = animator.get()) a->Set("IsReloading", false);
     if (IK* k = ik.get()) k->ikActive = true;
 }
 
@@ -482,7 +482,7 @@ void NPC::GetHit(int amount) {
     lookAtTarget = true;
     Shout();
     if (sv::Animator* a = animator.get()) {
-        a->SetBool("Hit", true);
+        a->Set("Hit", true);
         a->Play("Hit", 1, 0.0f);
     }
     if (IK* k = ik.get()) k->ikActive = false;
@@ -497,11 +497,11 @@ void NPC::PlayPainClip() {
     sv::AudioSource* s = source.get();
     if (!s) return;
     s->SetVolume(DistanceVolume(Distance));
-    s->PlayOneShot(painSFX[static_cast<size_t>(sv::Rng().Range(0, static_cast<int>(painSFX.size())))]);
+    s->PlayOnce(painSFX[static_cast<size_t>(sv::Rng().Range(0, static_cast<int>(painSFX.size())))]);
 }
 
 void NPC::SetHitFalse() {
-    if (sv::Animator* a = animator.get()) a->SetBool("Hit", false);
+    if (sv::Animator* a = animator.get()) a->Set("Hit", false);
     if (IK* k = ik.get()) k->ikActive = true;
 }
 
@@ -590,10 +590,10 @@ bool NPC::CheckTargetTransformVisibility() {
     // The soldier's own body stands in the line to places right behind it, and aim boxes are
     // no cover: neither hides a place it could go to.
     const auto hits =
-        sv::Physics::RaycastAll(from, probe->transform().position() - from, sv::Physics::kInfinity,
-                                sv::LayerMask::kDefaultRaycastLayers, sv::QueryTriggerInteraction::Ignore);
+        sv::Physics::CastRayAll(from, probe->transform().position() - from, sv::Physics::kInfinity,
+                                sv::LayerMask::kDefaultRaycastLayers, sv::TriggerQuery::Skip);
     const sv::Transform& own = transform();
-    for (const sv::RaycastHit& hit : hits) {
+    for (const sv::RayHit& hit : hits) {
         sv::Transform* t = hit.transform();
         if (!t || t == &own || t->IsChildOf(own)) continue;
         return t->object().name() == probe->name();
@@ -643,7 +643,7 @@ sv::Routine NPC::FriendsRoutine() {
     while (true) {
         friendsList.clear();
         const int layer = object().layer();
-        sv::Physics::OverlapSphere(transform().position(), 50.0f, found, sv::LayerMask::Of(layer));
+        sv::Physics::CollidersInSphere(transform().position(), 50.0f, found, sv::LayerMask::Of(layer));
         bool emptyEntry = false;
         for (sv::Collider* c : found) {
             if (&c->object() == &object()) continue;
@@ -666,12 +666,12 @@ sv::Routine NPC::FriendsRoutine() {
 bool NPC::Feeler(const sv::Ref<sv::Transform>& check) const {
     const sv::Transform* t = check.get();
     if (!t) return false;
-    sv::RaycastHit hit;
-    if (!sv::Physics::Raycast(t->position(), t->forward(), hit, 5.0f)) return false;
+    sv::RayHit hit;
+    if (!sv::Physics::CastRay(t->position(), t->forward(), hit, 5.0f)) return false;
     const sv::Transform* hitT = hit.transform();
     if (!hitT) return false;
     const sv::Transform& root = const_cast<sv::Transform*>(hitT)->root();
-    return root.object().CompareTag("AI") && &root.object() != &object();
+    return root.object().HasTag("AI") && &root.object() != &object();
 }
 
 sv::Routine NPC::CheckForOtherEnemies() {

@@ -130,8 +130,8 @@ class NPC : public sv::Component, public sv::AnimatorMoveListener {
     // ---- operations
     void Fire();
     void Shot();
-    void ApplyHit(const sv::RaycastHit& hit);
-    void HitParticlesFXManager(const sv::RaycastHit& hit);
+    void ApplyHit(const sv::RayHit& hit);
+    void HitParticlesFXManager(const sv::RayHit& hit);
     void Reload();
     void AddAmmo();
     void GetHit(int damage);

@@ -21,7 +21,7 @@ void NPC::MotorStart() {
 
 void NPC::Move(sv::Vector3 move, bool crouch, bool jump) {
     sv::Animator* anim = animator.get();
-    if (anim) anim->SetBool("LookAtTarget", lookAtTarget);
+    if (anim) anim->Set("LookAtTarget", lookAtTarget);
     sv::Transform& t = transform();
     const float dt = sv::Time().FrameTime();
 
@@ -57,10 +57,10 @@ void NPC::Move(sv::Vector3 move, bool crouch, bool jump) {
 }
 
 void NPC::CheckGroundStatus() {
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     const sv::Vector3 from = transform().position() + sv::math::kUp * 0.1f;
     sv::Animator* anim = animator.get();
-    if (sv::Physics::Raycast(from, sv::math::kDown, hit, m_GroundCheckDistance)) {
+    if (sv::Physics::CastRay(from, sv::math::kDown, hit, m_GroundCheckDistance)) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
         if (anim) anim->applyRootMotion = true;
@@ -73,7 +73,7 @@ void NPC::CheckGroundStatus() {
 
 void NPC::HandleGroundedMovement(bool crouch, bool jump) {
     const sv::Animator* anim = animator.get();
-    const bool inGroundedState = anim && anim->GetCurrentAnimatorStateInfo(0).IsName("Grounded");
+    const bool inGroundedState = anim && anim->CurrentState(0).IsName("Grounded");
     if (!jump || crouch || !inGroundedState) return;
     if (sv::Rigidbody* rb = m_Rigidbody.get()) {
         const sv::Vector3 v = rb->velocity();
@@ -88,7 +88,7 @@ void NPC::HandleAirborneMovement() {
     sv::Rigidbody* rb = m_Rigidbody.get();
     if (!rb) return;
     const sv::Vector3 g = sv::Physics::gravity();
-    rb->AddForce(g * m_GravityMultiplier - g);
+    rb->ApplyForce(g * m_GravityMultiplier - g);
     m_GroundCheckDistance = rb->velocity().y < 0 ? m_OrigGroundCheckDistance : 0.01f;
 }
 
@@ -108,10 +108,10 @@ void NPC::ScaleCapsuleForCrouching(bool crouch) {
     const float r = capsule->radius() * k_Half;
     const sv::Vector3 from =
         (m_Rigidbody ? m_Rigidbody->position() : transform().position()) + sv::math::kUp * r;
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     constexpr uint32_t kDefaultLayerIndexAsMask = 0;
-    if (sv::Physics::SphereCast(from, r, sv::math::kUp, hit, m_CapsuleHeight - r, kDefaultLayerIndexAsMask,
-                                sv::QueryTriggerInteraction::Ignore)) {
+    if (sv::Physics::SweepSphere(from, r, sv::math::kUp, hit, m_CapsuleHeight - r, kDefaultLayerIndexAsMask,
+                                sv::TriggerQuery::Skip)) {
         m_Crouching = true;
         return;
     }
@@ -124,18 +124,18 @@ void NPC::UpdateAnimator(const sv::Vector3& move) {
     sv::Animator* anim = animator.get();
     if (!anim) return;
     const float dt = sv::Time().FrameTime();
-    anim->SetFloat("Forward", m_ForwardAmount, 0.1f, dt);
-    anim->SetFloat("Turn", m_TurnAmount, 0.1f, dt);
-    anim->SetFloat("Horizontal", move.x, 0.1f, dt);
-    anim->SetBool("Crouch", m_Crouching);
-    anim->SetBool("OnGround", m_IsGrounded);
+    anim->Set("Forward", m_ForwardAmount, 0.1f, dt);
+    anim->Set("Turn", m_TurnAmount, 0.1f, dt);
+    anim->Set("Horizontal", move.x, 0.1f, dt);
+    anim->Set("Crouch", m_Crouching);
+    anim->Set("OnGround", m_IsGrounded);
     if (!m_IsGrounded)
-        if (const sv::Rigidbody* rb = m_Rigidbody.get()) anim->SetFloat("Jump", rb->velocity().y);
+        if (const sv::Rigidbody* rb = m_Rigidbody.get()) anim->Set("Jump", rb->velocity().y);
     // Which leg leads: the run cycle's phase, offset so that the left foot leads the first half.
     const float phase =
-        sv::math::Repeat(anim->GetCurrentAnimatorStateInfo(0).normalizedTime + m_RunCycleLegOffset, 1.0f);
+        sv::math::Repeat(anim->CurrentState(0).normalizedTime + m_RunCycleLegOffset, 1.0f);
     const float jumpLeg = (phase < k_Half ? 1.0f : -1.0f) * m_ForwardAmount;
-    if (m_IsGrounded) anim->SetFloat("JumpLeg", jumpLeg);
+    if (m_IsGrounded) anim->Set("JumpLeg", jumpLeg);
     anim->speed = (m_IsGrounded && sv::math::Magnitude(move) > 0) ? m_AnimSpeedMultiplier : 1.0f;
 }
 

@@ -26,10 +26,10 @@ void NPCVision::CheckVisibility() {
     const sv::Vector3 d = target - eye;
     const float a = sv::math::Angle(d, transform().forward());
     if (a < FOV * 0.5f) {
-        sv::RaycastHit hit;
+        sv::RayHit hit;
         // A ray that reaches nothing leaves the last verdict standing.
-        if (!sv::Physics::Raycast(eye, d, hit, detectionRange)) return;
-        if (hit.transform() && hit.transform()->object().CompareTag("Player")) {
+        if (!sv::Physics::CastRay(eye, d, hit, detectionRange)) return;
+        if (hit.transform() && hit.transform()->object().HasTag("Player")) {
             FOV = 200;
             isPlayerVisible = true;
             lastPlayerPosition = p->position();

@@ -4,7 +4,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Text.hpp"
 
 void FloatingPoints::OnCreate() {
@@ -28,7 +28,7 @@ void FloatingPoints::FloatPoints(int points, const std::string& clrName) {
             text->color = Red;
     }
     if (auto* anim = copy.GetInChildren<sv::Animator>())
-        anim->SetFloat("Blend", static_cast<float>(sv::Rng().Range(0, 2)));
+        anim->Set("Blend", static_cast<float>(sv::Rng().Range(0, 2)));
 }
 
 void FloatingPoints::floatingPickupTexts(const std::string& text, int num) {
@@ -75,7 +75,7 @@ void FloatAway::OnFrame() {
         sv::Destroy(object());
         return;
     }
-    if (auto* r = Get<sv::RectTransform>())
+    if (auto* r = Get<sv::UiRect>())
         r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, rise * dt));
     if (auto* text = Get<sv::Text>()) text->color.a = alpha_ * (1.0f - age_ / life);
 }

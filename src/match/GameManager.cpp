@@ -22,7 +22,7 @@
 #include "weapons/WeaponReloadSystem.hpp"
 
 namespace {
-sv::Prefs& Prefs() { return sv::PlayerPrefs(); }
+sv::Prefs& Prefs() { return sv::Preferences(); }
 
 void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
     if (auto* o = obj.get()) o->SetActive(shown);
@@ -391,7 +391,7 @@ void GameManager::ShowLevelFinishAds() {
 
 sv::Routine GameManager::playSound(AudioSourceRef source, Clip clip, float wait) {
     co_await sv::Seconds(wait);
-    audio::PlayOneShot(source.get(), clip);
+    audio::PlayOnce(source.get(), clip);
 }
 
 void GameManager::HeavyFireWarning() {
@@ -399,7 +399,7 @@ void GameManager::HeavyFireWarning() {
     if (bulletHitCount >= 30 && warningTime >= 10 && warningTime <= 12 && PlayerHealthValue() >= 2 && !levelFinished) {
         bulletHitCount = 0;
         warningTime = 0;
-        audio::PlayOneShot(ASWarnings.get(), underHeavyFire);
+        audio::PlayOnce(ASWarnings.get(), underHeavyFire);
         Schedule("PlaySound", 1.5f);
     } else if (bulletHitCount <= 15 && warningTime > 12) {
         bulletHitCount = 0;
@@ -408,11 +408,11 @@ void GameManager::HeavyFireWarning() {
 }
 
 void GameManager::PlaySound() {
-    if (const Clip* c = RandomOf(Instructions)) audio::PlayOneShot(ASWarnings.get(), *c);
+    if (const Clip* c = RandomOf(Instructions)) audio::PlayOnce(ASWarnings.get(), *c);
 }
 
 void GameManager::PlayAnnouncementSound() {
-    if (const Clip* c = RandomOf(Announcements)) audio::PlayOneShot(AS.get(), *c);
+    if (const Clip* c = RandomOf(Announcements)) audio::PlayOnce(AS.get(), *c);
 }
 
 void GameManager::Announcements_() {
@@ -444,7 +444,7 @@ void GameManager::Announcements_() {
     }
     if (loneFighterTest && SingleAnnouncementTime >= 35 && !levelFinished) {
         SingleAnnouncementTime = 0;
-        audio::PlayOneShot(ASWarnings.get(), DefendTheControlPoint);
+        audio::PlayOnce(ASWarnings.get(), DefendTheControlPoint);
     }
 }
 
@@ -538,24 +538,24 @@ void GameManager::DropWeapon() {
 }
 
 void GameManager::PlayPainSfx() {
-    if (const Clip* c = RandomOf(painSfx)) audio::PlayOneShot(PlayerPainAS.get(), *c);
+    if (const Clip* c = RandomOf(painSfx)) audio::PlayOnce(PlayerPainAS.get(), *c);
 }
 
 void GameManager::PlaySfx(int num) {
     switch (num) {
         case 1:
-            if (const Clip* c = RandomOf(HeadShots)) audio::PlayOneShot(AS.get(), *c);
+            if (const Clip* c = RandomOf(HeadShots)) audio::PlayOnce(AS.get(), *c);
             break;
-        case 2: audio::PlayOneShot(AS.get(), ReloadingSound); break;
+        case 2: audio::PlayOnce(AS.get(), ReloadingSound); break;
         case 3: {
             auto* as = AS.get();
             if (!as || audio::IsPlaying(as)) break;
             // Only when exactly one of the source's own clip and the empty click is set.
-            if (audio::HasClip(as) != audio::IsSet(OutOfAmmo)) audio::PlayOneShot(as, OutOfAmmo);
+            if (audio::HasClip(as) != audio::IsSet(OutOfAmmo)) audio::PlayOnce(as, OutOfAmmo);
             break;
         }
         case 4:
-            if (const Clip* c = RandomOf(ReloadSound)) audio::PlayOneShot(AS.get(), *c);
+            if (const Clip* c = RandomOf(ReloadSound)) audio::PlayOnce(AS.get(), *c);
             break;
         default: break;
     }
@@ -568,7 +568,7 @@ void GameManager::PlayUISound(const Clip& clip) {
     }
 }
 
-void GameManager::PlayUISoundReaptidly(const Clip& clip) { audio::PlayOneShot(UIsoundAS.get(), clip); }
+void GameManager::PlayUISoundReaptidly(const Clip& clip) { audio::PlayOnce(UIsoundAS.get(), clip); }
 
 void GameManager::SelectGun(int num) {
     if (num < 0 || num >= static_cast<int>(Guns.size())) return;
@@ -589,9 +589,9 @@ sv::Routine GameManager::OnSelectWeapon(int num) {
     Show(Guns[static_cast<size_t>(num)], true);
     if (auto* c = crossHair ? crossHair->Get<Crosshair>() : nullptr) c->ActiveWeapon();
     if (isPickedUpWeapon)
-        if (const Clip* c = RandomOf(RifleSound)) audio::PlayOneShot(AS.get(), *c);
+        if (const Clip* c = RandomOf(RifleSound)) audio::PlayOnce(AS.get(), *c);
     isPickedUpWeapon = false;
-    audio::PlayOneShot(AS.get(), switchWeapon);
+    audio::PlayOnce(AS.get(), switchWeapon);
 }
 
 void GameManager::activateOrgActivatedWeapon() {

@@ -71,16 +71,16 @@ void LoadingScreen::StartLoad(int index) {
 
 sv::Routine LoadingScreen::LoadAsync(int index) {
     auto op = sv::engine().scenes.LoadAsync(index);
-    op->allowSceneActivation = false;
+    op->activationAllowed = false;
     load_ = op;
     while (!op->isDone) {
         ShowProgress(op->progress);
-        if (op->progress >= kLoadedProgress && !op->allowSceneActivation) {
+        if (op->progress >= kLoadedProgress && !op->activationAllowed) {
             if (isTdmLoading) {
                 co_await sv::Seconds(kTdmHoldSeconds);
                 isTdmLoading = false;
             }
-            op->allowSceneActivation = true;
+            op->activationAllowed = true;
         }
         co_await sv::NextFrame();
     }

@@ -9,8 +9,8 @@ namespace audio {
 inline void Play(sv::AudioSource* s) {
     if (s) s->Play();
 }
-inline void PlayOneShot(sv::AudioSource* s, const Clip& c) {
-    if (s && c) s->PlayOneShot(c);
+inline void PlayOnce(sv::AudioSource* s, const Clip& c) {
+    if (s && c) s->PlayOnce(c);
 }
 inline void SetVolume(sv::AudioSource* s, float v) {
     if (s) s->SetVolume(v);

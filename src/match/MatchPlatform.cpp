@@ -18,7 +18,7 @@ void SetTextColor(sv::SceneObject* o, const sv::Color& color) {
 bool ViewportPoint(sv::SceneObject& cameraObject, const sv::Vector3& world, sv::Vector3& out) {
     auto* cam = cameraObject.GetInChildren<sv::Camera>();
     if (!cam) return false;
-    out = cam->WorldToViewportPoint(world);
+    out = cam->ProjectToViewport(world);
     return true;
 }
 

@@ -34,7 +34,7 @@ void MenuManager::LoadScene() {
         return;
     }
     load_ = e.scenes.LoadAsync(index);
-    load_->allowSceneActivation = false;
+    load_->activationAllowed = false;
     loadingSceneProgress = 0;
     if (auto* bar = loadingBar.get()) bar->SetActive(true);
 }
@@ -50,7 +50,7 @@ void MenuManager::OnFrame() {
         p->SetText(loadingSceneProgress < 100 ? sv::format::F0(std::floor(loadingSceneProgress)) + "%" : "");
     if (loadingSceneProgress >= 100) {
         if (auto* t = loadingText.get()) t->SetText(compliteLoadingText);
-        if (e.System<sv::InputSystem>().GetKeyDown(openLoadedSceneKey)) load_->allowSceneActivation = true;
+        if (e.System<sv::InputSystem>().GetKeyDown(openLoadedSceneKey)) load_->activationAllowed = true;
     }
 }
 

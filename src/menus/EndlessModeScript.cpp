@@ -26,7 +26,7 @@ void EndlessModeScript::OnDestroyed() {
 
 void EndlessModeScript::openLevelsMode() {
     if (auto* m = MainMenuManager::instance.get()) m->removeChapBtnHighlight();
-    sv::PlayerPrefs().SetInt(menus::prefkey::EndlessMode, 0);
+    sv::Preferences().SetInt(menus::prefkey::EndlessMode, 0);
     Show(otherMode, true);
     Show(endlessMode, false);
 }
@@ -34,7 +34,7 @@ void EndlessModeScript::openLevelsMode() {
 void EndlessModeScript::endlessModeClicked() {
     MainMenuManager* m = MainMenuManager::instance.get();
     if (m) m->PlaySound(m->maiMenuClick);
-    sv::PlayerPrefs().SetInt(menus::prefkey::EndlessMode, 1);
+    sv::Preferences().SetInt(menus::prefkey::EndlessMode, 1);
     Show(otherMode, false);
     Show(endlessMode, true);
     if (m) m->removeChapBtnHighlight();

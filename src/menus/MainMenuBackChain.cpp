@@ -16,7 +16,7 @@ bool Visible(const sv::Ref<sv::SceneObject>& o) {
 
 void MainMenuManager::DeviceBackKey() {
     // The guide leads the first run step by step, and the rating panel wants an answer.
-    if (sv::PlayerPrefs().GetInt(menus::prefkey::GamePlayTutorial) != 1) return;
+    if (sv::Preferences().GetInt(menus::prefkey::GamePlayTutorial) != 1) return;
     if (Visible(RatingPanel)) return;
     BackChain();
 }

@@ -8,8 +8,8 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/AdsManager.hpp"
@@ -35,7 +35,7 @@ sv::SceneObject* LastChild(sv::SceneObject* o) {
 }
 void SetInteractable(sv::SceneObject* o, bool on) {
     if (o)
-        if (auto* s = o->Get<sv::Selectable>()) s->SetInteractable(on);
+        if (auto* s = o->Get<sv::Control>()) s->SetInteractable(on);
 }
 // The chapter's page in the scroll view: the level list's grandparent.
 sv::SceneObject* PageOf(sv::SceneObject* list) {
@@ -47,7 +47,7 @@ sv::SceneObject* PageOf(sv::SceneObject* list) {
 // The highest open level of a chapter, as the selection uses it: a chapter nobody has
 // reached yet (Env 0) selects its first level rather than the list's selection frame.
 int OpenLevel(int chapter) {
-    const int env = sv::PlayerPrefs().GetInt(key::Env(chapter));
+    const int env = sv::Preferences().GetInt(key::Env(chapter));
     return env < 1 ? 1 : (env > kLevels ? kLevels : env);
 }
 // Plain decimal form of a value that may be fractional.
@@ -59,10 +59,10 @@ std::string Plain(float v) {
 }
 }  // namespace
 
-sv::RectTransform* MainMenuManager::LevelButton(int chapter, int level) const {
+sv::UiRect* MainMenuManager::LevelButton(int chapter, int level) const {
     if (chapter < 1 || chapter > static_cast<int>(ChapLevels.size())) return nullptr;
     sv::SceneObject* b = Child(ChapLevels[static_cast<size_t>(chapter - 1)].get(), level);
-    return b ? b->Get<sv::RectTransform>() : nullptr;
+    return b ? b->Get<sv::UiRect>() : nullptr;
 }
 
 int MainMenuManager::shownChapter() const {
@@ -89,7 +89,7 @@ void MainMenuManager::OpenLevels(int chapter, int open) {
 }
 
 void MainMenuManager::ChapterStartup() {
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     // 1. Open levels and their stars.
     for (int c = 1; c <= 3 && c <= static_cast<int>(ChapLevels.size()); ++c)
         if (prefs.Has(key::Env(c))) OpenLevels(c, prefs.GetInt(key::Env(c)));
@@ -130,10 +130,10 @@ void MainMenuManager::OnChapBtnClick(int num) {
             if (auto* p = PageOf(list.get())) p->SetActive(false);
         removeChapBtnHighlight();
         if (auto* t = ChapNoText.get()) t->SetText("CHAPTER  " + std::to_string(num));
-        const int env = sv::PlayerPrefs().GetInt(key::Env(num));
+        const int env = sv::Preferences().GetInt(key::Env(num));
         if (auto* t = ChapCompletedText.get()) t->SetText(std::to_string(env * 5) + "%");
         page->SetActive(true);
-        if (auto* view = scrollView.get()) view->content = page->Get<sv::RectTransform>();
+        if (auto* view = scrollView.get()) view->content = page->Get<sv::UiRect>();
         const int open = OpenLevel(num);
         if (auto* target = LevelButton(num, open)) {
             scrollTargetElement = target;
@@ -155,7 +155,7 @@ void MainMenuManager::onLevelClick(int num) {
     // 1.
     if (!Visible(mainMenuPanel)) PlaySound(maiMenuClick);
     // 2.
-    sv::PlayerPrefs().SetInt(key::LastPlayedLevel, num);
+    sv::Preferences().SetInt(key::LastPlayedLevel, num);
     sceneNum = static_cast<float>(num) / kLevels;
     // 3.
     const float q = static_cast<float>(num) / kLevels;
@@ -201,11 +201,11 @@ void MainMenuManager::onLevelClick(int num) {
     }
 }
 
-void MainMenuManager::PlaceSelectionFrame(sv::RectTransform& target) {
+void MainMenuManager::PlaceSelectionFrame(sv::UiRect& target) {
     sv::Transform* list = target.transform().parent();
     sv::SceneObject* frameObj = list && list->childCount() > 0 ? &list->GetChild(0)->object() : nullptr;
     if (!frameObj || frameObj == &target.object()) return;
-    sv::RectTransform& frame = sv::EnsureRect(*frameObj);
+    sv::UiRect& frame = sv::EnsureRect(*frameObj);
     frame.anchorMin = target.anchorMin;
     frame.anchorMax = target.anchorMax;
     frame.pivot = target.pivot;
@@ -218,8 +218,8 @@ void MainMenuManager::PlaceSelectionFrame(sv::RectTransform& target) {
 namespace {
 // Where the content must sit for element to be at the view's centre, on the axes the view
 // scrolls along.
-sv::Vector2 ContentTargetFor(const sv::ScrollRect& view, const sv::RectTransform& content,
-                             const sv::RectTransform& element) {
+sv::Vector2 ContentTargetFor(const sv::ScrollView& view, const sv::UiRect& content,
+                             const sv::UiRect& element) {
     const sv::Transform& vt = view.transform();
     const sv::Vector3 c = vt.InverseTransformPoint(content.transform().position());
     const sv::Vector3 t = vt.InverseTransformPoint(element.transform().position());
@@ -230,9 +230,9 @@ sv::Vector2 ContentTargetFor(const sv::ScrollRect& view, const sv::RectTransform
 }
 }  // namespace
 
-void MainMenuManager::JumpListTo(sv::RectTransform& element) {
-    sv::ScrollRect* view = scrollView.get();
-    sv::RectTransform* content = view ? view->content.get() : nullptr;
+void MainMenuManager::JumpListTo(sv::UiRect& element) {
+    sv::ScrollView* view = scrollView.get();
+    sv::UiRect* content = view ? view->content.get() : nullptr;
     if (!content) return;
     sv::Ui().SyncLayout();
     content->SetAnchoredPosition(ContentTargetFor(*view, *content, element));
@@ -244,19 +244,19 @@ void MainMenuManager::StartAutoScroll() {
     autoScroll_ = StartRoutine(AutoScroll(scrollView, scrollTargetElement, levelSelectonAutoScrollSpeed));
 }
 
-sv::Routine MainMenuManager::AutoScroll(sv::Ref<sv::ScrollRect> viewRef, sv::Ref<sv::RectTransform> targetRef,
+sv::Routine MainMenuManager::AutoScroll(sv::Ref<sv::ScrollView> viewRef, sv::Ref<sv::UiRect> targetRef,
                                         float speed) {
     co_await sv::Seconds(0.02);
-    sv::ScrollRect* view = viewRef.get();
-    sv::RectTransform* target = targetRef.get();
-    sv::RectTransform* content = view ? view->content.get() : nullptr;
+    sv::ScrollView* view = viewRef.get();
+    sv::UiRect* target = targetRef.get();
+    sv::UiRect* content = view ? view->content.get() : nullptr;
     if (!content || !target) co_return;
     sv::Ui().SyncLayout();
     const sv::Vector2 screen = sv::Ui().screenSize();
     const int aspect = screen.y > 0 ? static_cast<int>(screen.x / screen.y) : 1;
     const float effective = speed * static_cast<float>(aspect);
     const sv::Vector2 goal = ContentTargetFor(*view, *content, *target);
-    sv::Ref<sv::RectTransform> contentRef(content);
+    sv::Ref<sv::UiRect> contentRef(content);
     while (true) {
         view = viewRef.get();
         content = contentRef.get();
@@ -303,14 +303,14 @@ void MainMenuManager::onEnviroClick(const std::string& name) {
             scrollTargetElement = target;
             PlaceSelectionFrame(*target);
         }
-        sv::PlayerPrefs().SetInt(key::LastPlayedLevel, open + (c - 1) * kLevels);
+        sv::Preferences().SetInt(key::LastPlayedLevel, open + (c - 1) * kLevels);
         StartAutoScroll();
     }
     scrollTouched = false;
 }
 
 void MainMenuManager::NextLevelReturn() {
-    const int last = sv::PlayerPrefs().GetInt(key::LastPlayedLevel);
+    const int last = sv::Preferences().GetInt(key::LastPlayedLevel);
     const int c = static_cast<int>(std::ceil(static_cast<float>(last) / kLevels));
     const int chapter = c < 2 ? 1 : c;
     if (chapter > 3) return;
@@ -318,14 +318,14 @@ void MainMenuManager::NextLevelReturn() {
     if (auto* view = scrollView.get())
         if (auto* page = PageOf(ChapLevels.size() >= size_t(chapter) ? ChapLevels[size_t(chapter - 1)].get()
                                                                      : nullptr))
-            view->content = page->Get<sv::RectTransform>();
+            view->content = page->Get<sv::UiRect>();
     const int open = OpenLevel(chapter);
     if (auto* target = LevelButton(chapter, open)) {
         scrollTargetElement = target;
         PlaceSelectionFrame(*target);
     }
     onLevelClick(open + (chapter - 1) * kLevels);
-    const int env = sv::PlayerPrefs().GetInt(key::Env(chapter));
+    const int env = sv::Preferences().GetInt(key::Env(chapter));
     if (auto* end = LevelButton(chapter, env > 10 ? 1 : kLevels)) JumpListTo(*end);
     StartAutoScroll();
 }
@@ -353,7 +353,7 @@ void MainMenuManager::ShowRewardADForChapUnlock() {
 
 void MainMenuManager::UnlockChap() {
     if (unlockChapNum < 1 || unlockChapNum > menus::campaign::Chapters) return;
-    sv::PlayerPrefs().SetString(key::Chap(unlockChapNum), menus::prefdefault::Unlocked);
+    sv::Preferences().SetString(key::Chap(unlockChapNum), menus::prefdefault::Unlocked);
     if (size_t(unlockChapNum) <= chapBtns.size()) {
         sv::SceneObject* b = chapBtns[size_t(unlockChapNum - 1)].get();
         if (auto* lock = Child(b, 2)) lock->SetActive(false);

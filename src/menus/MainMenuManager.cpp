@@ -114,7 +114,7 @@ void MainMenuManager::OnFrame() {
 }
 
 void MainMenuManager::RefreshMenuTexts() {
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     const int level = prefs.GetInt(key::PlayerLevel);
     const int progress = prefs.GetInt(key::PlayerLevelProgress);
     const int maximum = level * 330 + 880;
@@ -353,7 +353,7 @@ void MainMenuManager::ShowFadingPanel() {
 // ---- advertisement rewards ---------------------------------------------------------------
 
 void MainMenuManager::GetRewardCallFromAdsManager() {
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     auto grant = [&](std::string_view k, int n, const char* what) {
         prefs.SetInt(k, prefs.GetInt(k) + n);
         PlaySound(whooshSkinClip);

@@ -15,8 +15,8 @@
 namespace sv {
 class AudioSource;
 class Animator;
-class RectTransform;
-class ScrollRect;
+class UiRect;
+class ScrollView;
 class Slider;
 class Text;
 }  // namespace sv
@@ -78,8 +78,8 @@ class MainMenuManager : public sv::Component {
     sv::Ref<sv::Text> ChapNoText, ChapCompletedText, ObjectiveText, LeastRewardText;
     // The message of watchAdToUnlockChapPanel.
     sv::Ref<sv::Text> unlockChapMsgText;
-    sv::Ref<sv::ScrollRect> scrollView;
-    sv::Ref<sv::RectTransform> scrollTargetElement;
+    sv::Ref<sv::ScrollView> scrollView;
+    sv::Ref<sv::UiRect> scrollTargetElement;
     float levelSelectonAutoScrollSpeed = 5;
     bool scrollTouched = false;
     int unlockChapNum = 0;
@@ -149,12 +149,12 @@ class MainMenuManager : public sv::Component {
     // Makes levels 1..open of the chapter pressable, unlocked and showing their stars.
     void OpenLevels(int chapter, int open);
     void NextLevelReturn();
-    void PlaceSelectionFrame(sv::RectTransform& target);
-    void JumpListTo(sv::RectTransform& element);
+    void PlaceSelectionFrame(sv::UiRect& target);
+    void JumpListTo(sv::UiRect& element);
     void StartAutoScroll();
-    sv::Routine AutoScroll(sv::Ref<sv::ScrollRect> view, sv::Ref<sv::RectTransform> target, float speed);
+    sv::Routine AutoScroll(sv::Ref<sv::ScrollView> view, sv::Ref<sv::UiRect> target, float speed);
     void SetAnimatorEnabled(const sv::Ref<sv::SceneObject>& panel, bool on);
-    sv::RectTransform* LevelButton(int chapter, int level) const;
+    sv::UiRect* LevelButton(int chapter, int level) const;
 
     sv::RoutineHandle autoScroll_;
 };

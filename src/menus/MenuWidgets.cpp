@@ -2,7 +2,7 @@
 
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/render/LineRenderer.hpp"
+#include "platform/render/LineStrip.hpp"
 #include "platform/ui/Graphic.hpp"
 
 void RotateGlow::OnFrame() {
@@ -17,8 +17,8 @@ void MoveTowardsForUi::OnFrame() {
 }
 
 void UILine::OnCreate() {
-    auto* line = object().Get<sv::LineRenderer>();
-    if (!line) line = &object().AddComponent<sv::LineRenderer>();
+    auto* line = object().Get<sv::LineStrip>();
+    if (!line) line = &object().AddComponent<sv::LineStrip>();
     line->startWidth = line->endWidth = 3;
     std::vector<sv::Vector3> points;
     for (auto& p : checkPoits)
@@ -44,13 +44,13 @@ void SetParent::Attach() {
     if (auto* g = GunPos.get()) transform().SetPositionAndRotation(g->position(), g->rotation());
 }
 
-void Click::OnPointerDown(sv::PointerEventData&) {
+void Click::OnPointerDown(sv::PointerEvent&) {
     if (auto* m = MainMenuManager::instance.get()) m->ScrollClick();
 }
 
 void ignoreTransparentBtn::OnCreate() {
     if (auto* img = object().Get<sv::Image>())
-        img->alphaHitTestMinimumThreshold = object().CompareTag("Level") ? 0.5f : 0.1f;
+        img->alphaHitTestMinimumThreshold = object().HasTag("Level") ? 0.5f : 0.1f;
 }
 
 void MenuAnimationEvents::OnCreate() {

@@ -43,7 +43,7 @@ class SetParent : public sv::Component {
 // On the level list area: a touch tells the menu the player took over the list.
 class Click : public sv::Component, public sv::IPointerDownHandler {
   public:
-    void OnPointerDown(sv::PointerEventData& e) override;
+    void OnPointerDown(sv::PointerEvent& e) override;
 };
 
 // Lets touches pass through the transparent parts of a button's picture.

@@ -4,7 +4,7 @@
 #include "menus/PlayerIdentity.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
@@ -36,7 +36,7 @@ void PlayerProfile::OpenFirstEntry() {
 
 void PlayerProfile::OnClick(const std::string& name) {
     MainMenuManager* menu = MainMenuManager::instance.get();
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     auto finishFirstEntry = [&] {
         if (menu) {
             menu->RefreshMenuTexts();

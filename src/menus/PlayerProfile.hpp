@@ -7,14 +7,14 @@
 #include "platform/core/Object.hpp"
 
 namespace sv {
-class InputField;
+class TextField;
 class Text;
 }  // namespace sv
 
 class PlayerProfile : public sv::Component {
   public:
     sv::Ref<sv::SceneObject> EnterNamePanel, msgPanel;
-    sv::Ref<sv::InputField> nameField;
+    sv::Ref<sv::TextField> nameField;
     sv::Ref<sv::Text> playerNameText, totalCharactersText;
 
     void OnCreate() override;

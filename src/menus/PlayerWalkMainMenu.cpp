@@ -13,8 +13,8 @@ void PlayerWalkMainMenu::OnCreate() {
 
 void PlayerWalkMainMenu::SetWalking(bool walking) {
     if (auto* a = animator.get()) {
-        a->SetBool("walk", walking);
-        a->SetBool("idle", !walking);
+        a->Set("walk", walking);
+        a->Set("idle", !walking);
     }
 }
 

@@ -12,7 +12,7 @@ namespace key = menus::prefkey;
 }
 
 void PreCombatInfo::OnEnabled() {
-    sv::Prefs& prefs = sv::PlayerPrefs();
+    sv::Prefs& prefs = sv::Preferences();
     auto envName = [&](int e) {
         return e >= 1 && size_t(e) <= environmentNames.size() ? environmentNames[size_t(e - 1)]
                                                               : std::string();

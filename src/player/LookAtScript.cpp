@@ -24,12 +24,12 @@ void LookAtScript::OnFrame() {
     if (!isAimAssistOn) return;
     const float dt = sv::Time().FrameTime();
     sv::Transform& from = attackPoint ? *attackPoint : transform();
-    sv::RaycastHit hit;
-    if (sv::Physics::Raycast(from.position(), from.forward(), hit, 500.0f)) {
+    sv::RayHit hit;
+    if (sv::Physics::CastRay(from.position(), from.forward(), hit, 500.0f)) {
         sv::Collider* c = hit.collider();
         sv::SceneObject& obj = c->object();
         if (Cards && time >= 0.5f) Cards->SetActive(true);
-        if (obj.CompareTag("AIBox") && time >= 0.5f) {
+        if (obj.HasTag("AIBox") && time >= 0.5f) {
             lockOnTarget = &obj.transform().root().object();
             sv::Transform* parent = obj.transform().parent();
             Cards = parent ? &parent->object() : &obj;
@@ -38,7 +38,7 @@ void LookAtScript::OnFrame() {
             check = true;
             lockTimer_ = 0;
         }
-        if (!obj.CompareTag("Chest") && !obj.CompareTag("Upper") && !obj.CompareTag("Lower") && !obj.CompareTag("Head"))
+        if (!obj.HasTag("Chest") && !obj.HasTag("Upper") && !obj.HasTag("Lower") && !obj.HasTag("Head"))
             time += dt;
     }
     if (check) Pull(dt);

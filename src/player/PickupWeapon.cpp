@@ -22,8 +22,8 @@ void PickupWeapon::Handler() {
     sv::Transform* me = player.get();
     if (!me) return;
     const sv::Vector3 at = me->position();
-    for (sv::Collider* c : sv::Physics::OverlapSphere(at, radius)) {
-        if (!c->object().CompareTag("Weapon")) continue;
+    for (sv::Collider* c : sv::Physics::CollidersInSphere(at, radius)) {
+        if (!c->object().HasTag("Weapon")) continue;
         auto* ident = c->object().GetInParent<WeaponIdentifier>();
         if (!ident || !ident->weapon) continue;
         lastDistance = sv::math::Distance(c->transform().position(), at);

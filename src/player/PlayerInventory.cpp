@@ -25,7 +25,7 @@ void PlayerInventory::ForEachWeaponChild(F f) const {
     // A copy: activating a weapon may run code that reorders the camera's children.
     const std::vector<sv::Transform*> children = cam->children();
     for (sv::Transform* child : children)
-        if (child->object().CompareTag("Weapon")) f(*child);
+        if (child->object().HasTag("Weapon")) f(*child);
 }
 
 void PlayerInventory::OnFrame() {
@@ -142,7 +142,7 @@ sv::Routine PlayerInventory::OnElementDrop(WeaponPtr weapon) {
     if (!cam || !weapon->drop.valid()) co_return;
     sv::SceneObject& thrown = sv::Spawn(weapon->drop, cam->position() + cam->forward(), sv::math::kIdentity);
     if (auto* body = thrown.Get<sv::Rigidbody>())
-        body->AddForce(cam->forward() * 0.5f, sv::ForceMode::Impulse);
+        body->ApplyForce(cam->forward() * 0.5f, sv::ForceKind::Impulse);
 }
 
 void PlayerInventory::AddWeapon(const WeaponPtr& weapon) {

@@ -49,7 +49,7 @@ void arrow::OnContactBegin(const sv::Contact& contact) {
     const sv::ContactPoint& at = contact.GetContact(0);
     sv::Transform& root = other->transform().root();
     sv::Rigidbody* body = Get<sv::Rigidbody>();
-    if (!root.object().CompareTag("Player")) {
+    if (!root.object().HasTag("Player")) {
         // It sticks: it rides along with what it hit and stops flying.
         landed_ = true;
         transform().SetParent(&other->transform(), true);
@@ -60,11 +60,11 @@ void arrow::OnContactBegin(const sv::Contact& contact) {
             body->SetKinematic(true);
         }
     }
-    if (root.object().CompareTag("Enmey"))
+    if (root.object().HasTag("Enmey"))
         for (auto* r : GetAllInChildren<sv::Renderer>(true)) r->SetEnabled(false);
     auto* box = other->object().Get<sv::squad::HitBox>();
     if (!box || box->ownerProtected()) return;
-    if (!other->object().CompareTag("AIBox")) {
+    if (!other->object().HasTag("AIBox")) {
         FloatingPoints* floating = FloatingPoints::instance.get();
         if (floating && floating->EnemyBloodFx.valid())
             sv::Spawn(floating->EnemyBloodFx, other->transform().position(), root.rotation(), &root);
@@ -73,7 +73,7 @@ void arrow::OnContactBegin(const sv::Contact& contact) {
             if (Crosshair* c = crosshair.get()) c->PlayCrossHairDiagonal();
             box->ApplyDamage(zone.amount, zone.push, transform().forward(), true);
             GameManager* gm = GameManager::instance.get();
-            if (other->object().CompareTag("Head") && box->ownerHealth() <= 0 && gm) {
+            if (other->object().HasTag("Head") && box->ownerHealth() <= 0 && gm) {
                 ++gm->headShots;
                 if (gm->headShotPrefab.valid()) {
                     sv::Transform* hud = gm->hudManager ? &gm->hudManager->transform() : nullptr;

@@ -12,7 +12,7 @@ void DecalDestroyer::OnEnabled() {
 
 sv::Routine DecalDestroyer::Life() {
     if (auto* s = Get<sv::AudioSource>())
-        s->SetVolume(sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume));
+        s->SetVolume(sv::Preferences().GetFloat(menus::prefkey::SoundVolume));
     co_await sv::Seconds(lifeTime);
     // An object that is not the pool's after all is removed rather than left behind.
     if (isPoolPart && sv::ObjectPool::Current().Return(object())) co_return;

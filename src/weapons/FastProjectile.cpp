@@ -27,9 +27,9 @@ void FastProjectile::OnPhysicsStep() {
     const sv::Vector3 from = body->position();
     float nearest = travel;
     bool found = false;
-    for (const sv::RaycastHit& hit :
-         sv::Physics::SphereCastAll(from, radius, dir, travel, sv::LayerMask::kDefaultRaycastLayers,
-                                    sv::QueryTriggerInteraction::Ignore)) {
+    for (const sv::RayHit& hit :
+         sv::Physics::SweepSphereAll(from, radius, dir, travel, sv::LayerMask::kDefaultRaycastLayers,
+                                    sv::TriggerQuery::Skip)) {
         const sv::Collider* c = hit.collider();
         if (!c || c->attachedRigidbody() == body || hit.distance <= 0 || IsShooters(object(), c)) continue;
         if (hit.distance < nearest) {

@@ -22,7 +22,7 @@ void Grenade::MakeExplosion() {
 sv::Routine Grenade::Explosion(float fuse) {
     co_await sv::Seconds(fuse);
     const sv::Vector3 at = transform().position();
-    const auto hits = sv::Physics::OverlapSphere(at, radius);
+    const auto hits = sv::Physics::CollidersInSphere(at, radius);
     if (effect.valid()) {
         sv::SceneObject& fx = sv::Spawn(effect, at, effect.rotation);
         if (auto* ps = fx.GetInChildren<sv::ParticleSystem>()) ps->Play();
@@ -43,7 +43,7 @@ sv::Routine Grenade::Explosion(float fuse) {
         if (box && !box->ownerProtected())
             box->ApplyDamage(static_cast<float>(explodeExternally ? damage : damage + 50), true);
         if (auto* body = c->attachedRigidbody(); body && (!box || !box->ownerProtected()))
-            body->AddExplosionForce(power, at, radius, 1.0f, sv::ForceMode::Impulse);
+            body->ApplyBlast(power, at, radius, 1.0f, sv::ForceKind::Impulse);
     }
     sv::Destroy(object());
 }

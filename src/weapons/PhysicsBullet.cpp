@@ -28,7 +28,7 @@ void PhysicsBullet::OnContactBegin(const sv::Contact& contact) {
     // Leaving the launcher it may brush its shooter: that is no hit.
     if (FastProjectile::IsShooters(object(), contact.collider())) return;
     sv::AudioSource* source = audioSource.get();
-    if (source) source->SetVolume(sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume));
+    if (source) source->SetVolume(sv::Preferences().GetFloat(menus::prefkey::SoundVolume));
     if (contact.contactCount() > 0) {
         const sv::ContactPoint& first = contact.GetContact(0);
         if (object().name().find("Rocket") != std::string::npos)
@@ -49,7 +49,7 @@ void PhysicsBullet::OnHitDamage(const sv::Contact& collision, int /*damageValue*
 
 void PhysicsBullet::ExplosionForce(float explosionPower, float explosionRadius) {
     const sv::Vector3 at = transform().position();
-    const auto hits = sv::Physics::OverlapSphere(at, explosionRadius);
+    const auto hits = sv::Physics::CollidersInSphere(at, explosionRadius);
     std::vector<sv::Ref<sv::Collider>> colliders(hits.begin(), hits.end());
     std::vector<IHealth*> hurt;
     for (auto& ref : colliders) {
@@ -65,6 +65,6 @@ void PhysicsBullet::ExplosionForce(float explosionPower, float explosionRadius) 
         if (box && !box->ownerProtected()) box->ApplyDamage(static_cast<float>(damage + 50), true);
         sv::Rigidbody* body = obj.transform().root().object().Get<sv::Rigidbody>();
         if (body && (!box || !box->ownerProtected()))
-            body->AddExplosionForce(explosionPower, at, explosionRadius, 3.0f);
+            body->ApplyBlast(explosionPower, at, explosionRadius, 3.0f);
     }
 }

@@ -35,7 +35,7 @@ namespace weapons {
 float WeaponVolume(const sv::SceneObject& weaponObject) {
     const auto* v = weaponObject.Get<DefaultVolumeWapon>();
     const float own = v ? v->defaultVolume : 1.0f;
-    return own * sv::PlayerPrefs().GetFloat(menus::prefkey::SoundVolume);
+    return own * sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
 }
 
 }  // namespace weapons

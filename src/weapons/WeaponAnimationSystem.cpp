@@ -35,11 +35,11 @@ void WeaponAnimationSystem::OnCreate() {
 }
 
 void WeaponAnimationSystem::SetInt(const char* name, int value) {
-    if (sv::Animator* a = animator.get(); a && a->HasParameter(name)) a->SetInteger(name, value);
+    if (sv::Animator* a = animator.get(); a && a->HasParameter(name)) a->Set(name, value);
 }
 
 void WeaponAnimationSystem::SetFloat(const char* name, float value) {
-    if (sv::Animator* a = animator.get(); a && a->HasParameter(name)) a->SetFloat(name, value);
+    if (sv::Animator* a = animator.get(); a && a->HasParameter(name)) a->Set(name, value);
 }
 
 void WeaponAnimationSystem::PlaySniperFireAnimation() {
@@ -76,8 +76,8 @@ void WeaponAnimationSystem::OnFrame() {
     FireParameter(pressed, held);
     ReloadParameter();
     const PlayerInventory* inv = inventory.get();
-    if (inv && inv->isSelect && anim->HasParameter("TakeOut")) anim->SetTrigger("TakeOut");
-    if (!isReady) isReady = !anim->GetCurrentAnimatorStateInfo(0).IsName(kDrawState);
+    if (inv && inv->isSelect && anim->HasParameter("TakeOut")) anim->Trigger("TakeOut");
+    if (!isReady) isReady = !anim->CurrentState(0).IsName(kDrawState);
 }
 
 void WeaponAnimationSystem::FireParameter(bool pressed, bool held) {

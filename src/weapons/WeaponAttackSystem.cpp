@@ -33,7 +33,7 @@ namespace {
 // The player's own object: the root, or the root's first child under an outer "MainObject".
 sv::SceneObject* PlayerOf(sv::Transform& t) {
     sv::Transform& root = t.root();
-    if (root.object().CompareTag("MainObject")) {
+    if (root.object().HasTag("MainObject")) {
         sv::Transform* first = root.GetChild(0);
         return first ? &first->object() : nullptr;
     }
@@ -41,7 +41,7 @@ sv::SceneObject* PlayerOf(sv::Transform& t) {
 }
 
 // What a hit reports as its object: the rigid body's when the collider has one.
-sv::SceneObject* HitObject(const sv::RaycastHit& hit) {
+sv::SceneObject* HitObject(const sv::RayHit& hit) {
     if (sv::Rigidbody* body = hit.rigidbody()) return &body->object();
     return hit.object();
 }
@@ -49,15 +49,15 @@ sv::SceneObject* HitObject(const sv::RaycastHit& hit) {
 // An enemy's root: tagged "Enemy", or a squad soldier ("AI") that is not on the player's
 // (green) team.
 bool EnemyRoot(const sv::SceneObject& root) {
-    if (root.CompareTag("Enemy")) return true;
-    if (!root.CompareTag("AI")) return false;
+    if (root.HasTag("Enemy")) return true;
+    if (!root.HasTag("AI")) return false;
     const auto* agent = root.Get<sv::squad::SquadAgent>();
     return agent && agent->team != 1;
 }
 
-void Push(const sv::RaycastHit& hit, const sv::Vector3& impulse) {
+void Push(const sv::RayHit& hit, const sv::Vector3& impulse) {
     if (sv::Rigidbody* body = hit.rigidbody())
-        body->AddForceAtPosition(impulse, hit.point, sv::ForceMode::Impulse);
+        body->ApplyForceAt(impulse, hit.point, sv::ForceKind::Impulse);
 }
 
 struct ZoneDamage {
@@ -108,7 +108,7 @@ void WeaponAttackSystem::PlayWithVolume(const sv::AudioClipPtr& clip) {
     sv::AudioSource* source = audioSource.get();
     if (!clip || !source) return;
     source->SetVolume(weapons::WeaponVolume(object()));
-    source->PlayOneShot(clip);
+    source->PlayOnce(clip);
 }
 
 void WeaponAttackSystem::OnCreate() {
@@ -149,22 +149,22 @@ void WeaponAttackSystem::AimProbe() {
     GameManager* gm = GameManager::instance.get();
     Crosshair* cross = c_hair.get();
     const std::string& name = object().name();
-    sv::RaycastHit hit;
+    sv::RayHit hit;
     bool found;
     if (name != mk::LauncherM90 && name != mk::GrenadeWeapon) {
         sv::Transform& aim = *attackPoint.get();
-        found = sv::Physics::Raycast(aim.position(), aim.forward(), hit, attackRange);
+        found = sv::Physics::CastRay(aim.position(), aim.forward(), hit, attackRange);
     } else {
         sv::Transform* aim = LookAtScript::instance->attackPoint.get();
         if (!aim) return;
-        found = sv::Physics::Raycast(aim->position(), aim->forward(), hit, 500.0f);
+        found = sv::Physics::CastRay(aim->position(), aim->forward(), hit, 500.0f);
         if (found) hitPoint = hit.point;
     }
     if (!found) return;  // over empty sky the colour and auto-fire stay as they were
     sv::SceneObject* obj = HitObject(hit);
     sv::SceneObject* colliderObj = hit.object();
-    const bool enemy = obj && (obj->CompareTag("Explosive") || EnemyRoot(obj->transform().root().object()));
-    if (enemy && colliderObj && !colliderObj->CompareTag("AIBox")) {
+    const bool enemy = obj && (obj->HasTag("Explosive") || EnemyRoot(obj->transform().root().object()));
+    if (enemy && colliderObj && !colliderObj->HasTag("AIBox")) {
         cross->SetColor(cross->redColor);
         if (gm->shouldAutoShoot) gm->autoShoot = true;
     } else {
@@ -329,7 +329,7 @@ sv::Routine WeaponAttackSystem::ThrowAttack(float time) {
         sv::SceneObject& thrown = sv::Spawn(bullet, aim->position(), aim->rotation());
         MarkShooter(thrown);
         if (auto* body = thrown.Get<sv::Rigidbody>())
-            body->AddForce(aim->forward() * attackImpulse, sv::ForceMode::Impulse);
+            body->ApplyForce(aim->forward() * attackImpulse, sv::ForceKind::Impulse);
     }
     if (GameManager* gm = GameManager::instance.get()) {
         gm->activatePreWeapon();
@@ -353,8 +353,8 @@ void WeaponAttackSystem::Pellet(sv::Transform& aim, const RayBullet& ammo) {
     aim.SetLocalRotation(sv::math::kIdentity);
     const int a = rng.Range(-5, 5), b = rng.Range(-5, 5);
     aim.SetLocalEulerAngles({static_cast<float>(a), static_cast<float>(b), 0});
-    sv::RaycastHit hit;
-    if (!sv::Physics::Raycast(aim.position(), aim.forward(), hit, attackRange)) return;
+    sv::RayHit hit;
+    if (!sv::Physics::CastRay(aim.position(), aim.forward(), hit, attackRange)) return;
     if (auto* s = audioSource.get()) s->SetVolume(weapons::WeaponVolume(object()));
     WeaponHit::OnRay(ammo.bulletHitEffects, hit, audioSource.get());
     SendDamage(hit, ammo.damage);
@@ -370,8 +370,8 @@ void WeaponAttackSystem::Ray(sv::Transform& aim, const RayBullet& ammo, int rays
         const float y = rng.Range(-ammo.variance, ammo.variance);
         aim.Rotate({x, y, 0});
     }
-    sv::RaycastHit hit;
-    if (!sv::Physics::Raycast(aim.position(), aim.forward(), hit, attackRange)) return;
+    sv::RayHit hit;
+    if (!sv::Physics::CastRay(aim.position(), aim.forward(), hit, attackRange)) return;
     const WeaponAnimationSystem* anim = weaponAnimationSystem.get();
     const bool emptyZoom = anim && anim->EmptyZoom;
     const float distance = sv::math::Distance(transform().position(), hit.point);
@@ -392,7 +392,7 @@ void WeaponAttackSystem::Ray(sv::Transform& aim, const RayBullet& ammo, int rays
         else if (!emptyZoom && from)
             bolt->transform().SetRotation(from->rotation());
         if (auto* body = bolt->Get<sv::Rigidbody>())
-            body->AddForce(bolt->transform().forward() * 4000.0f, sv::ForceMode::Impulse);
+            body->ApplyForce(bolt->transform().forward() * 4000.0f, sv::ForceKind::Impulse);
         return;
     }
     if (distance > 2 && (!isZoomed || NameHas(mk::Double)) && bulletProjectile.valid() && from) {
@@ -402,7 +402,7 @@ void WeaponAttackSystem::Ray(sv::Transform& aim, const RayBullet& ammo, int rays
         if (auto* body = tracer.Get<sv::Rigidbody>()) {
             body->SetVelocity(sv::Vector3(0));
             body->SetRotation(tracer.transform().rotation());
-            body->AddForce(tracer.transform().forward() * 100.0f, sv::ForceMode::Impulse);
+            body->ApplyForce(tracer.transform().forward() * 100.0f, sv::ForceKind::Impulse);
         }
     }
     if (auto* s = audioSource.get()) s->SetVolume(weapons::WeaponVolume(object()));
@@ -430,21 +430,21 @@ void WeaponAttackSystem::PhysicsAttack() {
         shot.transform().LookAt(hitPoint);
         if (auto* body = shot.Get<sv::Rigidbody>()) {
             body->SetRotation(shot.transform().rotation());
-            body->AddForce(aim->forward() * attackImpulse, sv::ForceMode::Impulse);
+            body->ApplyForce(aim->forward() * attackImpulse, sv::ForceKind::Impulse);
         }
     }
     if (count > 1) aim->SetLocalRotation(sv::math::kIdentity);
 }
 
-void WeaponAttackSystem::SendDamage(const sv::RaycastHit& hit, int damage) {
+void WeaponAttackSystem::SendDamage(const sv::RayHit& hit, int damage) {
     sv::Collider* collider = hit.collider();
     if (!collider) return;
     sv::SceneObject& obj = collider->object();
-    if (obj.CompareTag("Explosive"))
+    if (obj.HasTag("Explosive"))
         if (auto* g = obj.Get<Grenade>()) g->MakeExplosion();
     auto* box = obj.Get<sv::squad::HitBox>();
     if (!box || box->ownerProtected()) return;
-    if (obj.CompareTag("AIBox")) return;
+    if (obj.HasTag("AIBox")) return;
     FloatingPoints* floating = FloatingPoints::instance.get();
     if (floating && floating->EnemyBloodFx.valid()) {
         sv::SceneObject* hitObj = HitObject(hit);
@@ -456,7 +456,7 @@ void WeaponAttackSystem::SendDamage(const sv::RaycastHit& hit, int damage) {
     if (!Zone(obj.tag(), damage, zone)) return;
     box->ApplyDamage(zone.amount, zone.push, transform().forward(), true);
     GameManager* gm = GameManager::instance.get();
-    if (obj.CompareTag("Head") && box->ownerHealth() <= 0 && gm) {
+    if (obj.HasTag("Head") && box->ownerHealth() <= 0 && gm) {
         ++gm->headShots;
         if (gm->headShotPrefab.valid()) {
             sv::Transform* hud = gm->hudManager ? &gm->hudManager->transform() : nullptr;

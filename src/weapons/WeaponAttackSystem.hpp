@@ -82,7 +82,7 @@ class WeaponAttackSystem : public sv::Component {
     virtual void PhysicsAttack();
     virtual sv::Routine ThrowAttack(float time);
     virtual void Delay();
-    virtual void SendDamage(const sv::RaycastHit& hit, int damage);
+    virtual void SendDamage(const sv::RayHit& hit, int damage);
     virtual void AttackParticleEffect();
     // One whole shot of the weapons fired by their animation (shotgun, revolver, crossbow,
     // the unscoped sniper); an animation event calls it.

@@ -19,7 +19,7 @@ const std::string* SurfaceOf(const sv::Collider* c) {
 
 void PlayOne(const WeaponHitParams& p, sv::AudioSource* source) {
     if (p.HitSound.empty() || !source) return;
-    if (const auto& clip = Pick(p.HitSound)) source->PlayOneShot(clip);
+    if (const auto& clip = Pick(p.HitSound)) source->PlayOnce(clip);
 }
 
 // A decal created as a new object, looking along the normal and stuck to what was hit.
@@ -33,7 +33,7 @@ void StickDecal(const WeaponHitParams& p, const sv::Vector3& point, const sv::Ve
 
 }  // namespace
 
-void WeaponHit::OnRay(const std::vector<WeaponHitParams>& hitEffects, const sv::RaycastHit& hit,
+void WeaponHit::OnRay(const std::vector<WeaponHitParams>& hitEffects, const sv::RayHit& hit,
                       sv::AudioSource* audioSource) {
     const std::string* surface = SurfaceOf(hit.collider());
     if (!surface) return;

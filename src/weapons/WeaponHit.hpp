@@ -16,7 +16,7 @@ class WeaponHit {
 
     // A ray hit: every entry for the surface spawns a pooled decal facing along the normal and
     // plays a sound once on the source.
-    static void OnRay(const std::vector<WeaponHitParams>& hitEffects, const sv::RaycastHit& rayCastHit,
+    static void OnRay(const std::vector<WeaponHitParams>& hitEffects, const sv::RayHit& rayCastHit,
                       sv::AudioSource* audioSource);
     // A projectile's contact: the same with new decals stuck to the collider that was hit.
     static void OnCollision(const std::vector<WeaponHitParams>& hitEffects, const sv::Contact& collision,

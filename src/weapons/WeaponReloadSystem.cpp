@@ -104,7 +104,7 @@ void WeaponReloadSystem::Complete() {
 }
 
 void WeaponReloadSystem::ReCalculateAmmo() {
-    if (sv::PlayerPrefs().GetInt(menus::prefkey::EndlessMode) > 0) {
+    if (sv::Preferences().GetInt(menus::prefkey::EndlessMode) > 0) {
         bulletCount = maxBulletCount;
     } else {
         const int need = maxBulletCount - bulletCount;

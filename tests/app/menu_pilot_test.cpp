@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/MenuPilot.hpp"
-#include "platform/ui/InputField.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiFixture.hpp"
 
@@ -39,7 +39,7 @@ class MenuPilotTest : public svtest::UiFixture {
             auto& view = Box("List" + std::to_string(c), 100, 250, 600, 120, &levels->transform());
             view.object().AddComponent<sv::Image>();
             view.object().AddComponent<sv::RectMask>();
-            auto& scroll = view.object().AddComponent<sv::ScrollRect>();
+            auto& scroll = view.object().AddComponent<sv::ScrollView>();
             scroll.vertical = false;
             scroll.inertia = false;
             auto& content = Box("Content", 0, 0, 2400, 120, &view.transform());
@@ -63,7 +63,7 @@ class MenuPilotTest : public svtest::UiFixture {
         nameEntry->AddComponent<sv::Image>();
         auto& fieldRect = Box("NameField", 250, 300, 300, 50, &nameEntry->transform());
         fieldRect.object().AddComponent<sv::Image>();
-        field = &fieldRect.object().AddComponent<sv::InputField>();
+        field = &fieldRect.object().AddComponent<sv::TextField>();
         Button("EnterNameOk", 300, 150, 200, 60, &nameEntry->transform(), [this] {
             if (field->text().empty()) return;
             name = field->text();
@@ -106,7 +106,7 @@ class MenuPilotTest : public svtest::UiFixture {
                     *nameEntry = nullptr, *blocker = nullptr;
     std::vector<sv::SceneObject*> lists;
     sv::Text* chapterTitle = nullptr;
-    sv::InputField* field = nullptr;
+    sv::TextField* field = nullptr;
     int chosen = 0;
     bool started = false;
     std::string name;

@@ -64,13 +64,13 @@ TEST_F(BattleSceneTest, ShootingTheHeadThroughTheRealRayCastKillsAndCounts) {
     sv::SceneObject* soldier = world().FindAllWithTag("AI")[0];
     sv::SceneObject* headObj = nullptr;
     for (auto* hb : soldier->GetAllInChildren<sv::squad::HitBox>(true))
-        if (hb->object().CompareTag("Head")) headObj = &hb->object();
+        if (hb->object().HasTag("Head")) headObj = &hb->object();
     ASSERT_NE(headObj, nullptr);
     const sv::Vector3 head = headObj->transform().position();
     const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
-    sv::RaycastHit hit;
-    ASSERT_TRUE(sv::Physics::Raycast(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultRaycastLayers,
-                                     sv::QueryTriggerInteraction::Ignore));
+    sv::RayHit hit;
+    ASSERT_TRUE(sv::Physics::CastRay(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultRaycastLayers,
+                                     sv::TriggerQuery::Skip));
     auto* box = hit.collider()->object().Get<sv::squad::HitBox>();
     ASSERT_NE(box, nullptr) << hit.collider()->object().name();
     box->ApplyDamage(500, true);

@@ -78,13 +78,13 @@ TEST_F(MenuSceneTest, EveryShownControlLiesOnScreenAtBothShapes) {
             for (const std::string& n : names) {
                 sv::SceneObject* o = world().Find(n);
                 ASSERT_NE(o, nullptr) << n;
-                const sv::Rect r = o->Get<sv::RectTransform>()->ScreenRect();
+                const sv::Rect r = o->Get<sv::UiRect>()->ScreenRect();
                 EXPECT_GE(r.x, 0) << n;
                 EXPECT_GE(r.y, 0) << n;
                 EXPECT_LE(r.xMax(), size.x) << n;
                 EXPECT_LE(r.yMax(), size.y) << n;
                 // Nothing else lies over its centre.
-                sv::Graphic* top = ui.Raycast(r.center());
+                sv::Graphic* top = ui.CastRay(r.center());
                 ASSERT_NE(top, nullptr) << n;
                 EXPECT_TRUE(top->transform().IsChildOf(o->transform()) || &top->object() == o)
                     << n << " is covered by " << top->object().name();

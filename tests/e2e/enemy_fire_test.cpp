@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "content/EnemyPrefabs.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "enemies/NPC.hpp"
@@ -87,9 +87,9 @@ class EnemyFireTest : public svtest::TestWorld {
         std::uniform_real_distribution<float> u(-spread, spread);
         int hits = 0;
         for (int i = 0; i < samples; ++i) {
-            sv::RaycastHit hit;
+            sv::RayHit hit;
             const Vector3 dir = aim + Vector3(u(rng), u(rng), u(rng));
-            if (sv::Physics::Raycast(from, dir, hit) && hit.transform() &&
+            if (sv::Physics::CastRay(from, dir, hit) && hit.transform() &&
                 &hit.transform()->root() == &p.object().transform())
                 ++hits;
         }
@@ -128,10 +128,10 @@ TEST_F(EnemyFireTest, ASoldierInSightAtTenMetresHitsAsOftenAsTheLevelsSpreadAllo
             // The soldier can see him: nothing but the player lies on its line of sight.
             const NPCVision* eyes = n.GetInChildren<NPCVision>();
             ASSERT_NE(eyes, nullptr);
-            sv::RaycastHit seen;
+            sv::RayHit seen;
             const Vector3 eye = eyes->transform().position();
-            ASSERT_TRUE(sv::Physics::Raycast(eye, enemies::SightPoint(*gm.Player) - eye, seen));
-            ASSERT_TRUE(seen.transform()->object().CompareTag("Player")) << seen.transform()->object().name();
+            ASSERT_TRUE(sv::Physics::CastRay(eye, enemies::SightPoint(*gm.Player) - eye, seen));
+            ASSERT_TRUE(seen.transform()->object().HasTag("Player")) << seen.transform()->object().name();
             Play(kSeconds);
             ASSERT_TRUE(ref) << "the soldier is still there";
             EXPECT_NEAR(n.shootingAccuracySpread, gm.levelEnemyBulletAccuracy, 1e-6);

@@ -17,7 +17,7 @@
 #include "menus/StarFileCodec.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
 
@@ -39,8 +39,8 @@ std::vector<int> SavedStars(const std::filesystem::path& dir) {
 }
 
 // The active button of that name, or nullptr.
-sv::Selectable* Shown(sv::Engine& engine, const std::string& name) {
-    for (sv::Selectable* s : engine.world.FindAll<sv::Selectable>())
+sv::Control* Shown(sv::Engine& engine, const std::string& name) {
+    for (sv::Control* s : engine.world.FindAll<sv::Control>())
         if (s->object().name() == name) return s;
     return nullptr;
 }
@@ -108,13 +108,13 @@ TEST(MenuLoop, FreshFolderWinsLevelOneAndPlaysLevelTwoThroughTheMenu) {
         }
         ASSERT_TRUE(pressedLevel2()) << pilot.state();
         engine->Step();
-        sv::Selectable* level2 = Shown(*engine, "Level2");
+        sv::Control* level2 = Shown(*engine, "Level2");
         ASSERT_NE(level2, nullptr);
         EXPECT_TRUE(level2->interactable()) << "level 2 is open after level 1 was won";
-        sv::Selectable* level1 = Shown(*engine, "Level1");
+        sv::Control* level1 = Shown(*engine, "Level1");
         ASSERT_NE(level1, nullptr);
         EXPECT_EQ(FilledStars(level1->object()), std::min(stars, 3));
-        sv::Selectable* level3 = Shown(*engine, "Level3");
+        sv::Control* level3 = Shown(*engine, "Level3");
         ASSERT_NE(level3, nullptr);
         EXPECT_FALSE(level3->interactable()) << "level 3 is still locked";
     }

@@ -2,7 +2,7 @@
 // A campaign match in miniature for the soldier tests: floor and nav mesh, a player with hit
 // points, the match manager with one level record, and soldiers from the real templates.
 #include "EnemyFixture.hpp"
-#include "content/EnemyPrefabs.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 #include "enemies/AIControl.hpp"
 #include "enemies/LiveEnemy.hpp"
 #include "enemies/NPC.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/EnemyPrefabs.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "enemies/NPC.hpp"

@@ -135,8 +135,8 @@ TEST_F(HitFxTest, EnemyShotsLeaveTheSurfacesOwnEffectOnTheHitCollider) {
         Arena({0, 0, 12});
         auto& n = Soldier({0, 0, 0});
         Frames(1);
-        sv::RaycastHit hit;
-        ASSERT_TRUE(sv::Physics::Raycast({0, 1.4f, 0}, {0, 0, 1}, hit, 20));
+        sv::RayHit hit;
+        ASSERT_TRUE(sv::Physics::CastRay({0, 1.4f, 0}, {0, 0, 1}, hit, 20));
         n.ApplyHit(hit);
         sv::Transform* screen = world().Find("Screen") ? &world().Find("Screen")->transform() : nullptr;
         ASSERT_TRUE(screen);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.hpp"
-#include "content/EnemyAnimators.hpp"
+#include "content/art/EnemyAnimators.hpp"
 #include "enemies/NPC.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -58,7 +58,7 @@ TEST_F(LocomotionTest, WalkingAnimationBecomesBodyVelocityAndALongWishIsNoFaster
         // The forward clip covers a metre per second.
         EXPECT_NEAR(Body(n).velocity().z, 1.0f, 0.05f);
         EXPECT_NEAR(Body(n).velocity().y, 0.0f, 1e-4f);
-        EXPECT_TRUE(Anim(n).GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
+        EXPECT_TRUE(Anim(n).CurrentState(0).IsName("Grounded"));
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(LocomotionTest, WithoutGroundUnderItTheSoldierFallsAndRootMotionStops) {
     // The body has no gravity of its own here: only the motor's extra pull brings it down.
     EXPECT_LT(Body(n).velocity().y, 0.0f);
     EXPECT_NEAR(Body(n).velocity().z, 0.0f, 1e-3f);
-    EXPECT_TRUE(Anim(n).GetCurrentAnimatorStateInfo(0).IsName("Airborne") ||
+    EXPECT_TRUE(Anim(n).CurrentState(0).IsName("Airborne") ||
                 Anim(n).GetNextAnimatorStateInfo(0).IsName("Airborne"));
 }
 

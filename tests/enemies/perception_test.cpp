@@ -87,7 +87,7 @@ TEST_F(VisionTest, OnceSeenTheConeStaysWideUntilAWallBlocksTheRay) {
 class HandTest : public svtest::TestWorld {
   protected:
     sv::Animator& Rigged() {
-        sv::AnimatorController c;
+        sv::AnimGraph c;
         c.name = "Hands";
         sv::AnimatorLayer base;
         base.name = "Base";
@@ -97,7 +97,7 @@ class HandTest : public svtest::TestWorld {
         base.states = {idle};
         c.layers = {base};
         auto& o = sv::CreateObject("Soldier");
-        auto& a = o.AddComponent<sv::Animator>(sv::RuntimeAnimatorController::Create(c));
+        auto& a = o.AddComponent<sv::Animator>(sv::CompiledAnimGraph::Create(c));
         ik = &o.AddComponent<IK>();
         grip = &sv::CreateObject("Grip").transform();
         grip->SetPosition({0.2f, 1.3f, 0.4f});
@@ -111,14 +111,14 @@ TEST_F(HandTest, HandsFollowTheirTargetsOnlyWhileActive) {
     auto& a = Rigged();
     ik->leftHandObj = grip;
     Frames(1);
-    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(sv::AvatarIKGoal::LeftHand), 1);
-    EXPECT_EQ(a.GetIKPosition(sv::AvatarIKGoal::LeftHand), grip->position());
+    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(sv::IkGoal::LeftHand), 1);
+    EXPECT_EQ(a.GetIKPosition(sv::IkGoal::LeftHand), grip->position());
     // No right-hand target: that hand follows the animation only.
-    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(sv::AvatarIKGoal::RightHand), 0);
+    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(sv::IkGoal::RightHand), 0);
     ik->ikActive = false;
     Frames(1);
-    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(sv::AvatarIKGoal::LeftHand), 0);
-    EXPECT_FLOAT_EQ(a.GetIKRotationWeight(sv::AvatarIKGoal::LeftHand), 0);
+    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(sv::IkGoal::LeftHand), 0);
+    EXPECT_FLOAT_EQ(a.GetIKRotationWeight(sv::IkGoal::LeftHand), 0);
     EXPECT_FLOAT_EQ(a.ikPose().lookAt.weight, 0);
 }
 

@@ -445,10 +445,10 @@ TEST_F(SoldierTest, TheTacticalSearchPicksAPlaceThePlayerCannotSee) {
         if (n.newPosition == before) continue;
         ++found;
         // Hidden: the player's line to a head above the spot is blocked.
-        sv::RaycastHit hit;
+        sv::RayHit hit;
         const Vector3 eye(0, 0.9f, 20);
         const Vector3 spot = n.newPosition + Vector3(0, 1, 0);
-        EXPECT_TRUE(sv::Physics::Raycast(eye, spot - eye, hit, sv::math::Distance(eye, spot) - 0.35f))
+        EXPECT_TRUE(sv::Physics::CastRay(eye, spot - eye, hit, sv::math::Distance(eye, spot) - 0.35f))
             << "spot " << n.newPosition.x << "," << n.newPosition.z;
     }
     EXPECT_GT(found, 5);

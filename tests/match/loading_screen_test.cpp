@@ -18,7 +18,7 @@
 #include "platform/core/Scenes.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -256,7 +256,7 @@ TEST_F(LoadingScreenTest, RetryReloadsTheMatchDirectly) {
     ASSERT_NE(retry, nullptr);
     // A finger on the button, as the window would deliver it.
     engine->System<sv::UiSystem>().SyncLayout();
-    const sv::Rect r = retry->object().Get<sv::RectTransform>()->ScreenRect();
+    const sv::Rect r = retry->object().Get<sv::UiRect>()->ScreenRect();
     engine->System<sv::InputSystem>().scripted().TouchTap(r.center());
     ASSERT_TRUE(StepUntil([&] { return !first; }, 5));
     EXPECT_FALSE(engine->scenes.loading()) << "loaded at once, not through the loading panel";

@@ -9,7 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/TestWorld.hpp"
 

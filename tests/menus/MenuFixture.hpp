@@ -7,7 +7,7 @@
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "menus/MainMenuManager.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/Analytics.hpp"
 #include "support/TestWorld.hpp"
@@ -51,7 +51,7 @@ class MenuFixture : public svtest::TestWorld {
         return took;
     }
     bool Interactable(sv::SceneObject* o) {
-        auto* s = o ? o->Get<sv::Selectable>() : nullptr;
+        auto* s = o ? o->Get<sv::Control>() : nullptr;
         return s && s->interactable();
     }
     bool Fired(const std::string& event) {

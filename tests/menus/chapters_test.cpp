@@ -4,8 +4,8 @@
 #include "menus/DataPersistance.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/PrefKeys.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsManager.hpp"
 
@@ -63,8 +63,8 @@ TEST_F(MenuFixture, SelectionFrameSitsOnTheChosenLevel) {
     m.OnChapBtnClick(1);
     m.onLevelClick(4);
     sv::Transform& list = m.ChapLevels[0]->transform();
-    auto& frame = *list.GetChild(0)->object().Get<sv::RectTransform>();
-    auto& level = *list.GetChild(4)->object().Get<sv::RectTransform>();
+    auto& frame = *list.GetChild(0)->object().Get<sv::UiRect>();
+    auto& level = *list.GetChild(4)->object().Get<sv::UiRect>();
     const sv::Vector3 nudge = list.InverseTransformVector(sv::Vector3(1, -2.6f, 0));
     EXPECT_NEAR(frame.anchoredPosition().x, level.anchoredPosition().x + nudge.x, 1e-3f);
     EXPECT_NEAR(frame.anchoredPosition().y, level.anchoredPosition().y + nudge.y, 1e-3f);
@@ -75,7 +75,7 @@ TEST_F(MenuFixture, ListGlidesFromTheFarEndAndStopsWhenTouched) {
     Veteran();
     MainMenuManager& m = OpenMenu();
     m.OnChapBtnClick(1);  // Env1 = 1: jump to level 20, glide back to level 1
-    sv::ScrollRect& view = *m.scrollView;
+    sv::ScrollView& view = *m.scrollView;
     Frames(1);
     EXPECT_NEAR(view.horizontalNormalizedPosition(), 1.0f, 0.02f);
     Frames(20);
@@ -121,7 +121,7 @@ TEST_F(MenuFixture, LockedChapterCardWritesNothingOverItsNames) {
             open.pop_back();
             if (!t->object().activeInHierarchy()) continue;
             if (auto* text = t->object().Get<sv::Text>(); text && !text->plainText().empty())
-                out.push_back(t->object().Get<sv::RectTransform>()->ScreenRect());
+                out.push_back(t->object().Get<sv::UiRect>()->ScreenRect());
             for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
         }
         return out;

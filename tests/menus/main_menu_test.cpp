@@ -7,7 +7,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/InputSystem.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace key = menus::prefkey;
@@ -139,14 +139,14 @@ TEST_F(MenuFixture, BackChainTakesTheFirstRuleThatApplies) {
          }},
         {"the first-run name entry is cancelled",
          [&](MainMenuManager& m) {
-             sv::PlayerPrefs().DeleteKey(key::PlayerName);
+             sv::Preferences().DeleteKey(key::PlayerName);
              S(m.playerProfilePanel, true);
              S(m.EnterNamePanel, true);
          },
          [&](MainMenuManager& m, testing::Test&) {
              EXPECT_FALSE(V(m.EnterNamePanel));
              EXPECT_FALSE(V(m.playerProfilePanel));
-             EXPECT_TRUE(sv::PlayerPrefs().Has(key::PlayerName));
+             EXPECT_TRUE(sv::Preferences().Has(key::PlayerName));
          }},
         {"the profile opened from the store returns to the store with the header",
          [&](MainMenuManager& m) {
@@ -289,9 +289,9 @@ TEST_F(MenuFixture, NextLevelReturnOpensTheChapterAtItsHighestOpenLevel) {
     EXPECT_EQ(m.shownChapter(), 2);
     EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 34);
     EXPECT_EQ(m.scrollTargetElement.get(),
-              m.ChapLevels[1]->transform().GetChild(14)->object().Get<sv::RectTransform>());
+              m.ChapLevels[1]->transform().GetChild(14)->object().Get<sv::UiRect>());
     // Env 14 is past the middle: the list starts at level 1 and glides forward to 14.
-    sv::ScrollRect& view = *m.scrollView;
+    sv::ScrollView& view = *m.scrollView;
     const float start = view.horizontalNormalizedPosition();
     Frames(30);
     EXPECT_GT(view.horizontalNormalizedPosition(), start);

@@ -61,7 +61,7 @@ class WeaponScene : public svtest::TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
-        sv::PlayerPrefs().SetFloat("SoundVolume", 1.0f);
+        sv::Preferences().SetFloat("SoundVolume", 1.0f);
         auto& c = sv::Input().CreateConfiguration("Game");
         for (const char* b : {"Fire", "Reload", "DropWeapon", "Action_1", "Sight", "Jump", "Crouch"})
             c.CreateRemoteButton(b);

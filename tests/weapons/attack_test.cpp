@@ -141,7 +141,7 @@ TEST_F(AttackTest, RateOfFireHoldsUnderHeldFire) {
 }
 
 TEST_F(AttackTest, AutoFireFollowsTheAimProbe) {
-    sv::PlayerPrefs().SetInt("Tick2", 1);  // the saved auto-shoot setting
+    sv::Preferences().SetInt("Tick2", 1);  // the saved auto-shoot setting
     auto& w = AddWeapon("Rifle", 1, [](WeaponAttackSystem& a, WeaponReloadSystem& r) {
         a.delay = 0.1f;
         r.bulletCount = r.maxBulletCount = 100;

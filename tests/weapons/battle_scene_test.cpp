@@ -3,10 +3,10 @@
 // cast, and the kill reaches the match.
 #include <gtest/gtest.h>
 
-#include "content/BasicSoldier.hpp"
+#include "content/battle/BasicSoldier.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
-#include "content/WeaponPrefabs.hpp"
+#include "content/battle/WeaponPrefabs.hpp"
 #include "match/Crosshair.hpp"
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
@@ -69,7 +69,7 @@ TEST_F(BattleSceneChainTest, LauncherShotLeavesTheMuzzleAndSparesTheShooter) {
     for (float yaw = 0; yaw < 360; yaw += 15) {
         player.SetRotation(sv::math::Euler(0, yaw, 0));
         sv::Physics::SyncTransforms();
-        if (!sv::Physics::Raycast(eye.position() + eye.forward() * 1.0f, eye.forward(), 25.0f)) break;
+        if (!sv::Physics::CastRay(eye.position() + eye.forward() * 1.0f, eye.forward(), 25.0f)) break;
     }
     sv::SceneObject& launcher = InHand(gm, 12);
     const int before = PlayerHealthNow(gm);

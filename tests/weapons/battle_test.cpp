@@ -3,7 +3,7 @@
 #include <map>
 
 #include "WeaponScene.hpp"
-#include "content/WeaponPrefabs.hpp"
+#include "content/battle/WeaponPrefabs.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Prefs.hpp"
@@ -47,7 +47,7 @@ TEST_F(BattleTest, EveryWeaponIsBuiltInNumberOrder) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(&weaponCamera->GetChild(r.number)->object(), w);
         EXPECT_EQ(w->name(), r.object);
-        EXPECT_TRUE(w->CompareTag("Weapon"));
+        EXPECT_TRUE(w->HasTag("Weapon"));
         EXPECT_FALSE(w->activeSelf());
         EXPECT_EQ(w->Get<WeaponIdentifier>()->weapon->displayName, r.displayName);
         EXPECT_EQ(w->Get<WeaponReloadSystem>()->maxBulletCount, r.magazine);
@@ -126,8 +126,8 @@ TEST_F(BattleTest, EmptyScopedSniperClicksOncePerPress) {
         Frames(100);  // past the delay, which also spaces the clicks
         EXPECT_EQ(Played("DryFire"), press);
         EXPECT_EQ(Played("AWM_Sniper_Shot"), 0u);
-        EXPECT_EQ(animator->GetInteger("Fire"), -1);
-        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+        EXPECT_EQ(animator->GetInt("Fire"), -1);
+        EXPECT_TRUE(animator->CurrentState(0).IsName("Idle"));
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(BattleTest, LoadoutFillsTheSlotsAndRefusesWhatNoSlotHolds) {
                           {{0, 2, 6}, 0, 6, -1, 0}};  // a second pistol finds no free backup slot
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slots[0] << "/" << c.slots[1] << "/" << c.slots[2]);
-        sv::Prefs& prefs = sv::PlayerPrefs();
+        sv::Prefs& prefs = sv::Preferences();
         prefs.SetInt("SelectedWeapon0", c.slots[0]);
         prefs.SetInt("SelectedWeapon1", c.slots[1]);
         prefs.SetInt("SelectedWeapon2", c.slots[2]);
@@ -276,7 +276,7 @@ TEST_F(BattleTest, DroppedWeaponLiesInTheWorldAsItsOwnPickup) {
     Frames(20);
     sv::SceneObject* lying = world().Find("M4A1_Pickup(Clone)");
     ASSERT_NE(lying, nullptr);
-    EXPECT_TRUE(lying->CompareTag("Weapon"));
+    EXPECT_TRUE(lying->HasTag("Weapon"));
     EXPECT_EQ(lying->Get<WeaponIdentifier>()->weapon, set.records[7]);
     EXPECT_FALSE(set.objects[7]->activeSelf());
 }

@@ -57,7 +57,7 @@ class ProjectileTest : public WeaponScene {
                               o.AddComponent<arrow>().damage = damage;
                               o.AddComponent<FastProjectile>().radius = 0.03f;
                               auto& mesh = sv::CreateObject("Mesh", &o.transform());
-                              mesh.AddComponent<sv::MeshRenderer>();
+                              mesh.AddComponent<sv::MeshInstance>();
                           }};
     }
     // A body of the player's that blasts can reach.
@@ -122,7 +122,7 @@ TEST_F(ProjectileTest, LauncherFiresARocketAtTheAimPoint) {
 
 TEST_F(ProjectileTest, GrenadeCommandThrowsAndTheFuseGoesOff) {
     GivePlayerACollider();
-    sv::PlayerPrefs().SetInt("TotalGrenades", 3);
+    sv::Preferences().SetInt("TotalGrenades", 3);
     auto& rifle = AddWeapon("Rifle", 10);
     auto& nade = AddWeapon("Grenade", 0, [](WeaponAttackSystem& a, WeaponReloadSystem&) {
         a.attackType = AttackType::Throw;

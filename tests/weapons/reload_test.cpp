@@ -76,7 +76,7 @@ TEST_F(ReloadTest, MovesRoundsFromTheReserveByBothTypes) {
 }
 
 TEST_F(ReloadTest, EndlessModeNeverSpendsTheReserve) {
-    sv::PlayerPrefs().SetInt("EndlessMode", 1);
+    sv::Preferences().SetInt("EndlessMode", 1);
     auto& r = Gun("Rifle", 30, 3, 40);
     Frames(1);
     PressReload();
@@ -84,7 +84,7 @@ TEST_F(ReloadTest, EndlessModeNeverSpendsTheReserve) {
     EXPECT_EQ(r.bulletCount, 30);
     EXPECT_EQ(r.clipCount, 40);
     // Switched off again, the reserve is spent as usual.
-    sv::PlayerPrefs().SetInt("EndlessMode", 0);
+    sv::Preferences().SetInt("EndlessMode", 0);
     r.bulletCount = 10;
     PressReload();
     TimeToFinish(r);

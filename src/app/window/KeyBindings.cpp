@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/input/InputConfiguration.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace app {

@@ -7,12 +7,12 @@
 #include "platform/input/TouchControls.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
-#include "platform/render/LineRenderer.hpp"
+#include "platform/render/LineStrip.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -38,20 +38,20 @@ sv::SceneObject& Shape(sv::Engine& e, const char* name, const char* mesh, Vector
     o.transform().SetLocalPosition(p);
     o.transform().SetLocalEulerAngles(euler);
     o.transform().SetLocalScale(s);
-    o.AddComponent<sv::MeshRenderer>(mesh, std::move(m));
+    o.AddComponent<sv::MeshInstance>(mesh, std::move(m));
     return o;
 }
 
 // An interface rectangle anchored at a point of its parent (anchor in 0..1), its pivot there too.
-sv::RectTransform& Box(const char* name, sv::Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    sv::RectTransform& rt = sv::CreateRect(name, parent, size);
+sv::UiRect& Box(const char* name, sv::Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    sv::UiRect& rt = sv::CreateRect(name, parent, size);
     rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
     rt.SetAnchoredPosition(pos);
     return rt;
 }
 
-sv::Image& Picture(sv::RectTransform& rt, const char* sprite, Color c,
-                   sv::ImageType type = sv::ImageType::Simple) {
+sv::Image& Picture(sv::UiRect& rt, const char* sprite, Color c,
+                   sv::ImageMode type = sv::ImageMode::Simple) {
     auto& img = rt.object().AddComponent<sv::Image>();
     img.sprite = sprite;
     img.color = c;
@@ -59,7 +59,7 @@ sv::Image& Picture(sv::RectTransform& rt, const char* sprite, Color c,
     return img;
 }
 
-sv::Text& Label(sv::RectTransform& rt, const char* text, int size, Color c, sv::TextAnchor a) {
+sv::Text& Label(sv::UiRect& rt, const char* text, int size, Color c, sv::TextAlign a) {
     auto& t = rt.object().AddComponent<sv::Text>();
     t.SetText(text);
     t.fontSize = size;
@@ -89,7 +89,7 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     sv::SceneObject& gunCamObj = e.world.Create("Weapon Camera", &camObj.transform());
     auto& gunCam = gunCamObj.AddComponent<sv::Camera>();
     gunCam.depth = 1;
-    gunCam.clearFlags = sv::CameraClearFlags::Depth;
+    gunCam.clearFlags = sv::CameraClear::Depth;
     gunCam.cullingMask = 1 << kWeaponLayer;
     gunCam.fieldOfView = 50;
     gunCam.nearClipPlane = 0.01f;
@@ -128,7 +128,7 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
           Paint("Decal", Color(0.1f, 0.1f, 0.1f, 0.8f)));
 
     sv::SceneObject& tracerObj = e.world.Create("Tracer");
-    auto& tracer = tracerObj.AddComponent<sv::LineRenderer>();
+    auto& tracer = tracerObj.AddComponent<sv::LineStrip>();
     const Vector3 line[] = {{0.4f, 1.4f, -7}, {2, 1.7f, 12}};
     tracer.SetPositions(line);
     tracer.startWidth = 0.03f;
@@ -148,7 +148,7 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     smoke.startColor = Color(0.5f, 0.5f, 0.5f, 0.5f);
     smoke.rateOverTime = 8;
     smoke.shapeAngle = 15;
-    smoke.simulationSpace = sv::ParticleSimulationSpace::World;
+    smoke.simulationSpace = sv::ParticleSpace::World;
 
     // The weapon in hand, in the weapon camera's space.
     auto gunMetal = Paint("Gun", Color(0.18f, 0.18f, 0.2f));
@@ -201,11 +201,11 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
 
     auto& bar = Box("HealthBar", hud, {0, 1}, {24, -26}, {300, 30});
     bar.pivot = {0, 1};
-    parts.healthBar = Picture(bar, "HealthBar", Color(0, 0, 0, 0.55f), sv::ImageType::Sliced);
+    parts.healthBar = Picture(bar, "HealthBar", Color(0, 0, 0, 0.55f), sv::ImageMode::Sliced);
     auto& fill = sv::CreateRect("Fill", bar.transform());
     fill.Stretch();
     fill.SetOffsets({4, 4}, {-4, -4});
-    auto& fillImg = Picture(fill, "", Color(0.2f, 0.85f, 0.3f), sv::ImageType::Filled);
+    auto& fillImg = Picture(fill, "", Color(0.2f, 0.85f, 0.3f), sv::ImageMode::Filled);
     fillImg.SetFillAmount(0.72f);
     fillImg.raycastTarget = false;
     parts.healthFill = fillImg;
@@ -214,20 +214,20 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     Picture(icon, "Health", Color::White()).raycastTarget = false;
 
     auto& clockBox = Box("ClockPanel", hud, {0.5f, 1}, {0, -40}, {200, 48});
-    Picture(clockBox, "Panel", Color(0, 0, 0, 0.45f), sv::ImageType::Sliced);
+    Picture(clockBox, "Panel", Color(0, 0, 0, 0.45f), sv::ImageMode::Sliced);
     auto& clockText = sv::CreateRect("Clock", clockBox.transform());
     clockText.Stretch();
-    auto& clock = Label(clockText, "02:35", 34, Color::White(), sv::TextAnchor::MiddleCenter);
+    auto& clock = Label(clockText, "02:35", 34, Color::White(), sv::TextAlign::MiddleCenter);
     clock.fontStyle = sv::FontStyle::Bold;
     parts.clock = clock;
 
     auto& kills = Box("Kills", hud, {0, 1}, {24, -90}, {300, 40});
     kills.pivot = {0, 1};
-    Label(kills, "Kills <color=orange><b>3</b></color>/10", 22, Color::White(), sv::TextAnchor::UpperLeft);
+    Label(kills, "Kills <color=orange><b>3</b></color>/10", 22, Color::White(), sv::TextAlign::UpperLeft);
     auto& ammo = Box("Ammo", hud, {1, 0}, {-30, 24}, {300, 60});
     ammo.pivot = {1, 0};
     parts.ammo = Label(ammo, "<size=40><b>30</b></size><color=#CCCCCC> / 90</color>", 26, Color::White(),
-                       sv::TextAnchor::LowerRight);
+                       sv::TextAlign::LowerRight);
 
     auto& cross = Box("Crosshair", hud, {0.5f, 0.5f}, {0, 0}, {40, 40});
     Picture(cross, "Crosshair", Color(1, 1, 1, 0.9f)).raycastTarget = false;
@@ -246,12 +246,12 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     parts.pauseButton = pause;
 
     auto& sliderRt = Box("Volume", hud, {1, 1}, {-250, -54}, {200, 16});
-    Picture(sliderRt, "SliderTrack", Color(0, 0, 0, 0.5f), sv::ImageType::Sliced);
+    Picture(sliderRt, "SliderTrack", Color(0, 0, 0, 0.5f), sv::ImageMode::Sliced);
     auto& fillArea = sv::CreateRect("Fill Area", sliderRt.transform());
     fillArea.Stretch();
     auto& sliderFill = sv::CreateRect("Fill", fillArea.transform());
     sliderFill.Stretch();
-    Picture(sliderFill, "SliderFill", Color(1, 0.75f, 0.2f), sv::ImageType::Sliced);
+    Picture(sliderFill, "SliderFill", Color(1, 0.75f, 0.2f), sv::ImageMode::Sliced);
     auto& handleArea = sv::CreateRect("Handle Area", sliderRt.transform());
     handleArea.Stretch();
     auto& handle = sv::CreateRect("Handle", handleArea.transform(), {24, 24});

@@ -7,8 +7,8 @@
 #include "content/menu/LoadingPanel.hpp"
 #include "match/GameManager.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace content {
@@ -49,7 +49,7 @@ void ButtonRow(sv::SceneObject* panel, GameManager& gm, const std::vector<Button
         t.SetText(b.label);
         t.fontSize = 22;
         t.color = sv::Color::White();
-        t.alignment = sv::TextAnchor::MiddleCenter;
+        t.alignment = sv::TextAlign::MiddleCenter;
         t.raycastTarget = false;
     }
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/Arena.hpp"
+#include "content/battle/Arena.hpp"
 #include "content/GameData.hpp"
 #include "content/menu/MenuAnimators.hpp"
 #include "content/menu/MenuPanels.hpp"
@@ -33,7 +33,7 @@ void Part(sv::SceneObject& parent, const char* name, const char* mesh,
     auto& o = sv::CreateObject(name, &parent.transform());
     o.transform().SetLocalPosition(pos);
     o.transform().SetLocalScale(scale);
-    o.AddComponent<sv::MeshRenderer>(mesh, mat);
+    o.AddComponent<sv::MeshInstance>(mesh, mat);
 }
 
 // Swings the greybox soldier's legs and arms while its animator says it walks.
@@ -213,7 +213,7 @@ void BuildBackground(MenuBuild& b) {
         camObj.transform().LookAt(centre + left * 2.5f + sv::Vector3(0, 1.6f, 0));
         auto& cam = camObj.AddComponent<sv::Camera>();
         cam.fieldOfView = 55;
-        cam.clearFlags = sv::CameraClearFlags::Skybox;
+        cam.clearFlags = sv::CameraClear::Skybox;
         cam.backgroundColor = {0.30f, 0.42f, 0.58f, 1};
         arena.SetActive(e == 1);
         m.environments.emplace_back(&arena);
@@ -223,7 +223,7 @@ void BuildBackground(MenuBuild& b) {
     auto& cam = plain.AddComponent<sv::Camera>();
     cam.depth = -10;
     cam.cullingMask = 0;
-    cam.clearFlags = sv::CameraClearFlags::SolidColor;
+    cam.clearFlags = sv::CameraClear::SolidColor;
     cam.backgroundColor = {0.05f, 0.07f, 0.1f, 1};
     auto& weapons = sv::CreateObject("WeaponsMain");
     weapons.SetActive(false);

@@ -9,7 +9,7 @@
 #include "menus/MenuWidgets.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace content::menu {
 
@@ -32,7 +32,7 @@ void BuildEnvironmentSelectionPanel(MenuBuild& b) {
         }
         auto& btn = MakeButton(content, "Environment" + std::to_string(e), "", {0.5f, 1}, pos, card,
                                {0.13f, 0.18f, 0.25f, 1});
-        auto& r = *btn.Get<sv::RectTransform>();
+        auto& r = *btn.Get<sv::UiRect>();
         r.pivot = {0.5f, 1};
         r.SetAnchoredPosition(pos);
         OnClick(btn, m, "SelectEnvironemnt", e);

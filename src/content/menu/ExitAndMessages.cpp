@@ -2,7 +2,7 @@
 #include "content/menu/MenuPanels.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Object.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace content::menu {
 
@@ -33,7 +33,7 @@ void BuildExitAndMessages(MenuBuild& b) {
     unlock.box->transform()
         .Find("WatchAdToUnlockChapPanelClose")
         ->object()
-        .Get<sv::RectTransform>()
+        .Get<sv::UiRect>()
         ->SetAnchoredPosition({-130, 24});
     m.watchAdToUnlockChapPanel = unlock.panel;
     m.unlockChapMsgText = unlock.message;
@@ -46,7 +46,7 @@ void BuildExitAndMessages(MenuBuild& b) {
     coins.box->transform()
         .Find("NotEnoughCoinsPanelClose")
         ->object()
-        .Get<sv::RectTransform>()
+        .Get<sv::UiRect>()
         ->SetAnchoredPosition({-130, 24});
     m.NotEnoughCoinsPanel = coins.panel;
     m.ConfirmationPanel = MakeMessageBox(b, "ConfirmationPanel", "CONFIRM PURCHASE", "").panel;

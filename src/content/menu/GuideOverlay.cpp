@@ -5,7 +5,7 @@
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace content::menu {
 
@@ -18,7 +18,7 @@ sv::SceneObject& Pointer(MenuBuild& b, sv::Transform& panel, int step, const std
     auto& label = btn.transform().GetChild(0)->object();
     label.Get<sv::Text>()->color = {0.08f, 0.08f, 0.1f, 1};
     label.Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
-    label.Get<sv::RectTransform>()->SetAnchoredPosition({14, 0});
+    label.Get<sv::UiRect>()->SetAnchoredPosition({14, 0});
     Picture(btn.transform(), "Arrow", "play", {0.08f, 0.08f, 0.1f, 1}, {0, 0.5f}, {10, 0}, {22, 22});
     OnClick(btn, b.menu, "GameGuideBtns", name);
     btn.SetActive(false);
@@ -32,7 +32,7 @@ sv::Transform& ContentOf(const sv::Ref<sv::SceneObject>& panel) {
 
 void BuildBackButton(MenuBuild& b) {
     auto& back = MakeButton(b.canvas, "backBtn", "BACK", {0, 0}, {24, 24}, {160, 62});
-    back.transform().GetChild(0)->object().Get<sv::RectTransform>()->SetAnchoredPosition({14, 0});
+    back.transform().GetChild(0)->object().Get<sv::UiRect>()->SetAnchoredPosition({14, 0});
     Picture(back.transform(), "Icon", "back", palette::TextMain, {0, 0.5f}, {12, 0}, {28, 28});
     OnClick(back, b.menu, "OnClickBtn", std::string("Back"));
     back.SetActive(false);
@@ -53,7 +53,7 @@ void BuildGuideOverlay(MenuBuild& b) {
     // The guide's hint over everything; it does not take touches.
     auto& block = Picture(b.canvas, "GuideBlock", "bar", {0, 0, 0, 0.6f}, {0.5f, 0}, {0, 4}, {560, 30});
     Label(block.transform(), "Hint", "FIRST MISSION: FOLLOW THE ORANGE POINTERS", 16, {0.5f, 0.5f}, {0, 0},
-          {560, 30}, sv::TextAnchor::MiddleCenter, palette::Accent);
+          {560, 30}, sv::TextAlign::MiddleCenter, palette::Accent);
     m.guideBlock1 = &block;
 
     auto& fading = sv::CreateRect("FadingPanel", b.canvas);

@@ -3,7 +3,7 @@
 #include "content/menu/MenuPanels.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Slider.hpp"
 
 namespace content::menu {
@@ -26,22 +26,22 @@ void BuildHeader(MenuBuild& b) {
     // The player: level badge, name, progress bar with its numbers.
     auto& badge = Picture(h, "LevelBadge", "circle", palette::Accent, {0, 0.5f}, {24, 0}, {60, 60});
     m.playerLevelText = Label(badge.transform(), "PlayerLevelText", "0", 26, {0.5f, 0.5f}, {0, 0}, {60, 60},
-                              sv::TextAnchor::MiddleCenter, {0.08f, 0.08f, 0.1f, 1})
+                              sv::TextAlign::MiddleCenter, {0.08f, 0.08f, 0.1f, 1})
                             .Get<sv::Text>();
     m.playerLevelText->fontStyle = sv::FontStyle::Bold;
     m.PlayerNameText =
-        Label(h, "PlayerNameText", "", 24, {0, 0.5f}, {96, 14}, {300, 30}, sv::TextAnchor::MiddleLeft)
+        Label(h, "PlayerNameText", "", 24, {0, 0.5f}, {96, 14}, {300, 30}, sv::TextAlign::MiddleLeft)
             .Get<sv::Text>();
     m.playerLevelProgressSlider = &ProgressBar(h, "PlayerLevelProgress", {0, 0.5f}, {96, -16}, {220, 14});
     m.playerLevelProgressText = Label(h, "PlayerLevelProgressText", "0/880", 16, {0, 0.5f}, {326, -16},
-                                      {120, 20}, sv::TextAnchor::MiddleLeft, palette::TextDim)
+                                      {120, 20}, sv::TextAlign::MiddleLeft, palette::TextDim)
                                     .Get<sv::Text>();
 
     // What the player carries, from the right edge inward.
     auto& coins = Picture(h, "Coins", "panel", {0, 0, 0, 0.45f}, {1, 0.5f}, {-24, 0}, {250, 52});
     Picture(coins.transform(), "CoinIcon", "coin", palette::Star, {0, 0.5f}, {10, 0}, {36, 36});
     m.CashText = Label(coins.transform(), "CashText", "0", 26, {0, 0.5f}, {54, 0}, {140, 40},
-                       sv::TextAnchor::MiddleLeft)
+                       sv::TextAlign::MiddleLeft)
                      .Get<sv::Text>();
     m.CashText->fontStyle = sv::FontStyle::Bold;
     auto& add =
@@ -52,7 +52,7 @@ void BuildHeader(MenuBuild& b) {
         auto& box = Picture(h, name, "panel", {0, 0, 0, 0.45f}, {1, 0.5f}, {x, 0}, {110, 52});
         Picture(box.transform(), "Icon", icon, c, {0, 0.5f}, {10, 0}, {34, 34});
         return Label(box.transform(), "Count", "0", 24, {0, 0.5f}, {52, 0}, {54, 40},
-                     sv::TextAnchor::MiddleLeft)
+                     sv::TextAlign::MiddleLeft)
             .Get<sv::Text>();
     };
     m.TotalGrenadesText = item("Grenades", "grenade", {0.55f, 0.75f, 0.40f, 1}, -290);

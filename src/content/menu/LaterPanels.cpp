@@ -1,6 +1,6 @@
 // Panels that other parts of the game fill in: each is the real panel object, titled and with
 // a way back, so the menu's flow already runs through it.
-#include "content/GameAudio.hpp"
+#include "content/art/GameAudio.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PlayerProfile.hpp"
@@ -8,9 +8,9 @@
 #include "menus/TdmUi.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/InputField.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/Control.hpp"
 
 namespace content::menu {
 
@@ -23,8 +23,8 @@ sv::SceneObject& PanelWithBack(MenuBuild& b, const std::string& name, const std:
     // These panels sit under the header: title and contents start below it, over a solid
     // backdrop (the panel replaces what is behind it).
     panel.Get<sv::Image>()->color = {0.03f, 0.04f, 0.06f, 0.96f};
-    panel.transform().GetChild(0)->object().Get<sv::RectTransform>()->SetAnchoredPosition({0, -110});
-    auto& content = *panel.transform().GetChild(1)->object().Get<sv::RectTransform>();
+    panel.transform().GetChild(0)->object().Get<sv::UiRect>()->SetAnchoredPosition({0, -110});
+    auto& content = *panel.transform().GetChild(1)->object().Get<sv::UiRect>();
     content.SetOffsets({40, 110}, {-40, -190});
     // The menu's back button is shown over the weapon store, skins and the profile; the store
     // and the settings hide it and carry their own.
@@ -44,17 +44,17 @@ void BuildNameEntry(MenuBuild& b, PlayerProfile& profile) {
     box.message->SetText("4 to 20 letters, shown to your team mates");
     box.message->fontSize = 18;
     box.message->color = palette::TextDim;
-    box.message->object().Get<sv::RectTransform>()->SetAnchoredPosition({0, 70});
+    box.message->object().Get<sv::UiRect>()->SetAnchoredPosition({0, 70});
     auto& fieldRect =
         Place(sv::CreateRect("NameField", box.box->transform()), {0.5f, 0.5f}, {0, 0}, {440, 60});
     auto& bg = fieldRect.object().AddComponent<sv::Image>();
     bg.sprite = "panel";
     bg.color = {0.02f, 0.03f, 0.05f, 0.9f};
     auto& text = Label(fieldRect.object().transform(), "Text", "", 28, {0.5f, 0.5f}, {0, 0}, {420, 56},
-                       sv::TextAnchor::MiddleLeft);
+                       sv::TextAlign::MiddleLeft);
     auto& hint = Label(fieldRect.object().transform(), "Placeholder", "Your name", 28, {0.5f, 0.5f}, {0, 0},
-                       {420, 56}, sv::TextAnchor::MiddleLeft, palette::TextDim);
-    auto& field = fieldRect.object().AddComponent<sv::InputField>();
+                       {420, 56}, sv::TextAlign::MiddleLeft, palette::TextDim);
+    auto& field = fieldRect.object().AddComponent<sv::TextField>();
     field.textComponent = text.Get<sv::Text>();
     field.placeholder = hint.Get<sv::Text>();
     field.contentType = sv::ContentType::Standard;
@@ -98,7 +98,7 @@ void BuildLaterPanels(MenuBuild& b) {
     sv::Ref<sv::SceneObject> ratingRef(&rating);
     later.Get<sv::Button>()->onClick.AddPersistentListener(
         [ratingRef] {
-            sv::Prefs& prefs = sv::PlayerPrefs();
+            sv::Prefs& prefs = sv::Preferences();
             if (prefs.GetInt(menus::prefkey::RateUs) != 1) prefs.SetInt(menus::prefkey::RateCount, 0);
             if (auto* r = ratingRef.get()) r->SetActive(false);
         },
@@ -108,7 +108,7 @@ void BuildLaterPanels(MenuBuild& b) {
     // Team deathmatch lobby: hands over to the pre-combat panel once the teams are ready.
     auto& lobby = FullPanel(b.canvas, "TdmPanel", "TEAM DEATHMATCH");
     Label(lobby.transform().GetChild(1)->object().transform(), "Waiting", "GATHERING THE TEAMS...", 28,
-          {0.5f, 0.5f}, {0, 0}, {700, 50}, sv::TextAnchor::MiddleCenter, palette::TextDim);
+          {0.5f, 0.5f}, {0, 0}, {700, 50}, sv::TextAlign::MiddleCenter, palette::TextDim);
     lobby.AddComponent<TdmUi>().preCombatPanel = m.preCombatPanel;
     m.TdmPanel = &lobby;
 }

@@ -12,9 +12,9 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Control.hpp"
 
 namespace content::menu {
 
@@ -30,7 +30,7 @@ sv::SceneObject& LevelButton(MenuBuild& b, sv::Transform& list, int chapter, int
     const float y = level % 2 == 1 ? 30.0f : -36.0f;
     auto& btn = MakeButton(list, "Level" + std::to_string(level), std::to_string(level), {0, 0.5f}, {x, y},
                            kButton, {0.18f, 0.26f, 0.36f, 1}, 40);
-    auto& r = *btn.Get<sv::RectTransform>();
+    auto& r = *btn.Get<sv::UiRect>();
     r.pivot = {0.5f, 0.5f};
     r.SetAnchoredPosition({x, y});
     btn.SetTag("Level");
@@ -38,7 +38,7 @@ sv::SceneObject& LevelButton(MenuBuild& b, sv::Transform& list, int chapter, int
     btn.Get<sv::Image>()->sprite = "circle";
     auto& number = btn.transform().GetChild(0)->object();
     number.Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
-    number.Get<sv::RectTransform>()->SetAnchoredPosition({0, 8});
+    number.Get<sv::UiRect>()->SetAnchoredPosition({0, 8});
     // 1: the lock, over the number, until the level opens.
     auto& lock = Fill(btn.transform(), "Lock", "circle", {0.03f, 0.04f, 0.06f, 0.72f});
     Picture(lock.transform(), "LockIcon", "lock", palette::TextDim, {0.5f, 0.5f}, {0, 6}, {52, 52});
@@ -48,7 +48,7 @@ sv::SceneObject& LevelButton(MenuBuild& b, sv::Transform& list, int chapter, int
     for (int s = 0; s < 3; ++s) {
         auto& place = Picture(row.object().transform(), "Star" + std::to_string(s + 1), "star",
                               palette::StarEmpty, {0.5f, 0.5f}, {float(s - 1) * 32, 0}, {30, 30});
-        auto& pr = *place.Get<sv::RectTransform>();
+        auto& pr = *place.Get<sv::UiRect>();
         pr.pivot = {0.5f, 0.5f};
         pr.SetAnchoredPosition({float(s - 1) * 32, s == 1 ? 6.0f : 0.0f});
         Fill(place.transform(), "Filled", "star", palette::Star).SetActive(false);
@@ -67,9 +67,9 @@ void BuildLevelSelectionPanel(MenuBuild& b) {
 
     // Completion, over the combat button.
     Label(content, "CompletedLabel", "COMPLETED", 18, {1, 0}, {-110, 150}, {170, 30},
-          sv::TextAnchor::MiddleRight, palette::TextDim);
+          sv::TextAlign::MiddleRight, palette::TextDim);
     m.ChapCompletedText = Label(content, "ChapCompletedText", "5%", 32, {1, 0}, {0, 146}, {110, 40},
-                                sv::TextAnchor::MiddleRight, palette::Accent)
+                                sv::TextAlign::MiddleRight, palette::Accent)
                               .Get<sv::Text>();
 
     // The strip: the chapter's ground behind a sideways list.
@@ -90,7 +90,7 @@ void BuildLevelSelectionPanel(MenuBuild& b) {
     }
     auto& view = sv::CreateRect("LevelScroll", strip.object().transform());
     view.Stretch();
-    auto& scroll = view.object().AddComponent<sv::ScrollRect>();
+    auto& scroll = view.object().AddComponent<sv::ScrollView>();
     scroll.horizontal = true;
     scroll.vertical = false;
     scroll.movementType = sv::MovementType::Clamped;
@@ -103,7 +103,7 @@ void BuildLevelSelectionPanel(MenuBuild& b) {
     viewport.object().AddComponent<Click>();
     scroll.viewport = &viewport;
     // Dragging the list also counts as touching it (a drag may begin on a level button).
-    sv::Ref<sv::ScrollRect> scrollRef(&scroll);
+    sv::Ref<sv::ScrollView> scrollRef(&scroll);
     scroll.onValueChanged.AddPersistentListener(
         [scrollRef](sv::Vector2) {
             if (auto* s = scrollRef.get(); s && s->dragging())
@@ -129,19 +129,19 @@ void BuildLevelSelectionPanel(MenuBuild& b) {
         page.object().SetActive(false);  // a chapter button opens its page
         m.ChapLevels.emplace_back(&list.object());
     }
-    scroll.content = m.ChapLevels[0]->transform().parent()->parent()->object().Get<sv::RectTransform>();
+    scroll.content = m.ChapLevels[0]->transform().parent()->parent()->object().Get<sv::UiRect>();
 
     // Objectives and least reward of the chosen level.
     auto& info = Picture(content, "LevelInfo", "panel", palette::Box, {0, 0}, {0, 0}, {660, 200});
     Label(info.transform(), "ObjectivesTitle", "OBJECTIVES", 22, {0, 1}, {20, -12}, {300, 30},
-          sv::TextAnchor::MiddleLeft, palette::Accent);
+          sv::TextAlign::MiddleLeft, palette::Accent);
     m.ObjectiveText = Label(info.transform(), "ObjectiveText", "", 19, {0, 1}, {6, -46}, {420, 140},
-                            sv::TextAnchor::UpperLeft)
+                            sv::TextAlign::UpperLeft)
                           .Get<sv::Text>();
     Label(info.transform(), "RewardTitle", "LEAST REWARD", 22, {1, 1}, {-10, -12}, {210, 30},
-          sv::TextAnchor::MiddleLeft, palette::Accent);
+          sv::TextAlign::MiddleLeft, palette::Accent);
     m.LeastRewardText = Label(info.transform(), "LeastRewardText", "", 19, {1, 1}, {-10, -46}, {210, 100},
-                              sv::TextAnchor::UpperLeft)
+                              sv::TextAlign::UpperLeft)
                             .Get<sv::Text>();
     auto& combat = MakeButton(content, "Combat", "COMBAT", {1, 0}, {0, 0}, {280, 96}, palette::Accent, 38);
     combat.transform().GetChild(0)->object().Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;

@@ -4,7 +4,7 @@
 #include "match/LoadingScreen.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -13,7 +13,7 @@ namespace {
 
 using sv::Vector2;
 
-sv::RectTransform& Anchored(sv::Transform& parent, const char* name, Vector2 anchor, Vector2 pos,
+sv::UiRect& Anchored(sv::Transform& parent, const char* name, Vector2 anchor, Vector2 pos,
                             Vector2 size) {
     auto& r = sv::CreateRect(name, parent, size);
     r.anchorMin = r.anchorMax = r.pivot = anchor;
@@ -28,12 +28,12 @@ sv::Text& Label(sv::Transform& parent, const char* name, const std::string& text
     t.SetText(text);
     t.fontSize = size;
     t.color = color;
-    t.alignment = sv::TextAnchor::MiddleCenter;
+    t.alignment = sv::TextAlign::MiddleCenter;
     t.raycastTarget = false;
     return t;
 }
 
-sv::Image& Picture(sv::RectTransform& r, const char* sprite, sv::Color color) {
+sv::Image& Picture(sv::UiRect& r, const char* sprite, sv::Color color) {
     auto& img = r.object().AddComponent<sv::Image>();
     img.sprite = sprite;
     img.color = color;

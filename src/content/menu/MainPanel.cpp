@@ -3,7 +3,7 @@
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuWidgets.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace content::menu {
 
@@ -17,16 +17,16 @@ void BuildMainPanel(MenuBuild& b) {
     auto& band =
         Picture(p, "TitleBand", "white", {0.02f, 0.03f, 0.05f, 0.55f}, {0, 0.5f}, {0, 40}, {620, 300});
     auto& title = Label(band.transform(), "GameTitle", "SARVORAK", 80, {0, 0.5f}, {48, 40}, {600, 100},
-                        sv::TextAnchor::MiddleLeft);
+                        sv::TextAlign::MiddleLeft);
     title.Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
     Picture(band.transform(), "TitleRule", "white", palette::Accent, {0, 0.5f}, {52, -20}, {260, 5});
     Label(band.transform(), "Tagline", "HOLD THE LINE. CLEAR THE FIELD.", 22, {0, 0.5f}, {52, -52}, {540, 34},
-          sv::TextAnchor::MiddleLeft, palette::TextDim);
+          sv::TextAlign::MiddleLeft, palette::TextDim);
 
     // Play: the largest thing on the screen, bottom right where a thumb rests.
     // A warm halo behind it.
     auto& glow = Picture(p, "PlayGlow", "glow", {1, 0.6f, 0.2f, 0.5f}, {1, 0}, {0, 0}, {420, 240});
-    auto& gr = *glow.Get<sv::RectTransform>();
+    auto& gr = *glow.Get<sv::UiRect>();
     gr.pivot = {0.5f, 0.5f};
     gr.SetAnchoredPosition({-200, 95});
     glow.AddComponent<RotateGlow>().speed = 0.3f;
@@ -56,7 +56,7 @@ void BuildMainPanel(MenuBuild& b) {
         auto& label = btn.transform().GetChild(0)->object();
         label.Get<sv::Text>()->SetText(sideLabels[i]);
         label.Get<sv::Text>()->fontSize = 20;
-        label.Get<sv::RectTransform>()->SetAnchoredPosition({22, 0});
+        label.Get<sv::UiRect>()->SetAnchoredPosition({22, 0});
         Picture(btn.transform(), "Icon", side[i].label, palette::TextMain, {0, 0.5f}, {12, 0}, {30, 30});
         OnClick(btn, m, "OnClickBtn", std::string(side[i].name));
         y -= 70;

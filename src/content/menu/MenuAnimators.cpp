@@ -1,16 +1,16 @@
 #include "content/menu/MenuAnimators.hpp"
 
-#include "platform/anim/AnimatorControllerJson.hpp"
-#include "platform/anim/RuntimeAnimatorController.hpp"
+#include "platform/anim/AnimGraphJson.hpp"
+#include "platform/anim/CompiledAnimGraph.hpp"
 
 namespace content::menu {
 namespace {
-std::shared_ptr<const sv::RuntimeAnimatorController> Make(const char* json) {
-    return sv::RuntimeAnimatorController::Create(sv::ParseAnimatorControllerText(json));
+std::shared_ptr<const sv::CompiledAnimGraph> Make(const char* json) {
+    return sv::CompiledAnimGraph::Create(sv::ParseAnimatorControllerText(json));
 }
 }  // namespace
 
-std::shared_ptr<const sv::RuntimeAnimatorController> PanelOpenController(bool environmentPanel) {
+std::shared_ptr<const sv::CompiledAnimGraph> PanelOpenController(bool environmentPanel) {
     static const auto mode = Make(R"({ "name": "ModePanelOpen", "layers": [ { "name": "Base Layer",
         "defaultState": "Open", "states": [ { "name": "Open", "clip": {"name": "panel_open", "length": 0.4, "loop": false},
           "events": [ {"time": 1.0, "function": "DisableModeSelectionAnimator"} ] } ] } ] })");
@@ -20,7 +20,7 @@ std::shared_ptr<const sv::RuntimeAnimatorController> PanelOpenController(bool en
     return environmentPanel ? env : mode;
 }
 
-std::shared_ptr<const sv::RuntimeAnimatorController> BackgroundCycleController() {
+std::shared_ptr<const sv::CompiledAnimGraph> BackgroundCycleController() {
     // Every 14 s: the fading panel comes up just before the change and goes once it is made.
     static const auto c = Make(R"({ "name": "MenuBackground", "layers": [ { "name": "Base Layer",
         "defaultState": "Cycle", "states": [ { "name": "Cycle", "clip": {"name": "background_cycle", "length": 14.0},
@@ -30,7 +30,7 @@ std::shared_ptr<const sv::RuntimeAnimatorController> BackgroundCycleController()
     return c;
 }
 
-std::shared_ptr<const sv::RuntimeAnimatorController> MenuWalkerController() {
+std::shared_ptr<const sv::CompiledAnimGraph> MenuWalkerController() {
     static const auto c = Make(R"({ "name": "MenuWalker",
       "parameters": [ {"name": "walk", "type": "bool"}, {"name": "idle", "type": "bool", "default": true} ],
       "layers": [ { "name": "Base Layer", "defaultState": "Idle", "states": [

@@ -1,7 +1,7 @@
 #include "content/menu/MenuScene.hpp"
 
-#include "content/Arena.hpp"
-#include "content/GameAudio.hpp"
+#include "content/battle/Arena.hpp"
+#include "content/art/GameAudio.hpp"
 #include "content/menu/LoadingPanel.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "menus/DataPersistance.hpp"

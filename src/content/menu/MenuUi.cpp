@@ -1,18 +1,18 @@
 #include "content/menu/MenuUi.hpp"
 
-#include "content/GameAudio.hpp"
+#include "content/art/GameAudio.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Slider.hpp"
 
 namespace content::menu {
 
 using sv::Vector2;
 
-sv::RectTransform& Place(sv::RectTransform& r, Vector2 anchor, Vector2 pos, Vector2 size) {
+sv::UiRect& Place(sv::UiRect& r, Vector2 anchor, Vector2 pos, Vector2 size) {
     r.anchorMin = r.anchorMax = anchor;
     r.pivot = anchor;
     r.SetSize(size);
@@ -21,7 +21,7 @@ sv::RectTransform& Place(sv::RectTransform& r, Vector2 anchor, Vector2 pos, Vect
 }
 
 sv::SceneObject& Label(sv::Transform& parent, const std::string& name, const std::string& text, int size,
-                       Vector2 anchor, Vector2 pos, Vector2 box, sv::TextAnchor align, sv::Color color) {
+                       Vector2 anchor, Vector2 pos, Vector2 box, sv::TextAlign align, sv::Color color) {
     auto& r = Place(sv::CreateRect(name, parent, box), anchor, pos, box);
     auto& t = r.object().AddComponent<sv::Text>();
     t.SetText(text);
@@ -79,7 +79,7 @@ sv::Slider& ProgressBar(sv::Transform& parent, const std::string& name, Vector2 
     auto& slider = track.AddComponent<sv::Slider>();
     slider.transition = sv::Transition::None;
     slider.SetInteractable(false);
-    slider.fillRect = f.Get<sv::RectTransform>();
+    slider.fillRect = f.Get<sv::UiRect>();
     slider.SetValueWithoutNotify(0);
     return slider;
 }
@@ -97,7 +97,7 @@ sv::SceneObject& FullPanel(sv::Transform& canvas, const std::string& name, const
     bg.sprite = "white";
     bg.color = palette::Backdrop;
     Label(r.object().transform(), "Title", title, 40, {0.5f, 1}, {0, -28}, {900, 64},
-          sv::TextAnchor::MiddleCenter, palette::TextMain)
+          sv::TextAlign::MiddleCenter, palette::TextMain)
         .Get<sv::Text>()
         ->fontStyle = sv::FontStyle::Bold;
     auto& content = sv::CreateRect("Content", r.object().transform());
@@ -125,7 +125,7 @@ MessageBox MakeMessageBox(MenuBuild& b, const std::string& name, const std::stri
     m.title->fontStyle = sv::FontStyle::Bold;
     m.title->color = palette::Accent;
     m.message = Label(box.transform(), "Message", message, 22, {0.5f, 0.5f}, {0, 10},
-                      {size.x - 60, size.y - 170}, sv::TextAnchor::MiddleCenter)
+                      {size.x - 60, size.y - 170}, sv::TextAlign::MiddleCenter)
                     .Get<sv::Text>();
     auto& close = MakeButton(box.transform(), name + "Close", "CLOSE", {0.5f, 0}, {0, 24}, {200, 56});
     // The close button hides its own box (the back key closes the topmost one).

@@ -8,7 +8,7 @@
 #include "platform/ui/Text.hpp"
 
 namespace sv {
-class RectTransform;
+class UiRect;
 class Slider;
 }  // namespace sv
 class MainMenuManager;
@@ -43,10 +43,10 @@ struct MenuBuild {
     const GameData& data;
 };
 
-sv::RectTransform& Place(sv::RectTransform& r, sv::Vector2 anchor, sv::Vector2 pos, sv::Vector2 size);
+sv::UiRect& Place(sv::UiRect& r, sv::Vector2 anchor, sv::Vector2 pos, sv::Vector2 size);
 sv::SceneObject& Label(sv::Transform& parent, const std::string& name, const std::string& text, int size,
                        sv::Vector2 anchor, sv::Vector2 pos, sv::Vector2 box,
-                       sv::TextAnchor align = sv::TextAnchor::MiddleCenter,
+                       sv::TextAlign align = sv::TextAlign::MiddleCenter,
                        sv::Color color = palette::TextMain);
 sv::SceneObject& Picture(sv::Transform& parent, const std::string& name, const std::string& sprite,
                          sv::Color color, sv::Vector2 anchor, sv::Vector2 pos, sv::Vector2 size);

@@ -10,8 +10,8 @@
 #include "menus/MenuWidgets.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Slider.hpp"
 
 namespace content::menu {
@@ -31,7 +31,7 @@ void BuildModeSelectionPanel(MenuBuild& b) {
     sv::Transform& content = panel.transform().GetChild(1)->object().transform();
 
     Label(content, "CampaignLabel", "CAMPAIGN", 22, {0.5f, 1}, {0, -2}, {600, 30},
-          sv::TextAnchor::MiddleCenter, palette::Accent);
+          sv::TextAlign::MiddleCenter, palette::Accent);
     const sv::Vector2 card{200, 290};
     const float gap = 18;
     const float width = 5 * card.x + 4 * gap;
@@ -39,8 +39,8 @@ void BuildModeSelectionPanel(MenuBuild& b) {
         const float x = -width / 2 + card.x / 2 + float(c - 1) * (card.x + gap);
         const std::string name = "Chapter" + std::to_string(c);
         auto& btn = MakeButton(content, name, "", {0.5f, 1}, {x, -40}, card, {0.13f, 0.18f, 0.25f, 1});
-        btn.Get<sv::RectTransform>()->pivot = {0.5f, 1};
-        btn.Get<sv::RectTransform>()->SetAnchoredPosition({x, -40});
+        btn.Get<sv::UiRect>()->pivot = {0.5f, 1};
+        btn.Get<sv::UiRect>()->SetAnchoredPosition({x, -40});
         OnClick(btn, m, "OnChapBtnClick", c);
         sv::Transform& t = btn.transform();
         // Child 0: the card's face (replaces the plain label).
@@ -59,7 +59,7 @@ void BuildModeSelectionPanel(MenuBuild& b) {
             .Get<sv::Text>()
             ->fontStyle = sv::FontStyle::Bold;
         Label(face.transform(), "Place", env, 18, {0.5f, 1}, {0, -184}, {card.x, 26},
-              sv::TextAnchor::MiddleCenter, palette::TextDim);
+              sv::TextAlign::MiddleCenter, palette::TextDim);
         // Child 1: the chapter's progress.
         auto& progress = sv::CreateRect("Progress", t);
         progress.Stretch();
@@ -78,9 +78,9 @@ void BuildModeSelectionPanel(MenuBuild& b) {
                              {0, 8}, {card.x - 12, 70});
         Picture(band.transform(), "LockIcon", "lock", palette::TextMain, {0.5f, 1}, {-50, -9}, {28, 28});
         Label(band.transform(), "LockText", "LOCKED", 22, {0.5f, 1}, {30, -8}, {110, 30},
-              sv::TextAnchor::MiddleLeft);
+              sv::TextAlign::MiddleLeft);
         Label(band.transform(), "UnlockHint", "TAP TO UNLOCK", 16, {0.5f, 0}, {0, 8}, {card.x - 12, 24},
-              sv::TextAnchor::MiddleCenter, palette::Accent);
+              sv::TextAlign::MiddleCenter, palette::Accent);
         // Last child: the highlight of the chosen chapter.
         auto& hl = Fill(t, "Highlight", "frame", palette::Accent, -5);
         hl.SetActive(false);
@@ -93,14 +93,14 @@ void BuildModeSelectionPanel(MenuBuild& b) {
     }
 
     Label(content, "OtherLabel", "OTHER MODES", 22, {0.5f, 0}, {0, 68}, {600, 30},
-          sv::TextAnchor::MiddleCenter, palette::Accent);
+          sv::TextAlign::MiddleCenter, palette::Accent);
     auto& tdm = MakeButton(content, "TeamDeathmatch", "TEAM DEATHMATCH", {0.5f, 0}, {-170, 0}, {320, 62});
-    tdm.Get<sv::RectTransform>()->pivot = {0.5f, 0};
-    tdm.Get<sv::RectTransform>()->SetAnchoredPosition({-170, 0});
+    tdm.Get<sv::UiRect>()->pivot = {0.5f, 0};
+    tdm.Get<sv::UiRect>()->SetAnchoredPosition({-170, 0});
     OnClick(tdm, m, "onOtherModesClick", 1);
     auto& endless = MakeButton(content, "Endless", "ENDLESS", {0.5f, 0}, {170, 0}, {320, 62});
-    endless.Get<sv::RectTransform>()->pivot = {0.5f, 0};
-    endless.Get<sv::RectTransform>()->SetAnchoredPosition({170, 0});
+    endless.Get<sv::UiRect>()->pivot = {0.5f, 0};
+    endless.Get<sv::UiRect>()->SetAnchoredPosition({170, 0});
     OnClick(endless, m, "onOtherModesClick", 2);
     m.modeSelectionPanel = &panel;
 }

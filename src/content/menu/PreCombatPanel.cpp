@@ -7,7 +7,7 @@
 #include "menus/MainMenuManager.hpp"
 #include "menus/PreCombatInfo.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace content::menu {
 
@@ -28,9 +28,9 @@ void BuildPreCombatPanel(MenuBuild& b) {
         Label(box.transform(), "MissionText", "", 26, {0.5f, 1}, {0, -24}, {780, 40}).Get<sv::Text>();
     info.missionText->fontStyle = sv::FontStyle::Bold;
     Label(box.transform(), "LoadoutTitle", "LOADOUT", 20, {0, 1}, {40, -84}, {300, 28},
-          sv::TextAnchor::MiddleLeft, palette::TextDim);
+          sv::TextAlign::MiddleLeft, palette::TextDim);
     info.loadoutText = Label(box.transform(), "LoadoutText", "", 24, {0, 1}, {40, -116}, {500, 110},
-                             sv::TextAnchor::UpperLeft)
+                             sv::TextAlign::UpperLeft)
                            .Get<sv::Text>();
     info.itemsText =
         Label(box.transform(), "ItemsText", "", 22, {0.5f, 0}, {0, 20}, {780, 34}).Get<sv::Text>();

@@ -6,7 +6,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsManager.hpp"
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxPassesPerFrame = 8;
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const RuntimeAnimatorController> controller) {
+Animator::Animator(std::shared_ptr<const CompiledAnimGraph> controller) {
     SetController(std::move(controller));
 }
 
@@ -29,7 +29,7 @@ void Animator::OnDisabled() {
     if (enabled() && !keepStateOnDisable) Rebind();
 }
 
-void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> controller) {
+void Animator::SetController(std::shared_ptr<const CompiledAnimGraph> controller) {
     controller_ = std::move(controller);
     warned_.clear();
     Rebind();
@@ -95,7 +95,7 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, bool forW
     return i;
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
+void Animator::Set(std::string_view name, float value) {
     const int i = Param(name, AnimatorParameterType::Float, true);
     if (i >= 0) {
         values_[i].f = value;
@@ -103,7 +103,7 @@ void Animator::SetFloat(std::string_view name, float value) {
     }
 }
 
-void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+void Animator::Set(std::string_view name, float value, float dampTime, float deltaTime) {
     const int i = Param(name, AnimatorParameterType::Float, true);
     if (i < 0) return;
     Value& v = values_[i];
@@ -111,7 +111,7 @@ void Animator::SetFloat(std::string_view name, float value, float dampTime, floa
         v.f = value;
         v.velocity = 0;
     } else {
-        v.f = math::SmoothDamp(v.f, value, v.velocity, dampTime, std::max(0.0f, deltaTime));
+        v.f = math::SpringTowards(v.f, value, v.velocity, dampTime, std::max(0.0f, deltaTime));
     }
 }
 
@@ -120,17 +120,17 @@ float Animator::GetFloat(std::string_view name) const {
     return i >= 0 ? values_[i].f : 0.0f;
 }
 
-void Animator::SetInteger(std::string_view name, int value) {
+void Animator::Set(std::string_view name, int value) {
     const int i = Param(name, AnimatorParameterType::Int, true);
     if (i >= 0) values_[i].i = value;
 }
 
-int Animator::GetInteger(std::string_view name) const {
+int Animator::GetInt(std::string_view name) const {
     const int i = Param(name, AnimatorParameterType::Int, false);
     return i >= 0 ? values_[i].i : 0;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::Set(std::string_view name, bool value) {
     const int i = Param(name, AnimatorParameterType::Bool, true);
     if (i >= 0) values_[i].b = value;
 }
@@ -140,12 +140,12 @@ bool Animator::GetBool(std::string_view name) const {
     return i >= 0 && values_[i].b;
 }
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::Trigger(std::string_view name) {
     const int i = Param(name, AnimatorParameterType::Trigger, true);
     if (i >= 0) values_[i].b = true;
 }
 
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ClearTrigger(std::string_view name) {
     const int i = Param(name, AnimatorParameterType::Trigger, true);
     if (i >= 0) values_[i].b = false;
 }
@@ -198,7 +198,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     run.elapsed = run.duration = 0;
 }
 
-void Animator::CrossFade(std::string_view state, float seconds, int layer, float normalizedTime) {
+void Animator::BlendTo(std::string_view state, float seconds, int layer, float normalizedTime) {
     if (!(seconds > 0)) {
         Play(state, layer, normalizedTime);
         return;
@@ -218,8 +218,8 @@ void Animator::CrossFade(std::string_view state, float seconds, int layer, float
     run.duration = seconds;
 }
 
-AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
-    AnimatorStateInfo info;
+AnimStateView Animator::Info(int layer, int state, float time) const {
+    AnimStateView info;
     if (!controller_ || layer < 0 || layer >= layerCount() || state < 0) return info;
     const RC::State& s = controller_->layers()[layer].states[state];
     info.valid = true;
@@ -235,12 +235,12 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimStateView Animator::CurrentState(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};
     return Info(layer, layers_[layer].state, layers_[layer].time);
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+AnimStateView Animator::GetNextAnimatorStateInfo(int layer) const {
     if (layer < 0 || layer >= layerCount() || layers_[layer].next < 0) return {};
     return Info(layer, layers_[layer].next, layers_[layer].nextTime);
 }
@@ -279,22 +279,22 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 // ---- IK and bones ---------------------------------------------------------------------
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+void Animator::SetIkTarget(IkGoal goal, const Vector3& position) {
     ik_.goals[static_cast<int>(goal)].position = position;
 }
-void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+void Animator::SetIkTurn(IkGoal goal, const Quaternion& rotation) {
     ik_.goals[static_cast<int>(goal)].rotation = math::Normalize(rotation);
 }
-void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+void Animator::SetIkWeight(IkGoal goal, float weight) {
     ik_.goals[static_cast<int>(goal)].positionWeight = math::Clamp01(weight);
 }
-void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+void Animator::SetIkTurnWeight(IkGoal goal, float weight) {
     ik_.goals[static_cast<int>(goal)].rotationWeight = math::Clamp01(weight);
 }
-void Animator::SetLookAtPosition(const Vector3& position) {
+void Animator::SetLookTarget(const Vector3& position) {
     ik_.lookAt.position = position;
 }
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+void Animator::SetLookWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
                                float clampWeight) {
     ik_.lookAt.weight = math::Clamp01(weight);
     ik_.lookAt.bodyWeight = math::Clamp01(bodyWeight);
@@ -303,14 +303,14 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
     ik_.lookAt.clampWeight = math::Clamp01(clampWeight);
 }
 
-void Animator::SetBoneTransform(HumanBodyBones bone, Transform* t) {
+void Animator::SetBoneTransform(Bone bone, Transform* t) {
     const int i = static_cast<int>(bone);
-    if (i >= 0 && i < static_cast<int>(HumanBodyBones::Count)) bones_[i] = t;
+    if (i >= 0 && i < static_cast<int>(Bone::Count)) bones_[i] = t;
 }
 
-Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+Transform* Animator::BoneTransform(Bone bone) const {
     const int i = static_cast<int>(bone);
-    return (i >= 0 && i < static_cast<int>(HumanBodyBones::Count)) ? bones_[i].get() : nullptr;
+    return (i >= 0 && i < static_cast<int>(Bone::Count)) ? bones_[i].get() : nullptr;
 }
 
 // ---- the update -----------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/anim/RuntimeAnimatorController.hpp"
+#include "platform/anim/CompiledAnimGraph.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/math/Math.hpp"
 
@@ -34,10 +34,10 @@ class AnimatorIKListener {
     virtual void OnAnimatorIK(Animator& animator, int layerIndex) = 0;
 };
 
-enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+enum class IkGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 inline constexpr int kAvatarIKGoalCount = 4;
 
-enum class HumanBodyBones {
+enum class Bone {
     Hips,
     Spine,
     Chest,
@@ -84,7 +84,7 @@ struct IKPose {
 
 // One layer's current (or next) state. Names point into the controller and stay valid while
 // the animator keeps that controller.
-struct AnimatorStateInfo {
+struct AnimStateView {
     bool valid = false;
     int layer = -1;
     int stateIndex = -1;
@@ -107,7 +107,7 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 class Animator : public Component {
   public:
     Animator() = default;
-    explicit Animator(std::shared_ptr<const RuntimeAnimatorController> controller);
+    explicit Animator(std::shared_ptr<const CompiledAnimGraph> controller);
 
     // ---- settings
     float speed = 1;              // playback speed of every layer
@@ -119,24 +119,26 @@ class Animator : public Component {
     bool keepStateOnDisable = false;
 
     // ---- controller
-    void SetController(std::shared_ptr<const RuntimeAnimatorController> controller);
-    const std::shared_ptr<const RuntimeAnimatorController>& controller() const { return controller_; }
+    void SetController(std::shared_ptr<const CompiledAnimGraph> controller);
+    const std::shared_ptr<const CompiledAnimGraph>& controller() const { return controller_; }
     bool hasController() const { return static_cast<bool>(controller_); }
     // Back to the default states, parameters at their defaults.
     void Rebind();
 
     // ---- parameters (an unknown name or a wrong type is logged once and ignored; reads give 0)
-    void SetFloat(std::string_view name, float value);
+    void Set(std::string_view name, float value);
+    // A double literal would otherwise be ambiguous between the float, int and bool setters.
+    void Set(std::string_view name, double value) { Set(name, static_cast<float>(value)); }
     // Eases toward value with a critically damped spring of dampTime seconds.
-    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    void Set(std::string_view name, float value, float dampTime, float deltaTime);
     float GetFloat(std::string_view name) const;
-    void SetInteger(std::string_view name, int value);
-    int GetInteger(std::string_view name) const;
-    void SetBool(std::string_view name, bool value);
+    void Set(std::string_view name, int value);
+    int GetInt(std::string_view name) const;
+    void Set(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     // Stays set until a transition uses it up or it is reset.
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
+    void Trigger(std::string_view name);
+    void ClearTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const;
     int parameterCount() const { return static_cast<int>(values_.size()); }
 
@@ -145,9 +147,9 @@ class Animator : public Component {
     static constexpr float kKeepTime = std::numeric_limits<float>::quiet_NaN();
     void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
     // Blends into the state over the given seconds of animation time.
-    void CrossFade(std::string_view state, float seconds, int layer = -1, float normalizedTime = kKeepTime);
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
-    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    void BlendTo(std::string_view state, float seconds, int layer = -1, float normalizedTime = kKeepTime);
+    AnimStateView CurrentState(int layer) const;
+    AnimStateView GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
     // Share of the next state in the running cross-fade (0 when none).
     float TransitionProgress(int layer) const;
@@ -166,26 +168,26 @@ class Animator : public Component {
 
     // ---- inverse kinematics: goals are cleared at the start of each IK pass, so listeners set
     // them every frame; the pose step reads ikPose().
-    void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
-    void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
-    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
-    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
-    Vector3 GetIKPosition(AvatarIKGoal goal) const { return ik_.goals[static_cast<int>(goal)].position; }
-    Quaternion GetIKRotation(AvatarIKGoal goal) const { return ik_.goals[static_cast<int>(goal)].rotation; }
-    float GetIKPositionWeight(AvatarIKGoal goal) const {
+    void SetIkTarget(IkGoal goal, const Vector3& position);
+    void SetIkTurn(IkGoal goal, const Quaternion& rotation);
+    void SetIkWeight(IkGoal goal, float weight);
+    void SetIkTurnWeight(IkGoal goal, float weight);
+    Vector3 GetIKPosition(IkGoal goal) const { return ik_.goals[static_cast<int>(goal)].position; }
+    Quaternion GetIKRotation(IkGoal goal) const { return ik_.goals[static_cast<int>(goal)].rotation; }
+    float GetIKPositionWeight(IkGoal goal) const {
         return ik_.goals[static_cast<int>(goal)].positionWeight;
     }
-    float GetIKRotationWeight(AvatarIKGoal goal) const {
+    float GetIKRotationWeight(IkGoal goal) const {
         return ik_.goals[static_cast<int>(goal)].rotationWeight;
     }
-    void SetLookAtPosition(const Vector3& position);
-    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
+    void SetLookTarget(const Vector3& position);
+    void SetLookWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
                          float clampWeight = 0.5f);
     const IKPose& ikPose() const { return ik_; }
 
     // ---- rig: bones are transforms of the model, set by the content that builds it.
-    void SetBoneTransform(HumanBodyBones bone, Transform* t);
-    Transform* GetBoneTransform(HumanBodyBones bone) const;
+    void SetBoneTransform(Bone bone, Transform* t);
+    Transform* BoneTransform(Bone bone) const;
 
     // One update by dt seconds (the animator system calls this; tests may too).
     void Update(float dt);
@@ -217,12 +219,12 @@ class Animator : public Component {
     struct PendingEvent {
         const AnimationEventData* event;
     };
-    using RC = RuntimeAnimatorController;
+    using RC = CompiledAnimGraph;
 
     int Param(std::string_view name, AnimatorParameterType type, bool forWrite) const;
     void Warn(std::string_view key, const std::string& message) const;
     int ResolveLayer(std::string_view state, int layer, int* stateIndex) const;
-    AnimatorStateInfo Info(int layer, int state, float time) const;
+    AnimStateView Info(int layer, int state, float time) const;
     MotionSample Sample(const RC::State& s) const;
     float StateSpeed(const RC::State& s) const;
     float Advance(const RC::State& s, float time, float dt, bool fire, float motionWeight, bool root);
@@ -235,7 +237,7 @@ class Animator : public Component {
     void ApplyRootMotion(float dt);
     void RunIKPass();
 
-    std::shared_ptr<const RuntimeAnimatorController> controller_;
+    std::shared_ptr<const CompiledAnimGraph> controller_;
     std::vector<Value> values_;
     std::vector<LayerRun> layers_;
     std::vector<PendingEvent> pending_;
@@ -247,7 +249,7 @@ class Animator : public Component {
     Quaternion deltaRotation_{1, 0, 0, 0};
     Vector3 velocity_{0};
     IKPose ik_;
-    Ref<Transform> bones_[static_cast<int>(HumanBodyBones::Count)];
+    Ref<Transform> bones_[static_cast<int>(Bone::Count)];
 };
 
 }  // namespace sv

@@ -81,7 +81,7 @@ void AudioSource::Play() {
     if (mainActive_) audio.Activate(*this);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+void AudioSource::PlayOnce(const AudioClipPtr& clip, float volumeScale) {
     if (!clip) {
         Log::Debug("audio: '" + name() + "' was asked to play a missing clip once");
         return;

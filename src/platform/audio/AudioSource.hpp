@@ -46,7 +46,7 @@ class AudioSource : public Component {
     // Plays the clip from the start (or from the time set before).
     void Play();
     // Plays a clip once over whatever else plays, at volume times volumeScale.
-    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
+    void PlayOnce(const AudioClipPtr& clip, float volumeScale = 1);
     void Pause();
     void UnPause();
     // Stops everything; the time goes back to 0.

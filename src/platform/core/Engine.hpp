@@ -117,7 +117,7 @@ T& Engine::System() {
 inline Engine& engine() { return Engine::Current(); }
 inline Clock& Time() { return Engine::Current().clock; }
 inline Random& Rng() { return Engine::Current().random; }
-inline Prefs& PlayerPrefs() { return Engine::Current().prefs; }
+inline Prefs& Preferences() { return Engine::Current().prefs; }
 inline SceneObject& CreateObject(std::string name, Transform* parent = nullptr) {
     return Engine::Current().world.Create(std::move(name), parent);
 }

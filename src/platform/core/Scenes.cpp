@@ -48,7 +48,7 @@ void Scenes::AdvanceAsync(float realDelta) {
         op->progress = std::min(0.9f, op->progress + std::max(rate, 1e-4f));
         return;  // the last step of loading and the activation fall on different frames
     }
-    if (!op->allowSceneActivation) return;
+    if (!op->activationAllowed) return;
     async_.reset();
     Activate(op->sceneIndex);
     op->progress = 1.0f;

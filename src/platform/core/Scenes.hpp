@@ -14,7 +14,7 @@ class Engine;
 struct AsyncLoad {
     int sceneIndex = -1;
     float progress = 0;
-    bool allowSceneActivation = true;
+    bool activationAllowed = true;
     bool isDone = false;
 };
 

@@ -7,7 +7,7 @@
 namespace sv {
 
 World::World(Engine& engine) : engine_(engine) {
-    static const char* builtIn[] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static const char* builtIn[] = {"Default", "TransparentFX", "Ignore CastRay", "", "Water", "UI"};
     for (int i = 0; i < 6; ++i) layerNames_[i] = builtIn[i];
 }
 

@@ -28,52 +28,52 @@ void TouchControl::OnDisabled() {
     }
 }
 
-void TouchControl::OnPointerDown(PointerEventData& e) {
+void TouchControl::OnPointerDown(PointerEvent& e) {
     if (isTouched() || !Accepts(e)) return;  // a second finger does not take it over
     finger_ = e.pointerId;
     OnPress(e);
 }
 
-void TouchControl::OnDrag(PointerEventData& e) {
+void TouchControl::OnDrag(PointerEvent& e) {
     if (e.pointerId == finger_) OnMove(e);
 }
 
-void TouchControl::OnPointerUp(PointerEventData& e) {
+void TouchControl::OnPointerUp(PointerEvent& e) {
     if (e.pointerId != finger_) return;
     finger_ = kNoFinger;
     OnRelease(e);
 }
 
 float TouchControl::PixelsPerUnit() const {
-    const auto* rt = Get<RectTransform>();
+    const auto* rt = Get<UiRect>();
     const Canvas* c = rt ? rt->canvas() : nullptr;
     return c ? c->ScaleFactor() : 1.0f;
 }
 
 // ---- TouchJoystick ----------------------------------------------------------------------
 
-RectTransform* TouchJoystick::Base() const {
-    if (RectTransform* b = baseRect.get()) return b;
-    return Get<RectTransform>();
+UiRect* TouchJoystick::Base() const {
+    if (UiRect* b = baseRect.get()) return b;
+    return Get<UiRect>();
 }
 
-bool TouchJoystick::Accepts(const PointerEventData& e) const {
+bool TouchJoystick::Accepts(const PointerEvent& e) const {
     if (mode == JoystickMode::Dynamic) return true;
-    const RectTransform* b = Base();
+    const UiRect* b = Base();
     return !b || b->ContainsScreenPoint(e.position);
 }
 
 void TouchJoystick::OnStart() {
     if (mode == JoystickMode::Dynamic && hideWhenReleased) {
-        RectTransform* b = Base();
+        UiRect* b = Base();
         if (b && &b->object() != &object()) b->object().SetActive(false);
     }
 }
 
 void TouchJoystick::Follow(const Vector2& screen) {
-    RectTransform* b = Base();
+    UiRect* b = Base();
     if (!b) return;
-    const RectTransform::Frame f = b->ComputeFrame();
+    const UiRect::Frame f = b->ComputeFrame();
     const float k = PixelsPerUnit();
     const float units = radius > 0 ? radius : b->rect().width * 0.5f;
     const float radiusPx = units * std::fabs(f.scale.x) * k;
@@ -82,7 +82,7 @@ void TouchJoystick::Follow(const Vector2& screen) {
     Vector2 offset = (screen - centre) / radiusPx;
     const float len = glm::length(offset);
     if (len > 1) offset /= len;
-    if (RectTransform* h = handleRect.get()) h->SetAnchoredPosition(offset * units);
+    if (UiRect* h = handleRect.get()) h->SetAnchoredPosition(offset * units);
     const float m = std::fmin(len, 1.0f);
     if (m <= deadZone || m == 0)
         value_ = Vector2(0);
@@ -90,8 +90,8 @@ void TouchJoystick::Follow(const Vector2& screen) {
         value_ = offset / m * ((m - deadZone) / (1 - deadZone));
 }
 
-void TouchJoystick::OnPress(const PointerEventData& e) {
-    RectTransform* b = Base();
+void TouchJoystick::OnPress(const PointerEvent& e) {
+    UiRect* b = Base();
     if (mode == JoystickMode::Dynamic && b && &b->object() != &object()) {
         if (resting_) restPosition_ = b->anchoredPosition();
         resting_ = false;
@@ -107,11 +107,11 @@ void TouchJoystick::OnPress(const PointerEventData& e) {
     Follow(e.position);
 }
 
-void TouchJoystick::OnMove(const PointerEventData& e) {
+void TouchJoystick::OnMove(const PointerEvent& e) {
     Follow(e.position);
 }
 
-void TouchJoystick::OnRelease(const PointerEventData&) {
+void TouchJoystick::OnRelease(const PointerEvent&) {
     Rest();
 }
 
@@ -121,8 +121,8 @@ void TouchJoystick::OnReset() {
 
 void TouchJoystick::Rest() {
     value_ = Vector2(0);
-    if (RectTransform* h = handleRect.get()) h->SetAnchoredPosition(Vector2(0));
-    RectTransform* b = Base();
+    if (UiRect* h = handleRect.get()) h->SetAnchoredPosition(Vector2(0));
+    UiRect* b = Base();
     if (mode == JoystickMode::Dynamic && b && &b->object() != &object()) {
         if (!resting_) b->SetAnchoredPosition(restPosition_);
         resting_ = true;
@@ -137,12 +137,12 @@ void TouchJoystick::Commit(InputSystem& in) {
 
 // ---- TouchPad ---------------------------------------------------------------------------
 
-void TouchPad::OnPress(const PointerEventData& e) {
+void TouchPad::OnPress(const PointerEvent& e) {
     pressAt_ = now_ = e.position;
     moved_ = Vector2(0);
 }
 
-void TouchPad::OnMove(const PointerEventData& e) {
+void TouchPad::OnMove(const PointerEvent& e) {
     moved_ += e.delta;
     now_ = e.position;
 }
@@ -175,13 +175,13 @@ void TouchButton::Tint(bool on) {
     if (auto* g = Get<Graphic>()) g->stateTint = on ? pressedTint : Color::White();
 }
 
-void TouchButton::OnPress(const PointerEventData&) {
+void TouchButton::OnPress(const PointerEvent&) {
     tappedSinceCommit_ = true;
     Tint(true);
     onPressed.Invoke();
 }
 
-void TouchButton::OnRelease(const PointerEventData&) {
+void TouchButton::OnRelease(const PointerEvent&) {
     Tint(false);
     onReleased.Invoke();
 }

@@ -27,9 +27,9 @@ class TouchControl : public Component,
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
-    void OnPointerDown(PointerEventData& e) final;
-    void OnPointerUp(PointerEventData& e) final;
-    void OnDrag(PointerEventData& e) final;
+    void OnPointerDown(PointerEvent& e) final;
+    void OnPointerUp(PointerEvent& e) final;
+    void OnDrag(PointerEvent& e) final;
     bool UsesDragThreshold() const final { return false; }
 
     // Engine side: publishes this frame's values, after the frame's touches were handled.
@@ -38,10 +38,10 @@ class TouchControl : public Component,
 
   protected:
     // Whether a finger landing here takes the control.
-    virtual bool Accepts(const PointerEventData& e) const { return true; }
-    virtual void OnPress(const PointerEventData& e) {}
-    virtual void OnMove(const PointerEventData& e) {}
-    virtual void OnRelease(const PointerEventData& e) {}
+    virtual bool Accepts(const PointerEvent& e) const { return true; }
+    virtual void OnPress(const PointerEvent& e) {}
+    virtual void OnMove(const PointerEvent& e) {}
+    virtual void OnRelease(const PointerEvent& e) {}
     // Lets go without a finger lifting (the control was hidden).
     virtual void OnReset() {}
     // Pixels per canvas unit where this control lies.
@@ -64,8 +64,8 @@ class TouchJoystick : public TouchControl {
     std::string verticalAxis = "Vertical";
     // The ring (this object when not set) and the knob, a child of the ring anchored at its
     // centre.
-    Ref<RectTransform> baseRect;
-    Ref<RectTransform> handleRect;
+    Ref<UiRect> baseRect;
+    Ref<UiRect> handleRect;
     // Canvas units from the centre to full deflection; half the ring's width when 0.
     float radius = 0;
     // Deflections below this share read 0; the rest is rescaled to start from 0.
@@ -80,14 +80,14 @@ class TouchJoystick : public TouchControl {
     void Commit(InputSystem& in) override;
 
   protected:
-    bool Accepts(const PointerEventData& e) const override;
-    void OnPress(const PointerEventData& e) override;
-    void OnMove(const PointerEventData& e) override;
-    void OnRelease(const PointerEventData& e) override;
+    bool Accepts(const PointerEvent& e) const override;
+    void OnPress(const PointerEvent& e) override;
+    void OnMove(const PointerEvent& e) override;
+    void OnRelease(const PointerEvent& e) override;
     void OnReset() override;
 
   private:
-    RectTransform* Base() const;
+    UiRect* Base() const;
     void Follow(const Vector2& screen);
     void Rest();
 
@@ -120,8 +120,8 @@ class TouchPad : public TouchControl {
     void Commit(InputSystem& in) override;
 
   protected:
-    void OnPress(const PointerEventData& e) override;
-    void OnMove(const PointerEventData& e) override;
+    void OnPress(const PointerEvent& e) override;
+    void OnMove(const PointerEvent& e) override;
     void OnReset() override;
 
   private:
@@ -144,8 +144,8 @@ class TouchButton : public TouchControl {
     void Commit(InputSystem& in) override;
 
   protected:
-    void OnPress(const PointerEventData& e) override;
-    void OnRelease(const PointerEventData& e) override;
+    void OnPress(const PointerEvent& e) override;
+    void OnRelease(const PointerEvent& e) override;
     void OnReset() override;
 
   private:

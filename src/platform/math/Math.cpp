@@ -56,7 +56,7 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SpringTowards(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
@@ -77,7 +77,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+Vector3 SpringTowards(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
@@ -95,10 +95,10 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
     return output;
 }
 
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SpringTowardsAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
                       float maxSpeed) {
     target = current + DeltaAngle(current, target);
-    return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+    return SpringTowards(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
 Vector3 Normalized(const Vector3& v) {

@@ -88,11 +88,11 @@ float Repeat(float t, float length);
 float PingPong(float t, float length);
 float SmoothStep(float from, float to, float t);
 // Critically damped spring towards target; velocity is carried between calls.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SpringTowards(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = INFINITY);
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+Vector3 SpringTowards(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed = INFINITY);
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SpringTowardsAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
                       float maxSpeed = INFINITY);
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);

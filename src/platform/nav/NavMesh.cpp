@@ -299,7 +299,7 @@ NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, Nav
     return path.status;
 }
 
-bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask) const {
+bool NavMesh::CastRay(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask) const {
     hit = NavHit{};
     Impl& im = *impl_;
     const dtQueryFilter filter = MakeFilter(areaMask);

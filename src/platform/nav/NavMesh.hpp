@@ -77,7 +77,7 @@ class NavMesh {
     // of the mesh stops it before `to` (hit holds the stop point, the edge normal and the
     // distance); false when it gets through (hit.position is `to` on the surface). A start
     // off the mesh counts as stopped at once.
-    bool Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask = kNavAllAreas) const;
+    bool CastRay(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask = kNavAllAreas) const;
 
     // A random mesh point reachable from center and at most radius from it (horizontally),
     // drawn with the engine's random source (or the given one).

@@ -438,7 +438,7 @@ NavPathStatus NavSystem::CalculatePath(const Vector3& from, const Vector3& to, N
     return crowd_->mesh->CalculatePath(from, to, path, areaMask);
 }
 
-bool NavSystem::Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask) const {
+bool NavSystem::CastRay(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask) const {
     if (!crowd_->mesh) {
         hit = NavHit{};
         hit.position = from;
@@ -446,7 +446,7 @@ bool NavSystem::Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uin
         hit.hit = true;
         return true;
     }
-    return crowd_->mesh->Raycast(from, to, hit, areaMask);
+    return crowd_->mesh->CastRay(from, to, hit, areaMask);
 }
 
 bool NavSystem::RandomPoint(const Vector3& center, float radius, Vector3& result, uint32_t areaMask) const {

@@ -40,7 +40,7 @@ class NavSystem : public EngineSystem {
                         uint32_t areaMask = kNavAllAreas) const;
     NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, NavPath& path,
                                 uint32_t areaMask = kNavAllAreas) const;
-    bool Raycast(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask = kNavAllAreas) const;
+    bool CastRay(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask = kNavAllAreas) const;
     bool RandomPoint(const Vector3& center, float radius, Vector3& result,
                      uint32_t areaMask = kNavAllAreas) const;
 

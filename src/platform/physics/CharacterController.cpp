@@ -28,7 +28,7 @@ struct Mover {
     float feet;  // lowest point of the capsule when the move began
     float stepHeight;
     uint32_t flags = kCollisionNone;
-    std::vector<ControllerColliderHit>& hits;
+    std::vector<CapsuleHit>& hits;
     bool landedSteep = false;
 
     float halfHeight() const { return cc.worldHeight() * 0.5f; }
@@ -43,7 +43,7 @@ struct Mover {
     }
 
     void Record(const BulletWorld::SweepHit& h, const Vector3& dir, float left) {
-        ControllerColliderHit hit;
+        CapsuleHit hit;
         hit.point = h.point;
         hit.normal = h.normal;
         hit.moveDirection = dir;
@@ -60,7 +60,7 @@ struct Mover {
         if (h.normal.y <= 0 || h.point.y - feet > stepHeight + 0.01f) return false;
         const Vector3 outward = math::Normalized(Vector3(h.point.x - pos.x, 0, h.point.z - pos.z));
         QueryFilterFor filter(self);
-        RaycastHit below;
+        RayHit below;
         const Vector3 from = h.point + outward * 0.02f + math::kUp * 0.05f;
         if (!world.RayClosest(from, math::kDown, 0.1f, filter.f, &below)) return false;
         return below.normal.y >= cosLimit;

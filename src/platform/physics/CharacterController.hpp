@@ -8,7 +8,7 @@
 // with gravity added to velocity by the caller while !isGrounded(). Steps are climbed only
 // from the ground and not while moving up; a step that leads onto ground steeper than the
 // slope limit is not taken. The capsule does not push rigid bodies: lastHits() says what it
-// ran into (push with hit.rigidbody()->AddForceAtPosition if wanted).
+// ran into (push with hit.rigidbody()->ApplyForceAt if wanted).
 // Units and directions: PhysicsTypes.hpp. The capsule's axis is always world up; centre is
 // local (rotated and scaled with the object); radius scales with the larger horizontal scale.
 #include <vector>
@@ -33,7 +33,7 @@ class CharacterController final : public Collider {
     // Displacement of the last Move over the frame time, m/s.
     const Vector3& velocity() const { return velocity_; }
     // Everything the capsule ran into during the last Move, in order.
-    const std::vector<ControllerColliderHit>& lastHits() const { return hits_; }
+    const std::vector<CapsuleHit>& lastHits() const { return hits_; }
 
     float radius() const { return radius_; }
     void SetRadius(float r);
@@ -78,7 +78,7 @@ class CharacterController final : public Collider {
     bool detectCollisions_ = true;
     uint32_t flags_ = kCollisionNone;
     Vector3 velocity_{0};
-    std::vector<ControllerColliderHit> hits_;
+    std::vector<CapsuleHit> hits_;
     float fallSpeed_ = 0;  // SimpleMove's gravity, m/s (negative down)
     bool warnedOutOfWorld_ = false;
 };

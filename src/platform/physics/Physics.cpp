@@ -18,11 +18,11 @@ BulletWorld& W() {
     return Physics::System().world();
 }
 
-QueryFilter Filter(uint32_t mask, QueryTriggerInteraction q) {
+QueryFilter Filter(uint32_t mask, TriggerQuery q) {
     QueryFilter f;
     f.mask = mask;
-    f.triggers = q == QueryTriggerInteraction::UseGlobal ? W().queriesHitTriggers
-                                                         : q == QueryTriggerInteraction::Collide;
+    f.triggers = q == TriggerQuery::Default ? W().queriesHitTriggers
+                                                         : q == TriggerQuery::Include;
     return f;
 }
 
@@ -83,31 +83,31 @@ void Physics::SyncTransforms() {
     W().SyncTransforms();
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CastRay(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance,
+                      uint32_t layerMask, TriggerQuery triggers) {
     Vector3 dir;
     float dist;
     if (!Prepare(origin, direction, maxDistance, 0, dir, dist)) return false;
     return W().RayClosest(origin, dir, dist, Filter(layerMask, triggers), &hit);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                      TriggerQuery triggers) {
     Vector3 dir;
     float dist;
     if (!Prepare(origin, direction, maxDistance, 0, dir, dist)) return false;
     return W().RayClosest(origin, dir, dist, Filter(layerMask, triggers), nullptr);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
-    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+bool Physics::CastRay(const Ray& ray, RayHit& hit, float maxDistance, uint32_t layerMask,
+                      TriggerQuery triggers) {
+    return CastRay(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+std::vector<RayHit> Physics::CastRayAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, uint32_t layerMask,
-                                            QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
+                                            TriggerQuery triggers) {
+    std::vector<RayHit> out;
     Vector3 dir;
     float dist;
     if (Prepare(origin, direction, maxDistance, 0, dir, dist))
@@ -115,18 +115,18 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return out;
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, uint32_t layerMask,
-                       QueryTriggerInteraction triggers) {
-    return Raycast(start, end - start, hit, math::Distance(start, end), layerMask, triggers);
+bool Physics::CastSegment(const Vector3& start, const Vector3& end, RayHit& hit, uint32_t layerMask,
+                       TriggerQuery triggers) {
+    return CastRay(start, end - start, hit, math::Distance(start, end), layerMask, triggers);
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, uint32_t layerMask,
-                       QueryTriggerInteraction triggers) {
-    return Raycast(start, end - start, math::Distance(start, end), layerMask, triggers);
+bool Physics::CastSegment(const Vector3& start, const Vector3& end, uint32_t layerMask,
+                       TriggerQuery triggers) {
+    return CastRay(start, end - start, math::Distance(start, end), layerMask, triggers);
 }
 
-bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::SweepSphere(const Vector3& origin, float radius, const Vector3& direction, RayHit& hit,
+                         float maxDistance, uint32_t layerMask, TriggerQuery triggers) {
     Vector3 dir;
     float dist;
     if (!Prepare(origin, direction, maxDistance, radius, dir, dist)) return false;
@@ -135,10 +135,10 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
                      nullptr);
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+std::vector<RayHit> Physics::SweepSphereAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, uint32_t layerMask,
-                                               QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
+                                               TriggerQuery triggers) {
+    std::vector<RayHit> out;
     Vector3 dir;
     float dist;
     if (!Prepare(origin, direction, maxDistance, radius, dir, dist)) return out;
@@ -147,9 +147,9 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     return out;
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
-                          const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                          QueryTriggerInteraction triggers) {
+bool Physics::SweepCapsule(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RayHit& hit, float maxDistance, uint32_t layerMask,
+                          TriggerQuery triggers) {
     Vector3 dir;
     float dist;
     const Vector3 mid = (point1 + point2) * 0.5f;
@@ -160,23 +160,23 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
     return W().Sweep(capsule, pose, dir, dist, Filter(layerMask, triggers), &hit, nullptr);
 }
 
-int Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
-                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+int Physics::CollidersInSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+                           uint32_t layerMask, TriggerQuery triggers) {
     btSphereShape sphere(std::max(radius, 0.001f));
     W().Overlap(sphere, ToBt(position, math::kIdentity), Filter(layerMask, triggers), out, false);
     return static_cast<int>(out.size());
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
-                                              QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::CollidersInSphere(const Vector3& position, float radius, uint32_t layerMask,
+                                              TriggerQuery triggers) {
     std::vector<Collider*> out;
-    OverlapSphere(position, radius, out, layerMask, triggers);
+    CollidersInSphere(position, radius, out, layerMask, triggers);
     return out;
 }
 
-std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+std::vector<Collider*> Physics::CollidersInBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, uint32_t layerMask,
-                                           QueryTriggerInteraction triggers) {
+                                           TriggerQuery triggers) {
     std::vector<Collider*> out;
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(0.001f))));
     box.setMargin(0);
@@ -184,8 +184,8 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return out;
 }
 
-std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point1, const Vector3& point2, float radius,
-                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::CollidersInCapsule(const Vector3& point1, const Vector3& point2, float radius,
+                                               uint32_t layerMask, TriggerQuery triggers) {
     std::vector<Collider*> out;
     btTransform pose;
     btCapsuleShape capsule = CapsuleBetween(point1, point2, radius, pose);
@@ -194,7 +194,7 @@ std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point1, const Vect
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask,
-                          QueryTriggerInteraction triggers) {
+                          TriggerQuery triggers) {
     std::vector<Collider*> out;
     btSphereShape sphere(std::max(radius, 0.001f));
     W().Overlap(sphere, ToBt(position, math::kIdentity), Filter(layerMask, triggers), out, true);
@@ -202,7 +202,7 @@ bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerM
 }
 
 bool Physics::CheckCapsule(const Vector3& point1, const Vector3& point2, float radius, uint32_t layerMask,
-                           QueryTriggerInteraction triggers) {
+                           TriggerQuery triggers) {
     std::vector<Collider*> out;
     btTransform pose;
     btCapsuleShape capsule = CapsuleBetween(point1, point2, radius, pose);
@@ -211,7 +211,7 @@ bool Physics::CheckCapsule(const Vector3& point1, const Vector3& point2, float r
 }
 
 bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
-                       uint32_t layerMask, QueryTriggerInteraction triggers) {
+                       uint32_t layerMask, TriggerQuery triggers) {
     std::vector<Collider*> out;
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(0.001f))));
     box.setMargin(0);

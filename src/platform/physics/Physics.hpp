@@ -23,7 +23,7 @@ class Physics {
 
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);  // m/s², default (0, -9.81, 0)
-    // Whether queries with QueryTriggerInteraction::UseGlobal report triggers (default true).
+    // Whether queries with TriggerQuery::Default report triggers (default true).
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
 
@@ -39,71 +39,71 @@ class Physics {
 
     // ---- rays and segments: direction need not be unit length (zero finds nothing) ----
     // The nearest hit along the ray.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+    static bool CastRay(const Vector3& origin, const Vector3& direction, RayHit& hit,
                         float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                        TriggerQuery triggers = TriggerQuery::Default);
+    static bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        TriggerQuery triggers = TriggerQuery::Default);
+    static bool CastRay(const Ray& ray, RayHit& hit, float maxDistance = kInfinity,
                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        TriggerQuery triggers = TriggerQuery::Default);
     // Every collider along the ray, nearest first (one hit per collider).
-    static std::vector<RaycastHit> RaycastAll(
+    static std::vector<RayHit> CastRayAll(
         const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        TriggerQuery triggers = TriggerQuery::Default);
     // The nearest hit on the segment from start to end.
-    static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+    static bool CastSegment(const Vector3& start, const Vector3& end, RayHit& hit,
                          uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Linecast(const Vector3& start, const Vector3& end,
+                         TriggerQuery triggers = TriggerQuery::Default);
+    static bool CastSegment(const Vector3& start, const Vector3& end,
                          uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                         TriggerQuery triggers = TriggerQuery::Default);
 
     // ---- shape casts: the shape is swept from its start along direction ----
     // hit.distance is how far the shape travelled; hit.point is where it touched. Colliders
     // the shape already overlaps at its start are reported at distance 0.
-    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+    static bool SweepSphere(const Vector3& origin, float radius, const Vector3& direction, RayHit& hit,
                            float maxDistance = kInfinity,
                            uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(
+                           TriggerQuery triggers = TriggerQuery::Default);
+    static std::vector<RayHit> SweepSphereAll(
         const Vector3& origin, float radius, const Vector3& direction, float maxDistance = kInfinity,
         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        TriggerQuery triggers = TriggerQuery::Default);
     // A capsule between the centres of its two cap spheres.
-    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
-                            const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+    static bool SweepCapsule(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RayHit& hit, float maxDistance = kInfinity,
                             uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                            TriggerQuery triggers = TriggerQuery::Default);
 
     // ---- overlaps: colliders touching or inside the shape, in the order they joined the world ----
-    static std::vector<Collider*> OverlapSphere(
+    static std::vector<Collider*> CollidersInSphere(
         const Vector3& position, float radius, uint32_t layerMask = LayerMask::kAll,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        TriggerQuery triggers = TriggerQuery::Default);
     // Same, into a caller's buffer (cleared first); returns the count.
-    static int OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+    static int CollidersInSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
                              uint32_t layerMask = LayerMask::kAll,
-                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapBox(
+                             TriggerQuery triggers = TriggerQuery::Default);
+    static std::vector<Collider*> CollidersInBox(
         const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation = math::kIdentity,
         uint32_t layerMask = LayerMask::kAll,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapCapsule(
+        TriggerQuery triggers = TriggerQuery::Default);
+    static std::vector<Collider*> CollidersInCapsule(
         const Vector3& point1, const Vector3& point2, float radius, uint32_t layerMask = LayerMask::kAll,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        TriggerQuery triggers = TriggerQuery::Default);
     // Whether anything overlaps the shape.
     static bool CheckSphere(const Vector3& position, float radius,
                             uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                            TriggerQuery triggers = TriggerQuery::Default);
     static bool CheckCapsule(const Vector3& point1, const Vector3& point2, float radius,
                              uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                             TriggerQuery triggers = TriggerQuery::Default);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                          const Quaternion& orientation = math::kIdentity,
                          uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                         TriggerQuery triggers = TriggerQuery::Default);
 };
 
 }  // namespace sv

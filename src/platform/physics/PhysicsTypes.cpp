@@ -13,15 +13,15 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-SceneObject* RaycastHit::object() const {
+SceneObject* RayHit::object() const {
     Collider* c = collider();
     return c ? &c->object() : nullptr;
 }
-Transform* RaycastHit::transform() const {
+Transform* RayHit::transform() const {
     Collider* c = collider();
     return c ? &c->transform() : nullptr;
 }
-Rigidbody* RaycastHit::rigidbody() const {
+Rigidbody* RayHit::rigidbody() const {
     Collider* c = collider();
     return c ? c->attachedRigidbody() : nullptr;
 }
@@ -39,7 +39,7 @@ Rigidbody* Contact::rigidbody() const {
     return c ? c->attachedRigidbody() : nullptr;
 }
 
-Rigidbody* ControllerColliderHit::rigidbody() const {
+Rigidbody* CapsuleHit::rigidbody() const {
     Collider* c = collider();
     return c ? c->attachedRigidbody() : nullptr;
 }

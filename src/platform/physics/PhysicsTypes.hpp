@@ -25,7 +25,7 @@ namespace LayerMask {
 inline constexpr uint32_t kAll = 0xFFFFFFFFu;
 inline constexpr uint32_t kNone = 0;
 inline constexpr int kIgnoreRaycastLayer = 2;
-// Every layer but "Ignore Raycast": what ray and sphere queries see unless told otherwise.
+// Every layer but "Ignore CastRay": what ray and sphere queries see unless told otherwise.
 inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 constexpr uint32_t Of(int layer) {
     return (layer >= 0 && layer < 32) ? (1u << layer) : 0u;
@@ -35,10 +35,10 @@ uint32_t GetMask(std::initializer_list<std::string_view> names);
 }  // namespace LayerMask
 
 // Whether a query reports trigger colliders. UseGlobal follows Physics::queriesHitTriggers().
-enum class QueryTriggerInteraction : uint8_t { UseGlobal, Ignore, Collide };
+enum class TriggerQuery : uint8_t { Default, Skip, Include };
 
-// How AddForce and friends read their argument.
-enum class ForceMode : uint8_t {
+// How ApplyForce and friends read their argument.
+enum class ForceKind : uint8_t {
     Force,           // N, spread over the next step (mass matters)
     Acceleration,    // m/s², over the next step (mass ignored)
     Impulse,         // N·s, at once (mass matters)
@@ -68,7 +68,7 @@ enum CollisionFlags : uint32_t {
 };
 
 // One hit of a ray, segment or shape cast.
-struct RaycastHit {
+struct RayHit {
     Vector3 point{0};        // where the ray (or the cast shape) touched the surface
     Vector3 normal{0};       // surface normal there, unit length, facing the caster
     float distance = 0;      // from the query's origin along its direction
@@ -124,7 +124,7 @@ struct Contact {
 };
 
 // Something the character capsule ran into during a Move.
-struct ControllerColliderHit {
+struct CapsuleHit {
     Vector3 point{0};
     Vector3 normal{0};         // surface normal, facing the capsule
     Vector3 moveDirection{0};  // unit direction of the motion that hit it

@@ -136,7 +136,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     }
 }
 
-void Rigidbody::MovePosition(const Vector3& p) {
+void Rigidbody::MoveKinematic(const Vector3& p) {
     auto* w = inWorld() ? WorldIfAny(*this) : nullptr;
     auto* b = w ? w->BodyProxyOf(*this) : nullptr;
     if (!b) {
@@ -148,7 +148,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
     b->hasTarget = true;
 }
 
-void Rigidbody::MoveRotation(const Quaternion& q) {
+void Rigidbody::TurnKinematic(const Quaternion& q) {
     auto* w = inWorld() ? WorldIfAny(*this) : nullptr;
     auto* b = w ? w->BodyProxyOf(*this) : nullptr;
     if (!b) {
@@ -160,32 +160,32 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     b->hasTarget = true;
 }
 
-void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceMode mode) {
+void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceKind mode) {
     btRigidBody* b = Body(*this);
     if (!b || isKinematic_) return;
     const btVector3 f = ToBt(force);
     btVector3 rel(0, 0, 0);
     if (worldPoint) rel = ToBt(*worldPoint) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             if (worldPoint)
                 b->applyForce(f, rel);
             else
                 b->applyCentralForce(f);
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             if (worldPoint)
                 b->applyForce(f * mass_, rel);
             else
                 b->applyCentralForce(f * mass_);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             if (worldPoint)
                 b->applyImpulse(f, rel);
             else
                 b->applyCentralImpulse(f);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             if (worldPoint)
                 b->applyImpulse(f * mass_, rel);
             else
@@ -195,47 +195,47 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
     b->activate();
 }
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+void Rigidbody::ApplyForce(const Vector3& force, ForceKind mode) {
     ApplyForce(force, nullptr, mode);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
+void Rigidbody::ApplyLocalForce(const Vector3& localForce, ForceKind mode) {
     ApplyForce(rotation() * localForce, nullptr, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+void Rigidbody::ApplyForceAt(const Vector3& force, const Vector3& worldPoint, ForceKind mode) {
     ApplyForce(force, &worldPoint, mode);
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+void Rigidbody::ApplyTorque(const Vector3& torque, ForceKind mode) {
     btRigidBody* b = Body(*this);
     if (!b || isKinematic_) return;
     const btVector3 t = ToBt(torque);
     const float dt = WorldIfAny(*this)->fixedStep;
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             b->applyTorque(t);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             b->applyTorqueImpulse(t);
             break;
         // These two ignore the body's inertia: they change the angular velocity directly.
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor() * dt);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
             break;
     }
     b->activate();
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {
-    AddTorque(rotation() * localTorque, mode);
+void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceKind mode) {
+    ApplyTorque(rotation() * localTorque, mode);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3& origin, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::ApplyBlast(float force, const Vector3& origin, float radius, float upwardsModifier,
+                                  ForceKind mode) {
     btRigidBody* b = Body(*this);
     if (!b || isKinematic_) return;
     // Distance to the nearest point of the body's bounds, so big bodies are reached by their edge.

@@ -2,7 +2,7 @@
 // A rigid body: makes its object (and the solid colliders on it and on child objects without
 // a body of their own) move under forces, gravity and contacts. A dynamic body writes its
 // pose to its transform after every physics step; setting the transform teleports it. A
-// kinematic body is moved by its transform (or MovePosition / MoveRotation) and pushes
+// kinematic body is moved by its transform (or MoveKinematic / TurnKinematic) and pushes
 // dynamic bodies without being pushed back. Settings may be changed at any time; forces,
 // impulses and velocities only act while the body is in the world (enabled, object active).
 // Units and directions: PhysicsTypes.hpp.
@@ -53,23 +53,23 @@ class Rigidbody final : public Component {
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
 
-    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
-                            ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
+    void ApplyForce(const Vector3& force, ForceKind mode = ForceKind::Force);
+    void ApplyLocalForce(const Vector3& localForce, ForceKind mode = ForceKind::Force);
+    void ApplyForceAt(const Vector3& force, const Vector3& worldPoint,
+                            ForceKind mode = ForceKind::Force);
+    void ApplyTorque(const Vector3& torque, ForceKind mode = ForceKind::Force);
+    void AddRelativeTorque(const Vector3& localTorque, ForceKind mode = ForceKind::Force);
     // A blast at `origin`: pushes the body away from it with `force` scaled by
     // 1 - distance / radius (distance from the blast to the body's centre of mass); nothing
     // beyond the radius; radius 0 pushes at full force at any distance. For the direction the
     // blast is taken `upwardsModifier` metres below its origin, which lifts bodies.
-    void AddExplosionForce(float force, const Vector3& origin, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void ApplyBlast(float force, const Vector3& origin, float radius, float upwardsModifier = 0,
+                           ForceKind mode = ForceKind::Force);
 
     // Kinematic bodies: moved to this pose during the next step, pushing what is in the way.
     // Dynamic bodies: teleported there at the next step.
-    void MovePosition(const Vector3& p);
-    void MoveRotation(const Quaternion& q);
+    void MoveKinematic(const Vector3& p);
+    void TurnKinematic(const Quaternion& q);
 
     bool IsSleeping() const;
     void Sleep();
@@ -85,7 +85,7 @@ class Rigidbody final : public Component {
   private:
     friend class physics_detail::BulletWorld;
     void SettingsChanged();
-    void ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceMode mode);
+    void ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceKind mode);
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -33,7 +33,7 @@ float Camera::SafeNear() const {
     return nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+Vector3 Camera::ProjectToViewport(const Vector3& world) const {
     const Transform& t = transform();
     const Vector3 local = glm::inverse(t.rotation()) * (world - t.position());
     const float z = local.z;
@@ -48,7 +48,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     return {local.x / (d * th * aspect()) * 0.5f + 0.5f, local.y / (d * th) * 0.5f + 0.5f, z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
+Vector3 Camera::UnprojectViewport(const Vector3& v) const {
     const Transform& t = transform();
     Vector3 local;
     if (orthographic) {
@@ -60,7 +60,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     return t.position() + t.rotation() * local;
 }
 
-Ray Camera::ViewportPointToRay(const Vector2& v) const {
+Ray Camera::RayThroughViewport(const Vector2& v) const {
     const Transform& t = transform();
     const Quaternion rot = t.rotation();
     const float n = SafeNear();
@@ -73,25 +73,25 @@ Ray Camera::ViewportPointToRay(const Vector2& v) const {
     return {t.position() + rot * (through * n), glm::normalize(rot * through)};
 }
 
-Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+Vector3 Camera::ScreenToViewport(const Vector3& s) const {
     return {pixelWidth > 0 ? s.x / static_cast<float>(pixelWidth) : 0.0f,
             pixelHeight > 0 ? s.y / static_cast<float>(pixelHeight) : 0.0f, s.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+Vector3 Camera::ViewportToScreen(const Vector3& v) const {
     return {v.x * static_cast<float>(pixelWidth), v.y * static_cast<float>(pixelHeight), v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vector3 Camera::ProjectToScreen(const Vector3& world) const {
+    return ViewportToScreen(ProjectToViewport(world));
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+Vector3 Camera::UnprojectScreen(const Vector3& screen) const {
+    return UnprojectViewport(ScreenToViewport(screen));
 }
 
-Ray Camera::ScreenPointToRay(const Vector2& screen) const {
-    return ViewportPointToRay(Vector2(ScreenToViewportPoint(Vector3(screen, 0))));
+Ray Camera::RayThroughScreen(const Vector2& screen) const {
+    return RayThroughViewport(Vector2(ScreenToViewport(Vector3(screen, 0))));
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {

@@ -10,7 +10,7 @@
 
 namespace sv {
 
-enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
   public:
@@ -21,7 +21,7 @@ class Camera : public Component {
     bool orthographic = false;
     float orthographicSize = 5;  // half the view height in world units
     int cullingMask = -1;        // layer bits drawn
-    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     // The size of the surface it draws to; the window writes it on every resize.
     int pixelWidth = 1280;
@@ -30,18 +30,18 @@ class Camera : public Component {
     float aspect() const;
     static Camera* Main();
 
-    Vector3 WorldToViewportPoint(const Vector3& world) const;
-    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ProjectToViewport(const Vector3& world) const;
+    Vector3 ProjectToScreen(const Vector3& world) const;
     // The point at viewport (x, y) and z world units in front of the camera.
-    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
-    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
-    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 UnprojectViewport(const Vector3& viewport) const;
+    Vector3 UnprojectScreen(const Vector3& screen) const;
+    Vector3 ScreenToViewport(const Vector3& screen) const;
+    Vector3 ViewportToScreen(const Vector3& viewport) const;
     // From the near plane through the point, direction of unit length.
-    Ray ViewportPointToRay(const Vector2& viewport) const;
-    Ray ViewportPointToRay(const Vector3& viewport) const { return ViewportPointToRay(Vector2(viewport)); }
-    Ray ScreenPointToRay(const Vector2& screen) const;
-    Ray ScreenPointToRay(const Vector3& screen) const { return ScreenPointToRay(Vector2(screen)); }
+    Ray RayThroughViewport(const Vector2& viewport) const;
+    Ray RayThroughViewport(const Vector3& viewport) const { return RayThroughViewport(Vector2(viewport)); }
+    Ray RayThroughScreen(const Vector2& screen) const;
+    Ray RayThroughScreen(const Vector3& screen) const { return RayThroughScreen(Vector2(screen)); }
 
     // For the drawer: world to camera space (z forward), and camera space to clip space
     // (x, y, z in [-1, 1] after the divide, as OpenGL expects).

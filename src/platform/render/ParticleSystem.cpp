@@ -104,7 +104,7 @@ void ParticleSystem::Emit(int count, Random& rng) {
         p.lifetime = std::max(1e-3f, startLifetime);
         p.size = startSize;
         p.color = startColor;
-        if (simulationSpace == ParticleSimulationSpace::World) {
+        if (simulationSpace == ParticleSpace::World) {
             p.position = t.TransformPoint(offset);
             p.velocity = t.TransformDirection(dir) * startSpeed;
         } else {
@@ -118,12 +118,12 @@ void ParticleSystem::Emit(int count, Random& rng) {
 void ParticleSystem::RunStopAction() {
     stopActionDue_ = false;
     switch (stopAction) {
-        case ParticleStopAction::None:
+        case ParticleEnd::None:
             break;
-        case ParticleStopAction::Disable:
+        case ParticleEnd::Disable:
             object().SetActive(false);
             break;
-        case ParticleStopAction::Destroy:
+        case ParticleEnd::Destroy:
             object().world().Destroy(object());
             break;
     }
@@ -172,7 +172,7 @@ void ParticleSystem::Advance(float dt) {
     }
 
     Vector3 gravity(0, kGravity * gravityModifier * dt, 0);
-    if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0)
+    if (simulationSpace == ParticleSpace::Local && gravityModifier != 0)
         gravity = transform().InverseTransformDirection(gravity);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];

@@ -25,10 +25,10 @@ struct Particle {
     Color color;
 };
 
-enum class ParticleSimulationSpace { Local, World };
+enum class ParticleSpace { Local, World };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // What happens to the object once the effect has stopped and its last particle is gone.
-enum class ParticleStopAction { None, Disable, Destroy };
+enum class ParticleEnd { None, Disable, Destroy };
 
 class ParticleSystem : public Component {
   public:
@@ -45,8 +45,8 @@ class ParticleSystem : public Component {
     int maxParticles = 200;
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
-    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
-    ParticleStopAction stopAction = ParticleStopAction::None;
+    ParticleSpace simulationSpace = ParticleSpace::Local;
+    ParticleEnd stopAction = ParticleEnd::None;
     // Emission: a steady rate plus a burst at the start of every cycle.
     float rateOverTime = 10;
     int burstCount = 0;

@@ -60,7 +60,7 @@ std::vector<VideoPlayer*> RenderSystem::VideoPlayers() const {
 
 Camera* RenderSystem::MainCamera() const {
     for (auto& r : cameras_)
-        if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->object().CompareTag("MainCamera"))
+        if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->object().HasTag("MainCamera"))
             return c;
     return nullptr;
 }

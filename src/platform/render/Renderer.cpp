@@ -61,11 +61,11 @@ Bounds Renderer::bounds() const {
     return out;
 }
 
-MeshRenderer::MeshRenderer(std::string meshName, std::shared_ptr<Material> m) : mesh(std::move(meshName)) {
+MeshInstance::MeshInstance(std::string meshName, std::shared_ptr<Material> m) : mesh(std::move(meshName)) {
     if (m) SetMaterial(std::move(m));
 }
 
-Bounds MeshRenderer::localBounds() const {
+Bounds MeshInstance::localBounds() const {
     if (meshBounds) return *meshBounds;
     if (auto p = primitive()) return PrimitiveBounds(*p);
     return {};

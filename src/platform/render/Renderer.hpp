@@ -46,10 +46,10 @@ class Renderer : public Component {
     std::vector<std::shared_ptr<Material>> materials_;
 };
 
-class MeshRenderer : public Renderer {
+class MeshInstance : public Renderer {
   public:
-    MeshRenderer() = default;
-    explicit MeshRenderer(std::string meshName, std::shared_ptr<Material> m = nullptr);
+    MeshInstance() = default;
+    explicit MeshInstance(std::string meshName, std::shared_ptr<Material> m = nullptr);
 
     std::string mesh = "Cube";
     // Bounds of a mesh that is not a primitive, as its content gives them.
@@ -60,9 +60,9 @@ class MeshRenderer : public Renderer {
 };
 
 // A mesh bent by a rig; the bones are the animator's, rootBone anchors the mesh.
-class SkinnedMeshRenderer : public MeshRenderer {
+class SkinnedMeshInstance : public MeshInstance {
   public:
-    using MeshRenderer::MeshRenderer;
+    using MeshInstance::MeshInstance;
     Ref<Transform> rootBone;
 };
 

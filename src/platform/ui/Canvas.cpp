@@ -32,12 +32,12 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-RectTransform& Canvas::rectTransform() const {
+UiRect& Canvas::rectTransform() const {
     return EnsureRect(object());
 }
 
 void Canvas::OnCreate() {
-    RectTransform& rt = rectTransform();
+    UiRect& rt = rectTransform();
     rt.canvasRoot_ = isRootCanvas();
     object().SetLayer(5);
 }
@@ -57,7 +57,7 @@ void RectMask::OnCreate() {
 
 bool GroupsAllowInteraction(const SceneObject& obj) {
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {
-        const auto* g = t->object().Get<CanvasGroup>();
+        const auto* g = t->object().Get<UiGroup>();
         if (!g || !g->enabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) return true;

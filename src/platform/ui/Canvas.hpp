@@ -2,7 +2,7 @@
 // The root of an interface tree, and the two helpers that act on a whole subtree: a group that
 // fades or locks its controls, and a mask that clips its children to its rectangle.
 #include "platform/core/Object.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace sv {
 
@@ -32,7 +32,7 @@ class Canvas : public Component {
     Vector2 size() const;
     // Canvases inside another canvas are laid out as plain rectangles of the outer one.
     bool isRootCanvas() const;
-    RectTransform& rectTransform() const;
+    UiRect& rectTransform() const;
 
     void OnCreate() override;
     void OnEnabled() override;
@@ -41,7 +41,7 @@ class Canvas : public Component {
 
 // Fades and locks everything below it: alpha multiplies into every graphic; interactable
 // false makes the controls below not interactable; blocksRaycasts false lets touches through.
-class CanvasGroup : public Component {
+class UiGroup : public Component {
   public:
     float alpha = 1;
     bool interactable = true;

@@ -8,7 +8,7 @@ Color Graphic::drawColor() const {
     return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b, color.a * stateTint.a};
 }
 
-RectTransform& Graphic::rectTransform() const {
+UiRect& Graphic::rectTransform() const {
     return EnsureRect(object());
 }
 

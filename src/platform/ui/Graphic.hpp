@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Object.hpp"
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace sv {
 
@@ -18,15 +18,15 @@ class Graphic : public Component {
 
     // What the window draws: color times the state tint.
     Color drawColor() const;
-    RectTransform& rectTransform() const;
+    UiRect& rectTransform() const;
     // Beyond the rectangle test the canvas already made.
     virtual bool HitTest(const Vector2& screenPoint, const Rect& screenRect) const { return true; }
 
     void OnCreate() override;
 };
 
-enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class ImageMode { Simple, Sliced, Tiled, Filled };
+enum class FillShape { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 // A sprite by name, tinted by color. Filled images show fillAmount of the sprite, growing
 // from fillOrigin (for horizontal fills 0 is the left edge, for vertical 0 the bottom; radial
@@ -36,8 +36,8 @@ class Image : public Graphic {
     std::string sprite;
     // Shown instead of sprite while set (a button's pressed or disabled sprite).
     std::string overrideSprite;
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    ImageMode type = ImageMode::Simple;
+    FillShape fillMethod = FillShape::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;

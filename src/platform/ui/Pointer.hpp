@@ -12,7 +12,7 @@ class SceneObject;
 // Pointer id of the mouse; fingers use their own ids (0 and up).
 inline constexpr int kMousePointerId = -1;
 
-struct PointerEventData {
+struct PointerEvent {
     int pointerId = kMousePointerId;
     Vector2 position{0};             // screen pixels, origin at the lower-left corner
     Vector2 delta{0};                // movement since the previous event of this pointer
@@ -24,36 +24,36 @@ struct PointerEventData {
 class IPointerDownHandler {
   public:
     virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(PointerEventData& e) = 0;
+    virtual void OnPointerDown(PointerEvent& e) = 0;
 };
 
 class IPointerUpHandler {
   public:
     virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(PointerEventData& e) = 0;
+    virtual void OnPointerUp(PointerEvent& e) = 0;
 };
 
 // The mouse pointer came over a handler, or left it (hover feedback; fingers never hover).
 class IPointerHoverHandler {
   public:
     virtual ~IPointerHoverHandler() = default;
-    virtual void OnPointerEnter(PointerEventData& e) = 0;
-    virtual void OnPointerExit(PointerEventData& e) = 0;
+    virtual void OnPointerEnter(PointerEvent& e) = 0;
+    virtual void OnPointerExit(PointerEvent& e) = 0;
 };
 
 // A press and a release over the same handler, without a drag in between.
 class IPointerClickHandler {
   public:
     virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick(PointerEventData& e) = 0;
+    virtual void OnPointerClick(PointerEvent& e) = 0;
 };
 
 class IDragHandler {
   public:
     virtual ~IDragHandler() = default;
-    virtual void OnBeginDrag(PointerEventData& e) {}
-    virtual void OnDrag(PointerEventData& e) = 0;
-    virtual void OnEndDrag(PointerEventData& e) {}
+    virtual void OnBeginDrag(PointerEvent& e) {}
+    virtual void OnDrag(PointerEvent& e) = 0;
+    virtual void OnEndDrag(PointerEvent& e) {}
     // Controls that follow the finger at once (sliders, joysticks) skip the few pixels of
     // slack that let a tap on a scrolling list still count as a tap.
     virtual bool UsesDragThreshold() const { return true; }

@@ -14,10 +14,10 @@ bool Reversed(SliderDirection d) {
 }
 
 // The rectangle that takes touches for a part: its parent (the fill or handle area).
-const RectTransform* AreaOf(const Ref<RectTransform>& part) {
-    const RectTransform* rt = part.get();
+const UiRect* AreaOf(const Ref<UiRect>& part) {
+    const UiRect* rt = part.get();
     if (!rt || !rt->transform().parent()) return nullptr;
-    return rt->transform().parent()->object().Get<RectTransform>();
+    return rt->transform().parent()->object().Get<UiRect>();
 }
 
 }  // namespace
@@ -71,19 +71,19 @@ void Slider::UpdateVisuals() {
     const int i = AxisOf(direction);
     const bool rev = Reversed(direction);
     const float n = normalizedValue();
-    if (RectTransform* f = fillRect.get()) {
+    if (UiRect* f = fillRect.get()) {
         f->anchorMin[i] = rev ? 1 - n : 0;
         f->anchorMax[i] = rev ? 1 : n;
     }
-    if (RectTransform* h = handleRect.get()) {
+    if (UiRect* h = handleRect.get()) {
         h->anchorMin[i] = h->anchorMax[i] = rev ? 1 - n : n;
     }
 }
 
 void Slider::SetFromPointer(const Vector2& screen) {
-    const RectTransform* area = AreaOf(handleRect);
+    const UiRect* area = AreaOf(handleRect);
     if (!area) area = AreaOf(fillRect);
-    if (!area) area = Get<RectTransform>();
+    if (!area) area = Get<UiRect>();
     if (!area) return;
     const Rect r = area->ScreenRect();
     const int i = AxisOf(direction);
@@ -94,17 +94,17 @@ void Slider::SetFromPointer(const Vector2& screen) {
 }
 
 void Slider::OnCreate() {
-    Selectable::OnCreate();
+    Control::OnCreate();
     value_ = ClampValue(value_);
     UpdateVisuals();
 }
 
-void Slider::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
+void Slider::OnPointerDown(PointerEvent& e) {
+    Control::OnPointerDown(e);
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
-void Slider::OnDrag(PointerEventData& e) {
+void Slider::OnDrag(PointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
@@ -139,7 +139,7 @@ void Scrollbar::SetNumberOfSteps(int n) {
 }
 
 void Scrollbar::UpdateVisuals() {
-    RectTransform* h = handleRect.get();
+    UiRect* h = handleRect.get();
     if (!h) return;
     const int i = AxisOf(direction);
     const int j = 1 - i;
@@ -152,8 +152,8 @@ void Scrollbar::UpdateVisuals() {
 }
 
 void Scrollbar::SetFromPointer(const Vector2& screen) {
-    const RectTransform* area = AreaOf(handleRect);
-    if (!area) area = Get<RectTransform>();
+    const UiRect* area = AreaOf(handleRect);
+    if (!area) area = Get<UiRect>();
     if (!area) return;
     const Rect r = area->ScreenRect();
     const int i = AxisOf(direction);
@@ -166,23 +166,23 @@ void Scrollbar::SetFromPointer(const Vector2& screen) {
 }
 
 void Scrollbar::OnCreate() {
-    Selectable::OnCreate();
+    Control::OnCreate();
     value_ = Step(value_);
     UpdateVisuals();
 }
 
-void Scrollbar::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
+void Scrollbar::OnPointerDown(PointerEvent& e) {
+    Control::OnPointerDown(e);
     if (!IsInteractable()) return;
     // Grabbing the handle keeps the finger where it took hold; a touch on the track moves
     // the handle's centre there.
-    const RectTransform* h = handleRect.get();
+    const UiRect* h = handleRect.get();
     const Rect hr = h ? h->ScreenRect() : Rect();
     grabOffset_ = (h && hr.Contains(e.position)) ? e.position - hr.center() : Vector2(0);
     SetFromPointer(e.position);
 }
 
-void Scrollbar::OnDrag(PointerEventData& e) {
+void Scrollbar::OnDrag(PointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // Value controls: the slider (a value between a minimum and a maximum) and the scroll bar
 // (a position 0..1 with a handle whose size is the visible share).
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 
 namespace sv {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IDragHandler {
+class Slider : public Control, public IDragHandler {
   public:
     // The fill grows along the direction; the handle sits at the value. Both are anchored in
     // their parents (the fill area and the handle area), which also take the touches.
-    Ref<RectTransform> fillRect;
-    Ref<RectTransform> handleRect;
+    Ref<UiRect> fillRect;
+    Ref<UiRect> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     UiEvent<float> onValueChanged;
 
@@ -33,8 +33,8 @@ class Slider : public Selectable, public IDragHandler {
     void SetNormalizedValue(float n);
 
     void OnCreate() override;
-    void OnPointerDown(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
+    void OnPointerDown(PointerEvent& e) override;
+    void OnDrag(PointerEvent& e) override;
     bool UsesDragThreshold() const override { return false; }
 
   private:
@@ -47,9 +47,9 @@ class Slider : public Selectable, public IDragHandler {
     bool whole_ = false;
 };
 
-class Scrollbar : public Selectable, public IDragHandler {
+class Scrollbar : public Control, public IDragHandler {
   public:
-    Ref<RectTransform> handleRect;
+    Ref<UiRect> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     UiEvent<float> onValueChanged;
 
@@ -64,8 +64,8 @@ class Scrollbar : public Selectable, public IDragHandler {
     void SetNumberOfSteps(int n);
 
     void OnCreate() override;
-    void OnPointerDown(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
+    void OnPointerDown(PointerEvent& e) override;
+    void OnDrag(PointerEvent& e) override;
     bool UsesDragThreshold() const override { return false; }
 
   private:

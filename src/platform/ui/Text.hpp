@@ -9,7 +9,7 @@
 
 namespace sv {
 
-enum class TextAnchor {
+enum class TextAlign {
     UpperLeft,
     UpperCenter,
     UpperRight,
@@ -37,7 +37,7 @@ class Text : public Graphic {
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     std::string font = "DejaVuSans";
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextAlign alignment = TextAlign::UpperLeft;
     bool richText = true;
     float lineSpacing = 1;
     // Shrinks the font (not below bestFitMinSize) when the text does not fit.

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 
 namespace sv {
 
@@ -44,12 +44,12 @@ Rect ToScreen(const Rect& r, float k) {
     return Rect(r.x * k, r.y * k, r.width * k, r.height * k);
 }
 
-void Walk(const Transform& t, const RectTransform::Frame* parentFrame, WalkState st,
+void Walk(const Transform& t, const UiRect::Frame* parentFrame, WalkState st,
           std::vector<DrawItem>* out) {
     const SceneObject& obj = t.object();
     if (!obj.activeInHierarchy()) return;
-    RectTransform::Frame frame;
-    const auto* rt = obj.Get<RectTransform>();
+    UiRect::Frame frame;
+    const auto* rt = obj.Get<UiRect>();
     if (rt) {
         frame = parentFrame ? rt->ChildFrame(*parentFrame) : rt->ComputeFrame();
     } else if (parentFrame) {
@@ -63,8 +63,8 @@ void Walk(const Transform& t, const RectTransform::Frame* parentFrame, WalkState
     }
     const Rect screen = ToScreen(frame.canvasRect(), st.pixels);
     if (rt) {  // objects without a rectangle hold no interface parts
-        const RectTransform::Parts& parts = rt->parts();
-        if (const CanvasGroup* g = parts.group.get(); g && g->enabled()) {
+        const UiRect::Parts& parts = rt->parts();
+        if (const UiGroup* g = parts.group.get(); g && g->enabled()) {
             st.alpha = (g->ignoreParentGroups ? 1.0f : st.alpha) * g->alpha;
             st.blocks = (g->ignoreParentGroups ? true : st.blocks) && g->blocksRaycasts;
         }
@@ -150,7 +150,7 @@ void UiSystem::SyncLayout() const {
     }
 }
 
-std::vector<Graphic*> UiSystem::RaycastAll(const Vector2& p) const {
+std::vector<Graphic*> UiSystem::CastRayAll(const Vector2& p) const {
     std::vector<DrawItem> items;
     BuildDrawList(items);
     std::vector<Graphic*> hits;
@@ -164,7 +164,7 @@ std::vector<Graphic*> UiSystem::RaycastAll(const Vector2& p) const {
     return hits;
 }
 
-Graphic* UiSystem::Raycast(const Vector2& p) const {
+Graphic* UiSystem::CastRay(const Vector2& p) const {
     std::vector<DrawItem> items;
     BuildDrawList(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -192,8 +192,8 @@ bool UiSystem::IsPointerDown(int id) const {
     return FindPointer(id) != nullptr;
 }
 
-PointerEventData UiSystem::EventFor(const Pointer& p, const Vector2& delta) const {
-    PointerEventData e;
+PointerEvent UiSystem::EventFor(const Pointer& p, const Vector2& delta) const {
+    PointerEvent e;
     e.pointerId = p.id;
     e.position = p.position;
     e.delta = delta;
@@ -208,7 +208,7 @@ void UiSystem::PointerDown(int id, const Vector2& pos) {
     Pointer p;
     p.id = id;
     p.position = p.pressPosition = pos;
-    Graphic* g = Raycast(pos);
+    Graphic* g = CastRay(pos);
     SceneObject* hit = g ? &g->object() : nullptr;
     p.pressedObject = hit;
     Component* down = FindHandler<IPointerDownHandler>(hit);
@@ -217,15 +217,15 @@ void UiSystem::PointerDown(int id, const Vector2& pos) {
     p.click = click;
     p.drag = FindHandler<IDragHandler>(hit);
     // A press anywhere but on the field being typed into ends the typing.
-    if (InputField* f = focused_.get()) {
+    if (TextField* f = focused_.get()) {
         if (down != f && click != f) f->DeactivateInputField();
     }
     pointers_.push_back(p);
-    PointerEventData e = EventFor(p, Vector2(0));
+    PointerEvent e = EventFor(p, Vector2(0));
     if (auto* h = Live<IPointerDownHandler>(p.down)) h->OnPointerDown(e);
 }
 
-void UiSystem::BeginDrag(Pointer& p, PointerEventData& e) {
+void UiSystem::BeginDrag(Pointer& p, PointerEvent& e) {
     p.dragging = true;
     e.dragging = true;
     // A drag taken by something other than the pressed control (a list scrolled by a drag
@@ -244,7 +244,7 @@ void UiSystem::PointerMove(int id, const Vector2& pos) {
     const Vector2 delta = pos - p->position;
     if (delta == Vector2(0)) return;
     p->position = pos;
-    PointerEventData e = EventFor(*p, delta);
+    PointerEvent e = EventFor(*p, delta);
     if (!p->dragging) {
         auto* h = Live<IDragHandler>(p->drag);
         if (!h) return;
@@ -262,12 +262,12 @@ SceneObject* UiSystem::PointerUp(int id, const Vector2& pos) {
     if (it == pointers_.end()) return nullptr;
     const Pointer p = *it;
     pointers_.erase(it);
-    PointerEventData e = EventFor(p, Vector2(0));
+    PointerEvent e = EventFor(p, Vector2(0));
     if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
     SceneObject* clicked = nullptr;
     if (p.eligibleForClick && p.click) {
         // A click needs the release over the same control the press began on.
-        Graphic* g = Raycast(pos);
+        Graphic* g = CastRay(pos);
         Component* under = FindHandler<IPointerClickHandler>(g ? &g->object() : nullptr);
         if (under && under == p.click.get()) {
             clicked = &under->object();
@@ -283,7 +283,7 @@ void UiSystem::CancelAllPointers() {
     auto all = std::move(pointers_);
     pointers_.clear();
     for (auto& p : all) {
-        PointerEventData e = EventFor(p, Vector2(0));
+        PointerEvent e = EventFor(p, Vector2(0));
         if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
         if (p.dragging)
             if (auto* h = Live<IDragHandler>(p.drag)) h->OnEndDrag(e);
@@ -296,12 +296,12 @@ SceneObject* UiSystem::Click(const Vector2& p) {
 }
 
 SceneObject* UiSystem::Click(const SceneObject& obj) {
-    const auto* rt = obj.Get<RectTransform>();
+    const auto* rt = obj.Get<UiRect>();
     if (!rt) return nullptr;
     Rect r = rt->ScreenRect();
     for (const Transform* t = obj.transform().parent(); t; t = t->parent()) {
         const auto* m = t->object().Get<RectMask>();
-        const auto* mrt = t->object().Get<RectTransform>();
+        const auto* mrt = t->object().Get<UiRect>();
         if (m && m->enabled() && mrt) r = r.Intersect(mrt->ScreenRect());
     }
     // Scrolled out of its list: nothing of it can be touched (a tap there would hit the list).
@@ -309,31 +309,31 @@ SceneObject* UiSystem::Click(const SceneObject& obj) {
     return Click(r.center());
 }
 
-InputField* UiSystem::focusedField() const {
+TextField* UiSystem::focusedField() const {
     return focused_.get();
 }
 
-void UiSystem::SetFocus(InputField* field) {
-    InputField* old = focused_.get();
+void UiSystem::SetFocus(TextField* field) {
+    TextField* old = focused_.get();
     if (old == field) return;
     focused_ = field;
     if (old) old->DeactivateInputField();
 }
 
 void UiSystem::TypeText(std::string_view utf8) {
-    if (InputField* f = focused_.get()) f->AppendText(utf8);
+    if (TextField* f = focused_.get()) f->AppendText(utf8);
 }
 
 void UiSystem::PressEditKey(EditKey key) {
-    if (InputField* f = focused_.get()) f->ProcessEditKey(key);
+    if (TextField* f = focused_.get()) f->ProcessEditKey(key);
 }
 
 void UiSystem::PointerHover(const Vector2& pos) {
-    Graphic* g = Raycast(pos);
+    Graphic* g = CastRay(pos);
     Component* now = FindHandler<IPointerHoverHandler>(g ? &g->object() : nullptr);
     Component* before = hovered_.get();
     if (now == before) return;
-    PointerEventData e;
+    PointerEvent e;
     e.position = pos;
     hovered_ = now;
     if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
@@ -343,7 +343,7 @@ void UiSystem::PointerHover(const Vector2& pos) {
 void UiSystem::ClearHover() {
     Component* before = hovered_.get();
     hovered_.reset();
-    PointerEventData e;
+    PointerEvent e;
     if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
 }
 

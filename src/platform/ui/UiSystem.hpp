@@ -19,7 +19,7 @@ namespace sv {
 
 class Canvas;
 class Graphic;
-class InputField;
+class TextField;
 
 // One graphic in drawing order, with where it lands on the screen. Valid until objects are
 // next destroyed (the end of the frame); build the list again each frame.
@@ -68,14 +68,14 @@ class UiSystem : public EngineSystem {
     SceneObject* Click(const SceneObject& obj);
 
     // The topmost graphic that takes touches at a point; nullptr over empty screen.
-    Graphic* Raycast(const Vector2& p) const;
+    Graphic* CastRay(const Vector2& p) const;
     // Every graphic that takes touches at a point, topmost first.
-    std::vector<Graphic*> RaycastAll(const Vector2& p) const;
-    bool IsPointerOverUi(const Vector2& p) const { return Raycast(p) != nullptr; }
+    std::vector<Graphic*> CastRayAll(const Vector2& p) const;
+    bool IsPointerOverUi(const Vector2& p) const { return CastRay(p) != nullptr; }
 
     // Text entry: the field that has the keyboard, and what the keyboard sends it.
-    InputField* focusedField() const;
-    void SetFocus(InputField* field);
+    TextField* focusedField() const;
+    void SetFocus(TextField* field);
     void TypeText(std::string_view utf8);
     void PressEditKey(EditKey key);
 
@@ -106,15 +106,15 @@ class UiSystem : public EngineSystem {
 
     Pointer* FindPointer(int id);
     const Pointer* FindPointer(int id) const;
-    PointerEventData EventFor(const Pointer& p, const Vector2& delta) const;
-    void BeginDrag(Pointer& p, PointerEventData& e);
+    PointerEvent EventFor(const Pointer& p, const Vector2& delta) const;
+    void BeginDrag(Pointer& p, PointerEvent& e);
     std::vector<Canvas*> SortedCanvases() const;
 
     Vector2 screen_{1920, 1080};
     std::vector<Pointer> pointers_;
     std::vector<CanvasEntry> canvases_;
     uint64_t nextSequence_ = 0;
-    Ref<InputField> focused_;
+    Ref<TextField> focused_;
     Ref<Component> hovered_;
 };
 

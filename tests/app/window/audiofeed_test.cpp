@@ -45,8 +45,8 @@ TEST_F(AudioFeedTest, SourcesAndOneShotsBecomeVoicesAndStopWithThem) {
     Step();
     EXPECT_EQ(mixer->voiceCount(), 1u);
     auto& gun = Source("Gun");
-    gun.PlayOneShot(sv::AudioClip::Create("RifleShot", 0.5f), 0.5f);
-    gun.PlayOneShot(sv::AudioClip::Create("RifleShot", 0.5f), 0.5f);
+    gun.PlayOnce(sv::AudioClip::Create("RifleShot", 0.5f), 0.5f);
+    gun.PlayOnce(sv::AudioClip::Create("RifleShot", 0.5f), 0.5f);
     Step();
     EXPECT_EQ(mixer->voiceCount(), 3u);
     EXPECT_EQ(feed->voiceCount(), 3u);
@@ -71,7 +71,7 @@ TEST_F(AudioFeedTest, AFinishedVoiceIsNotStartedAgain) {
     auto& ui = Source("UI");
     // A clip the game thinks is longer than the mixer's copy: the mixer must not replay it
     // while the source still lists it.
-    ui.PlayOneShot(sv::AudioClip::Create("UIClick", 0.5f));
+    ui.PlayOnce(sv::AudioClip::Create("UIClick", 0.5f));
     Step();
     std::vector<float> out(2 * 8000);
     mixer->Mix(out.data(), 8000);  // a second of sound: the click is over

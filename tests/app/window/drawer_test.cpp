@@ -222,12 +222,12 @@ TEST_F(TextLayoutTest, BreaksLongWordsAndKeepsHardBreaks) {
 TEST_F(TextLayoutTest, AnchorsPlaceTheBlock) {
     const sg::TextBox box{100, 100, 400, 200};
     struct Case {
-        sg::TextAnchor anchor;
+        sg::TextAlign anchor;
         float wantX, wantY;  // where the ink's centre should be, roughly
     };
-    const Case cases[] = {{sg::TextAnchor::UpperLeft, 100, 300},  {sg::TextAnchor::MiddleCenter, 300, 200},
-                          {sg::TextAnchor::LowerRight, 500, 100}, {sg::TextAnchor::UpperCenter, 300, 300},
-                          {sg::TextAnchor::MiddleLeft, 100, 200}, {sg::TextAnchor::LowerLeft, 100, 100}};
+    const Case cases[] = {{sg::TextAlign::UpperLeft, 100, 300},  {sg::TextAlign::MiddleCenter, 300, 200},
+                          {sg::TextAlign::LowerRight, 500, 100}, {sg::TextAlign::UpperCenter, 300, 300},
+                          {sg::TextAlign::MiddleLeft, 100, 200}, {sg::TextAlign::LowerLeft, 100, 100}};
     for (const Case& c : cases) {
         sg::TextSettings st;
         st.anchor = c.anchor;
@@ -288,21 +288,21 @@ TEST(UiBatch, FillsCoverTheirShareOfTheRectangle) {
     const sg::SpriteRegion white = atlas.White();
     const sg::TextBox r{0, 0, 200, 100};
     struct Case {
-        sg::FillMethod method;
+        sg::FillShape method;
         int origin;
         float amount;
     };
-    const Case cases[] = {{sg::FillMethod::Horizontal, 0, 0.25f}, {sg::FillMethod::Horizontal, 1, 0.5f},
-                          {sg::FillMethod::Vertical, 0, 0.3f},    {sg::FillMethod::Vertical, 1, 1.0f},
-                          {sg::FillMethod::Radial360, 0, 0.5f},   {sg::FillMethod::Radial360, 2, 0.125f},
-                          {sg::FillMethod::Radial360, 3, 0.75f},  {sg::FillMethod::Radial360, 1, 1.0f},
-                          {sg::FillMethod::Radial360, 1, 0.375f}, {sg::FillMethod::Radial90, 0, 0.5f},
-                          {sg::FillMethod::Radial90, 2, 1.0f},    {sg::FillMethod::Radial180, 0, 0.5f},
-                          {sg::FillMethod::Radial180, 3, 0.5f},   {sg::FillMethod::Radial180, 1, 1.0f}};
+    const Case cases[] = {{sg::FillShape::Horizontal, 0, 0.25f}, {sg::FillShape::Horizontal, 1, 0.5f},
+                          {sg::FillShape::Vertical, 0, 0.3f},    {sg::FillShape::Vertical, 1, 1.0f},
+                          {sg::FillShape::Radial360, 0, 0.5f},   {sg::FillShape::Radial360, 2, 0.125f},
+                          {sg::FillShape::Radial360, 3, 0.75f},  {sg::FillShape::Radial360, 1, 1.0f},
+                          {sg::FillShape::Radial360, 1, 0.375f}, {sg::FillShape::Radial90, 0, 0.5f},
+                          {sg::FillShape::Radial90, 2, 1.0f},    {sg::FillShape::Radial180, 0, 0.5f},
+                          {sg::FillShape::Radial180, 3, 0.5f},   {sg::FillShape::Radial180, 1, 1.0f}};
     for (const Case& c : cases) {
         sg::UiBatch b;
         sg::ImageStyle st;
-        st.mode = sg::ImageMode::Filled;
+        st.mode = sg::DrawMode::Filled;
         st.fillMethod = c.method;
         st.fillOrigin = c.origin;
         st.fillAmount = c.amount;
@@ -315,7 +315,7 @@ TEST(UiBatch, FillsCoverTheirShareOfTheRectangle) {
     }
     sg::UiBatch none;
     sg::ImageStyle empty;
-    empty.mode = sg::ImageMode::Filled;
+    empty.mode = sg::DrawMode::Filled;
     empty.fillAmount = 0;
     none.AddImage(r, white, Color::White(), empty);
     EXPECT_TRUE(none.empty());
@@ -325,7 +325,7 @@ TEST(UiBatch, HorizontalFillFromTheRightKeepsTheRightEdge) {
     sg::SpriteAtlas atlas;
     sg::UiBatch b;
     sg::ImageStyle st;
-    st.mode = sg::ImageMode::Filled;
+    st.mode = sg::DrawMode::Filled;
     st.fillOrigin = 1;
     st.fillAmount = 0.5f;
     b.AddImage({0, 0, 200, 100}, atlas.White(), Color::White(), st);
@@ -344,7 +344,7 @@ TEST(UiBatch, SlicedKeepsCornersAndClipsCull) {
     ASSERT_TRUE(panel.sliced());
     sg::UiBatch b;
     sg::ImageStyle st;
-    st.mode = sg::ImageMode::Sliced;
+    st.mode = sg::DrawMode::Sliced;
     b.AddImage({0, 0, 400, 100}, panel, Color::White(), st);
     EXPECT_EQ(b.vertices().size(), 9u * 6u);
     EXPECT_NEAR(Area(b), 400.0f * 100.0f, 0.5f);

@@ -8,8 +8,8 @@
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/InputField.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
 
@@ -274,7 +274,7 @@ TEST_F(InputFeedTest, ShortcutKeysPressTheButtonsTheyNameWhenShown) {
     // While a text field has the keyboard, letters are typing.
     auto& fieldRt = sv::CreateRect("Name", canvas->transform(), {200, 40});
     fieldRt.object().AddComponent<sv::Image>();
-    auto& field = fieldRt.object().AddComponent<sv::InputField>();
+    auto& field = fieldRt.object().AddComponent<sv::TextField>();
     field.ActivateInputField();
     EXPECT_EQ(app::PressShortcut(sv::Ui(), KeyCode::G), nullptr);
     EXPECT_EQ(grenades, 1);

@@ -13,8 +13,8 @@
 #include "menus/MainMenuManager.hpp"
 #include "platform/render/gl/GlDrawer.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/ScrollRect.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
 
@@ -65,7 +65,7 @@ class MenuWindowTest : public ::testing::Test {
     sv::SceneObject* Find(const char* name) { return session->engine().world.Find(name); }
     // The window's pixel (from the top) at the visible centre of a control.
     SDL_Point Centre(const sv::SceneObject& o) {
-        const sv::Rect r = o.Get<sv::RectTransform>()->ScreenRect();
+        const sv::Rect r = o.Get<sv::UiRect>()->ScreenRect();
         const int h = session->renderer().height();
         return {int(r.center().x), h - int(r.center().y)};
     }

@@ -6,14 +6,14 @@
 #include "app/window/TestArena.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
-#include "platform/render/LineRenderer.hpp"
+#include "platform/render/LineStrip.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/gl/CanvasReader.hpp"
 #include "platform/render/gl/GlRenderSystem.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
@@ -31,7 +31,7 @@ class ReaderTest : public svtest::TestWorld {
         render = &engine->System<sg::GlRenderSystem>();
         render->SetDrawableSize(800, 600);
     }
-    sv::Camera& MakeCamera(const char* name, float depth, int mask, sv::CameraClearFlags clear) {
+    sv::Camera& MakeCamera(const char* name, float depth, int mask, sv::CameraClear clear) {
         auto& o = world().Create(name);
         auto& c = o.AddComponent<sv::Camera>();
         c.depth = depth;
@@ -39,13 +39,13 @@ class ReaderTest : public svtest::TestWorld {
         c.clearFlags = clear;
         return c;
     }
-    sv::MeshRenderer& MakeMesh(const char* name, const char* mesh, Color color, int layer = 0,
+    sv::MeshInstance& MakeMesh(const char* name, const char* mesh, Color color, int layer = 0,
                                const char* shader = "Standard") {
         auto& o = world().Create(name);
         o.SetLayer(layer);
         auto m = std::make_shared<sv::Material>(name, shader);
         m->color = color;
-        return o.AddComponent<sv::MeshRenderer>(mesh, m);
+        return o.AddComponent<sv::MeshInstance>(mesh, m);
     }
     const sg::DrawList& Frame() {
         Frames(1);
@@ -57,8 +57,8 @@ class ReaderTest : public svtest::TestWorld {
 }  // namespace
 
 TEST_F(ReaderTest, CamerasDrawInDepthOrderWithTheirOwnLayers) {
-    auto& gunCam = MakeCamera("Weapon", 1, 1 << 8, sv::CameraClearFlags::Depth);
-    auto& main = MakeCamera("Main", 0, ~(1 << 8), sv::CameraClearFlags::SolidColor);
+    auto& gunCam = MakeCamera("Weapon", 1, 1 << 8, sv::CameraClear::Depth);
+    auto& main = MakeCamera("Main", 0, ~(1 << 8), sv::CameraClear::SolidColor);
     main.backgroundColor = Color(0.1f, 0.2f, 0.3f);
     MakeMesh("Crate", "Cube", Color(0.5f, 0.3f, 0.1f));
     MakeMesh("Gun", "Cube", Color(0.2f, 0.2f, 0.2f), 8);
@@ -82,7 +82,7 @@ TEST_F(ReaderTest, CamerasDrawInDepthOrderWithTheirOwnLayers) {
 }
 
 TEST_F(ReaderTest, MeshesCarryTheirShapeMaterialAndPlace) {
-    MakeCamera("Main", 0, -1, sv::CameraClearFlags::Skybox);
+    MakeCamera("Main", 0, -1, sv::CameraClear::Skybox);
     auto& barrel = MakeMesh("Barrel", "Cylinder", Color::Red());
     barrel.transform().SetPosition({1, 2, 3});
     MakeMesh("Marker", "Sphere", Color::Yellow(), 0, "Unlit/Color");
@@ -109,12 +109,12 @@ TEST_F(ReaderTest, MeshesCarryTheirShapeMaterialAndPlace) {
 }
 
 TEST_F(ReaderTest, LinesParticlesAndTheSun) {
-    MakeCamera("Main", 0, -1, sv::CameraClearFlags::Skybox);
+    MakeCamera("Main", 0, -1, sv::CameraClear::Skybox);
     auto& sun = world().Create("Sun");
     sun.transform().SetEulerAngles({90, 0, 0});  // straight down
     sun.AddComponent<sv::Light>().intensity = 0.5f;
     auto& lineObj = world().Create("Tracer");
-    auto& line = lineObj.AddComponent<sv::LineRenderer>();
+    auto& line = lineObj.AddComponent<sv::LineStrip>();
     const Vector3 pts[] = {{0, 0, 0}, {0, 0, 10}, {5, 0, 10}};
     line.SetPositions(pts);
     line.startWidth = 0.2f;
@@ -150,8 +150,8 @@ TEST_F(ReaderTest, InterfaceImagesAndTextsInDrawingOrder) {
     auto& panel = sv::CreateRect("Panel", canvasObj.transform(), {100, 50});
     auto& img = panel.object().AddComponent<sv::Image>();
     img.sprite = "Panel";
-    img.type = sv::ImageType::Filled;
-    img.fillMethod = sv::FillMethod::Radial90;
+    img.type = sv::ImageMode::Filled;
+    img.fillMethod = sv::FillShape::Radial90;
     img.SetFillAmount(0.5f);
     auto& label = sv::CreateRect("Label", panel.transform(), {100, 50});
     auto& text = label.object().AddComponent<sv::Text>();
@@ -170,9 +170,9 @@ TEST_F(ReaderTest, InterfaceImagesAndTextsInDrawingOrder) {
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_FLOAT_EQ(spans[0].size, 20);
     EXPECT_EQ(spans[1].color.r, 1.0f);
-    EXPECT_EQ(sg::CanvasReader::StyleOf(img, 2).fillMethod, sg::FillMethod::Radial90);
+    EXPECT_EQ(sg::CanvasReader::StyleOf(img, 2).fillMethod, sg::FillShape::Radial90);
     // A faded group fades everything below it; a hidden panel draws nothing.
-    auto& group = panel.object().AddComponent<sv::CanvasGroup>();
+    auto& group = panel.object().AddComponent<sv::UiGroup>();
     group.alpha = 0.5f;
     const auto& faded = Frame().ui.vertices();
     ASSERT_FALSE(faded.empty());
@@ -233,7 +233,7 @@ TEST_F(ReaderTest, TheFocusedTextFieldShowsABlinkingCursor) {
     fieldRt.object().AddComponent<sv::Image>().color = Color::Clear();
     auto& textRt = sv::CreateRect("Text", fieldRt.transform(), {300, 40});
     auto& text = textRt.object().AddComponent<sv::Text>();
-    auto& field = fieldRt.object().AddComponent<sv::InputField>();
+    auto& field = fieldRt.object().AddComponent<sv::TextField>();
     field.textComponent = text;
     field.SetText("Ab");
     const size_t unfocused = Frame().ui.vertices().size();

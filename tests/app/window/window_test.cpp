@@ -22,7 +22,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/gl/GlDrawer.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -403,9 +403,9 @@ TEST_F(BattleWindowTest, ABattleSceneRendersWithSkyFloorAndHud) {
     ASSERT_TRUE(cam);
     const sv::Transform& eye = cam->transform();
     const Vector3 flatAhead = sv::math::Normalized(sv::math::ProjectOnPlane(eye.forward(), sv::math::kUp));
-    const Vector3 skyAt = cam->WorldToScreenPoint(eye.position() + flatAhead * 50.0f + Vector3(0, 15, 0));
+    const Vector3 skyAt = cam->ProjectToScreen(eye.position() + flatAhead * 50.0f + Vector3(0, 15, 0));
     const Vector3 floorAt =
-        cam->WorldToScreenPoint(Vector3(eye.position().x, 0, eye.position().z) + flatAhead * 6.0f);
+        cam->ProjectToScreen(Vector3(eye.position().x, 0, eye.position().z) + flatAhead * 6.0f);
     ASSERT_GT(skyAt.z, 0);
     ASSERT_GT(floorAt.z, 0);
     const Stats sky = RegionStats(img, {skyAt.x - 20, skyAt.y - 10, 40, 20});

@@ -54,8 +54,8 @@ AnimatorTransition AtExit(std::string to, float exitTime) {
 }
 
 // Idle (looping 0.5 s) -> Shoot on the trigger "Fire"; Shoot (0.3 s, once) -> Idle at its end.
-AnimatorController Rifle() {
-    AnimatorController c;
+AnimGraph Rifle() {
+    AnimGraph c;
     c.name = "Rifle";
     c.parameters = {AnimatorParameter::Trigger("Fire"), AnimatorParameter::Float("Speed"),
                     AnimatorParameter::Bool("Sight"), AnimatorParameter::Int("Movement", 0)};
@@ -70,20 +70,20 @@ AnimatorController Rifle() {
     return c;
 }
 
-std::shared_ptr<const RuntimeAnimatorController> Compile(AnimatorController c) {
-    return RuntimeAnimatorController::Create(std::move(c));
+std::shared_ptr<const CompiledAnimGraph> Compile(AnimGraph c) {
+    return CompiledAnimGraph::Create(std::move(c));
 }
 
 class AnimatorTest : public svtest::TestWorld {
   protected:
-    Animator& Make(AnimatorController c, const std::string& name = "rig") {
+    Animator& Make(AnimGraph c, const std::string& name = "rig") {
         auto& obj = world().Create(name);
         receiver = &obj.AddComponent<Receiver>();
         auto& a = obj.AddComponent<Animator>(Compile(std::move(c)));
         return a;
     }
     std::string Current(const Animator& a, int layer = 0) {
-        auto info = a.GetCurrentAnimatorStateInfo(layer);
+        auto info = a.CurrentState(layer);
         return std::string(info.name);
     }
     Receiver* receiver = nullptr;
@@ -93,7 +93,7 @@ TEST_F(AnimatorTest, TriggerFiresTransitionOnceAndIsUsedUp) {
     auto& a = Make(Rifle());
     Frames(3);
     EXPECT_EQ(Current(a), "Idle");
-    a.SetTrigger("Fire");
+    a.Trigger("Fire");
     EXPECT_TRUE(a.GetBool("Fire"));
     Frames(1);
     EXPECT_EQ(Current(a), "Shoot");
@@ -110,19 +110,19 @@ TEST_F(AnimatorTest, UnusedTriggerWaitsForTheStateThatUsesIt) {
     c.layers[0].states[1].transitions.clear();  // Shoot no longer leaves by itself
     c.layers[0].states[1].transitions.push_back(On("Idle", "Sight"));
     auto& a = Make(c);
-    a.SetTrigger("Fire");
+    a.Trigger("Fire");
     Frames(1);
     EXPECT_EQ(Current(a), "Shoot");
-    a.SetTrigger("Fire");  // Shoot has no use for it: it stays set
+    a.Trigger("Fire");  // Shoot has no use for it: it stays set
     Frames(5);
     EXPECT_TRUE(a.GetBool("Fire"));
-    a.SetBool("Sight", true);
+    a.Set("Sight", true);
     Frames(1);
     EXPECT_EQ(Current(a), "Idle");
-    a.SetBool("Sight", false);
+    a.Set("Sight", false);
     Frames(1);
     EXPECT_EQ(Current(a), "Shoot") << "the waiting trigger is used as soon as Idle can use it";
-    a.ResetTrigger("Fire");
+    a.ClearTrigger("Fire");
 }
 
 TEST_F(AnimatorTest, ConditionModesOnIntsFloatsAndBools) {
@@ -135,16 +135,16 @@ TEST_F(AnimatorTest, ConditionModesOnIntsFloatsAndBools) {
     };
     using M = AnimatorConditionMode;
     const Case cases[] = {
-        {"Movement", M::Equals, 2, [](Animator& a) { a.SetInteger("Movement", 2); }, true},
-        {"Movement", M::Equals, 2, [](Animator& a) { a.SetInteger("Movement", 1); }, false},
-        {"Movement", M::NotEqual, 0, [](Animator& a) { a.SetInteger("Movement", 1); }, true},
-        {"Movement", M::Greater, 1, [](Animator& a) { a.SetInteger("Movement", 1); }, false},
-        {"Movement", M::Less, 0, [](Animator& a) { a.SetInteger("Movement", -1); }, true},
-        {"Speed", M::Greater, 0.1f, [](Animator& a) { a.SetFloat("Speed", 0.5f); }, true},
-        {"Speed", M::Greater, 0.1f, [](Animator& a) { a.SetFloat("Speed", 0.1f); }, false},
-        {"Speed", M::Less, 0.1f, [](Animator& a) { a.SetFloat("Speed", -3); }, true},
-        {"Sight", M::If, 0, [](Animator& a) { a.SetBool("Sight", true); }, true},
-        {"Sight", M::IfNot, 0, [](Animator& a) { a.SetBool("Sight", true); }, false},
+        {"Movement", M::Equals, 2, [](Animator& a) { a.Set("Movement", 2); }, true},
+        {"Movement", M::Equals, 2, [](Animator& a) { a.Set("Movement", 1); }, false},
+        {"Movement", M::NotEqual, 0, [](Animator& a) { a.Set("Movement", 1); }, true},
+        {"Movement", M::Greater, 1, [](Animator& a) { a.Set("Movement", 1); }, false},
+        {"Movement", M::Less, 0, [](Animator& a) { a.Set("Movement", -1); }, true},
+        {"Speed", M::Greater, 0.1f, [](Animator& a) { a.Set("Speed", 0.5f); }, true},
+        {"Speed", M::Greater, 0.1f, [](Animator& a) { a.Set("Speed", 0.1f); }, false},
+        {"Speed", M::Less, 0.1f, [](Animator& a) { a.Set("Speed", -3.0f); }, true},
+        {"Sight", M::If, 0, [](Animator& a) { a.Set("Sight", true); }, true},
+        {"Sight", M::IfNot, 0, [](Animator& a) { a.Set("Sight", true); }, false},
     };
     for (const Case& k : cases) {
         auto c = Rifle();
@@ -166,10 +166,10 @@ TEST_F(AnimatorTest, ExitTimeOnLoopingStateOpensFromThatPointOfEveryPass) {
     t.exitTime = 0.75f;
     c.layers[0].states[0].transitions = {t};
     auto& a = Make(c);
-    a.SetBool("Sight", true);
+    a.Set("Sight", true);
     Frames(12);  // 0.2 s of a 0.5 s pass: before the exit time
     EXPECT_EQ(Current(a), "Idle");
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.4f, 1e-4);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 0.4f, 1e-4);
     Frames(12);  // 0.4 s: 0.8 of the pass
     EXPECT_EQ(Current(a), "Shoot");
 }
@@ -189,7 +189,7 @@ TEST_F(AnimatorTest, NonLoopingStateKeepsCountingPastItsEnd) {
     auto& a = Make(c);
     a.Play("Shoot");
     Frames(36);  // 0.6 s of a 0.3 s clip
-    auto info = a.GetCurrentAnimatorStateInfo(0);
+    auto info = a.CurrentState(0);
     EXPECT_TRUE(info.IsName("Shoot"));
     EXPECT_TRUE(info.IsName("Base Layer.Shoot"));
     EXPECT_FALSE(info.loop);
@@ -203,7 +203,7 @@ TEST_F(AnimatorTest, EventCallsItsOperationOncePerPass) {
     auto& a = Make(c);
     Frames(120);  // 2 s = 4 passes of 0.5 s
     EXPECT_EQ(receiver->steps, 4);
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 4.0f, 1e-3);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 4.0f, 1e-3);
 }
 
 TEST_F(AnimatorTest, EventAtStartFiresOnEntryAndOnceOnAClipThatDoesNotLoop) {
@@ -351,9 +351,9 @@ TEST_F(AnimatorTest, PausedGameFreezesNormalAnimatorsButNotUnscaledOnes) {
     Frames(6);
     engine->clock.SetTimeScale(0);
     Frames(30);
-    EXPECT_NEAR(normal.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1f, 1e-4);
+    EXPECT_NEAR(normal.CurrentState(0).normalizedTime, 0.1f, 1e-4);
     EXPECT_EQ(normal.velocity(), Vector3(0));
-    EXPECT_NEAR(menu.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-3);
+    EXPECT_NEAR(menu.CurrentState(0).normalizedTime, 0.6f, 1e-3);
 }
 
 TEST_F(AnimatorTest, SpeedAndSpeedParameterScaleTime) {
@@ -361,21 +361,21 @@ TEST_F(AnimatorTest, SpeedAndSpeedParameterScaleTime) {
     c.layers[0].states[0].speed = 2;
     c.layers[0].states[0].speedParameter = "Speed";
     auto& a = Make(c);
-    a.SetFloat("Speed", 0.5f);
+    a.Set("Speed", 0.5f);
     a.speed = 3;
     a.Update(0.1f);  // 0.1 s x 3 x 2 x 0.5 = 0.3 s of a 0.5 s pass
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-5);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).speed, 1.0f);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 0.6f, 1e-5);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).speed, 1.0f);
     a.speed = 0;
     a.Update(0.1f);
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-5);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 0.6f, 1e-5);
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsThenSwitches) {
     auto c = Rifle();
     c.layers[0].states[1].transitions.clear();
     auto& a = Make(c);
-    a.CrossFade("Shoot", 0.25f);
+    a.BlendTo("Shoot", 0.25f);
     EXPECT_TRUE(a.IsInTransition(0));
     EXPECT_EQ(Current(a), "Idle");
     EXPECT_TRUE(a.GetNextAnimatorStateInfo(0).IsName("Shoot"));
@@ -396,7 +396,7 @@ TEST_F(AnimatorTest, TransitionWithDurationBlendsRootMotion) {
     auto run = State("Shoot", Clip("run", 1.0f, true, Vector3(0, 0, 3)));
     c.layers[0].states = {idle, run};
     auto& a = Make(c);
-    a.SetTrigger("Fire");
+    a.Trigger("Fire");
     a.Update(0.01f);  // starts the blend
     ASSERT_TRUE(a.IsInTransition(0));
     float z0 = a.transform().position().z;
@@ -410,11 +410,11 @@ TEST_F(AnimatorTest, TransitionWithDurationBlendsRootMotion) {
 TEST_F(AnimatorTest, PlayKeepsTheCurrentStateUnlessATimeIsGiven) {
     auto& a = Make(Rifle());
     Frames(12);
-    const float t = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
+    const float t = a.CurrentState(0).normalizedTime;
     a.Play("Idle");
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, t);
     a.Play("Idle", 0, 0.0f);
-    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_FLOAT_EQ(a.CurrentState(0).normalizedTime, 0.0f);
     a.Play("Base Layer.Shoot");
     EXPECT_EQ(Current(a), "Shoot");
 }
@@ -424,9 +424,9 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedOnceAndIgnored) {
     auto& a = Make(Rifle());
     for (int i = 0; i < 3; ++i) {
         a.Play("Reload");
-        a.SetFloat("Forward", 1);
+        a.Set("Forward", 1.0f);
         EXPECT_EQ(a.GetFloat("Forward"), 0.0f);
-        a.SetFloat("Sight", 1);  // a bool
+        a.Set("Sight", 1.0f);  // a bool
         a.Play("Idle", 5);
     }
     EXPECT_EQ(Current(a), "Idle");
@@ -441,10 +441,10 @@ TEST_F(AnimatorTest, AnimatorWithoutControllerAnswersZero) {
     LogCapture log(LogLevel::Warning);
     auto& obj = world().Create("bare");
     auto& a = obj.AddComponent<Animator>();
-    a.SetBool("Walk", true);
+    a.Set("Walk", true);
     a.Play("Idle");
     EXPECT_FALSE(a.GetBool("Walk"));
-    EXPECT_FALSE(a.GetCurrentAnimatorStateInfo(0).valid);
+    EXPECT_FALSE(a.CurrentState(0).valid);
     Frames(2);
     EXPECT_EQ(log.Count("no controller"), 1u);
 }
@@ -452,18 +452,18 @@ TEST_F(AnimatorTest, AnimatorWithoutControllerAnswersZero) {
 TEST_F(AnimatorTest, HidingTheObjectResetsButSwitchingTheAnimatorOffDoesNot) {
     auto& a = Make(Rifle());
     a.Play("Shoot");
-    a.SetInteger("Movement", 2);
+    a.Set("Movement", 2);
     a.SetEnabled(false);  // the weapon's air freeze
     Frames(10);
     a.SetEnabled(true);
     EXPECT_EQ(Current(a), "Shoot");
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-6) << "no time passes while off";
-    EXPECT_EQ(a.GetInteger("Movement"), 2);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 0.0f, 1e-6) << "no time passes while off";
+    EXPECT_EQ(a.GetInt("Movement"), 2);
 
     a.object().SetActive(false);  // weapon switched away
     a.object().SetActive(true);
     EXPECT_EQ(Current(a), "Idle");
-    EXPECT_EQ(a.GetInteger("Movement"), 0);
+    EXPECT_EQ(a.GetInt("Movement"), 0);
 
     a.keepStateOnDisable = true;
     a.Play("Shoot");
@@ -474,13 +474,13 @@ TEST_F(AnimatorTest, HidingTheObjectResetsButSwitchingTheAnimatorOffDoesNot) {
 
 TEST_F(AnimatorTest, DampedFloatEasesTowardItsTarget) {
     auto& a = Make(Rifle());
-    a.SetFloat("Speed", 1, 0.1f, 1.0f / 60);
+    a.Set("Speed", 1.0f, 0.1f, 1.0f / 60);
     const float first = a.GetFloat("Speed");
     EXPECT_GT(first, 0.0f);
     EXPECT_LT(first, 0.5f);
-    for (int i = 0; i < 60; ++i) a.SetFloat("Speed", 1, 0.1f, 1.0f / 60);
+    for (int i = 0; i < 60; ++i) a.Set("Speed", 1.0f, 0.1f, 1.0f / 60);
     EXPECT_NEAR(a.GetFloat("Speed"), 1.0f, 1e-3);
-    a.SetFloat("Speed", 0.25f, 0.1f, 0);  // no time: no change
+    a.Set("Speed", 0.25f, 0.1f, 0);  // no time: no change
     EXPECT_NEAR(a.GetFloat("Speed"), 1.0f, 1e-3);
 }
 
@@ -493,12 +493,12 @@ TEST_F(AnimatorTest, BlendTreeWeighsLengthAndRootMotion) {
                      {Clip("run", 0.5f, true, Vector3(0, 0, 4)), 1, {}, 1}};
     c.layers[0].states[0].motion = tree;
     auto& a = Make(c);
-    a.SetFloat("Speed", 0.5f);
-    auto info = a.GetCurrentAnimatorStateInfo(0);
+    a.Set("Speed", 0.5f);
+    auto info = a.CurrentState(0);
     EXPECT_FLOAT_EQ(info.length, 0.75f);
     a.Update(0.75f);  // one full pass: half of 4 m
     EXPECT_NEAR(a.transform().position().z, 2.0f, 1e-4);
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f, 1e-5);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 1.0f, 1e-5);
 }
 
 TEST_F(AnimatorTest, IKPassRecordsGoalsForTheseFrameOnly) {
@@ -508,11 +508,11 @@ TEST_F(AnimatorTest, IKPassRecordsGoalsForTheseFrameOnly) {
         void OnAnimatorIK(Animator& a, int layer) override {
             layers.push_back(layer);
             if (!active) return;
-            a.SetIKPositionWeight(AvatarIKGoal::LeftHand, 1);
-            a.SetIKPosition(AvatarIKGoal::LeftHand, Vector3(1, 2, 3));
-            a.SetIKRotationWeight(AvatarIKGoal::LeftHand, 7);  // clamped
-            a.SetLookAtWeight(0.5f, 0.2f);
-            a.SetLookAtPosition(Vector3(0, 1, 10));
+            a.SetIkWeight(IkGoal::LeftHand, 1);
+            a.SetIkTarget(IkGoal::LeftHand, Vector3(1, 2, 3));
+            a.SetIkTurnWeight(IkGoal::LeftHand, 7);  // clamped
+            a.SetLookWeight(0.5f, 0.2f);
+            a.SetLookTarget(Vector3(0, 1, 10));
         }
     };
     auto c = Rifle();
@@ -522,13 +522,13 @@ TEST_F(AnimatorTest, IKPassRecordsGoalsForTheseFrameOnly) {
     Frames(1);
     EXPECT_EQ(hands.layers, (std::vector<int>{0}));
     const IKPose& pose = a.ikPose();
-    EXPECT_EQ(pose.goals[static_cast<int>(AvatarIKGoal::LeftHand)].position, Vector3(1, 2, 3));
-    EXPECT_FLOAT_EQ(a.GetIKRotationWeight(AvatarIKGoal::LeftHand), 1.0f);
+    EXPECT_EQ(pose.goals[static_cast<int>(IkGoal::LeftHand)].position, Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(a.GetIKRotationWeight(IkGoal::LeftHand), 1.0f);
     EXPECT_FLOAT_EQ(pose.lookAt.weight, 0.5f);
     EXPECT_FLOAT_EQ(pose.lookAt.headWeight, 1.0f);
     hands.active = false;
     Frames(1);
-    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.0f) << "goals last one pass";
+    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(IkGoal::LeftHand), 0.0f) << "goals last one pass";
     hands.SetEnabled(false);
     Frames(1);
     EXPECT_EQ(hands.layers.size(), 2u) << "a disabled listener is not called";
@@ -537,12 +537,12 @@ TEST_F(AnimatorTest, IKPassRecordsGoalsForTheseFrameOnly) {
 TEST_F(AnimatorTest, BonesAreWeakReferences) {
     auto& a = Make(Rifle());
     auto& chest = world().Create("chest", &a.transform());
-    a.SetBoneTransform(HumanBodyBones::Chest, &chest.transform());
-    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::Chest), &chest.transform());
-    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::LeftFoot), nullptr);
+    a.SetBoneTransform(Bone::Chest, &chest.transform());
+    EXPECT_EQ(a.BoneTransform(Bone::Chest), &chest.transform());
+    EXPECT_EQ(a.BoneTransform(Bone::LeftFoot), nullptr);
     Destroy(chest);
     Frames(1);
-    EXPECT_EQ(a.GetBoneTransform(HumanBodyBones::Chest), nullptr);
+    EXPECT_EQ(a.BoneTransform(Bone::Chest), nullptr);
 }
 
 TEST_F(AnimatorTest, SystemSkipsHiddenAndDestroyedAnimators) {
@@ -552,8 +552,8 @@ TEST_F(AnimatorTest, SystemSkipsHiddenAndDestroyedAnimators) {
     EXPECT_EQ(sys.count(), 2u);
     b.object().SetActive(false);
     Frames(30);
-    EXPECT_NEAR(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f, 1e-3);
-    EXPECT_FLOAT_EQ(b.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_NEAR(a.CurrentState(0).normalizedTime, 1.0f, 1e-3);
+    EXPECT_FLOAT_EQ(b.CurrentState(0).normalizedTime, 0.0f);
     Destroy(a.object());
     Frames(2);
     EXPECT_EQ(sys.count(), 1u);

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/anim/AnimatorControllerJson.hpp"
+#include "platform/anim/AnimGraphJson.hpp"
 #include "platform/anim/BlendWeights.hpp"
 #include "support/TestWorld.hpp"
 
@@ -12,8 +12,8 @@ using namespace sv;
 namespace {
 
 // A sound controller to break in one place per case.
-AnimatorController Sound() {
-    AnimatorController c;
+AnimGraph Sound() {
+    AnimGraph c;
     c.name = "Soldier";
     c.parameters = {AnimatorParameter::Float("Forward"), AnimatorParameter::Trigger("Hit"),
                     AnimatorParameter::Int("Fire", -1)};
@@ -34,7 +34,7 @@ AnimatorController Sound() {
 }
 
 TEST(AnimatorControllerValidation, SoundControllerCompiles) {
-    auto rc = RuntimeAnimatorController::Create(Sound());
+    auto rc = CompiledAnimGraph::Create(Sound());
     EXPECT_EQ(rc->ParameterIndex("Hit"), 1);
     EXPECT_EQ(rc->ParameterIndex("Nope"), -1);
     EXPECT_EQ(rc->StateIndex(0, "Base Layer.Hit"), 1);
@@ -44,7 +44,7 @@ TEST(AnimatorControllerValidation, SoundControllerCompiles) {
 TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
     struct Case {
         const char* what;
-        std::function<void(AnimatorController&)> breakIt;
+        std::function<void(AnimGraph&)> breakIt;
         const char* message;
     };
     using M = AnimatorConditionMode;
@@ -101,7 +101,7 @@ TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
         auto c = Sound();
         k.breakIt(c);
         try {
-            RuntimeAnimatorController::Create(c);
+            CompiledAnimGraph::Create(c);
             ADD_FAILURE() << k.what << ": accepted";
         } catch (const AnimatorControllerError& e) {
             const std::string msg = e.what();
@@ -115,7 +115,7 @@ TEST(AnimatorControllerValidation, AllProblemsAreListedTogether) {
     auto c = Sound();
     c.layers[0].defaultState = "Run";
     c.layers[0].states[0].transitions[0].destination = "Nowhere";
-    auto problems = RuntimeAnimatorController::Validate(c);
+    auto problems = CompiledAnimGraph::Validate(c);
     EXPECT_EQ(problems.size(), 2u);
 }
 
@@ -142,7 +142,7 @@ const char* kRifleJson = R"({
 })";
 
 TEST(AnimatorControllerJson, ReadsEveryPart) {
-    AnimatorController c = ParseAnimatorControllerText(kRifleJson);
+    AnimGraph c = ParseAnimatorControllerText(kRifleJson);
     ASSERT_EQ(c.parameters.size(), 5u);
     EXPECT_EQ(c.parameters[0].defaultInt, -1);
     EXPECT_EQ(c.parameters[1].type, AnimatorParameterType::Trigger);
@@ -167,7 +167,7 @@ TEST(AnimatorControllerJson, ReadsEveryPart) {
     EXPECT_TRUE(c.layers[0].anyStateTransitions[0].canTransitionToSelf);
     EXPECT_TRUE(c.layers[1].ikPass);
     EXPECT_FLOAT_EQ(c.layers[1].weight, 0.5f);
-    EXPECT_NO_THROW(RuntimeAnimatorController::Create(c));
+    EXPECT_NO_THROW(CompiledAnimGraph::Create(c));
 }
 
 TEST(AnimatorControllerJson, BadEntriesAreNamed) {

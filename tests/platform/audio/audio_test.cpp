@@ -88,9 +88,9 @@ TEST_F(AudioTest, OneShotsOverlapAndCountAsPlaying) {
     auto& s = MakeSource();
     s.SetVolume(0.5f);
     auto shot = sv::AudioClip::Create("shot", 0.11f);
-    s.PlayOneShot(shot, 0.8f);
+    s.PlayOnce(shot, 0.8f);
     Frames(1);
-    s.PlayOneShot(shot);
+    s.PlayOnce(shot);
     EXPECT_TRUE(s.isPlaying());
     EXPECT_EQ(s.oneShots().size(), 2u);
     EXPECT_EQ(s.mainVoice(), nullptr);
@@ -99,7 +99,7 @@ TEST_F(AudioTest, OneShotsOverlapAndCountAsPlaying) {
     EXPECT_EQ(s.oneShots().size(), 1u);  // the first has ended
     Frames(1);
     EXPECT_FALSE(s.isPlaying());
-    for (size_t i = 0; i < sv::AudioSource::kMaxOneShots + 5; ++i) s.PlayOneShot(shot);
+    for (size_t i = 0; i < sv::AudioSource::kMaxOneShots + 5; ++i) s.PlayOnce(shot);
     EXPECT_EQ(s.oneShots().size(), sv::AudioSource::kMaxOneShots);
     s.mute = true;
     EXPECT_FLOAT_EQ(s.Gain(s.oneShots()[0]), 0);
@@ -156,9 +156,9 @@ TEST_F(AudioTest, RecordsWhatWasPlayed) {
     s.SetClip(half);
     Frames(3);
     s.Play();
-    s.PlayOneShot(sv::AudioClip::Create("coin", 0.2f), 0.5f);
+    s.PlayOnce(sv::AudioClip::Create("coin", 0.2f), 0.5f);
     s.Play();  // missing clips record nothing
-    s.PlayOneShot(nullptr);
+    s.PlayOnce(nullptr);
     ASSERT_EQ(audio.played().size(), 3u);
     const sv::PlayRecord& first = audio.played()[0];
     EXPECT_EQ(first.clip, "click");
@@ -173,7 +173,7 @@ TEST_F(AudioTest, RecordsWhatWasPlayed) {
     EXPECT_TRUE(coin->oneShot);
     EXPECT_FLOAT_EQ(coin->volume, 0.3f);
     EXPECT_EQ(audio.CountPlayed("click"), 2u);
-    s.PlayOneShot(sv::AudioClip::Create("pain", 0.2f));
+    s.PlayOnce(sv::AudioClip::Create("pain", 0.2f));
     audio.maxRecords = 2;  // the oldest go first
     s.Play();
     ASSERT_EQ(audio.played().size(), 2u);

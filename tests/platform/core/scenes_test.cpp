@@ -57,7 +57,7 @@ TEST_F(ScenesTest, AsyncLoadProgressHoldsUntilActivationAllowed) {
     engine->scenes.Load(0);
     engine->scenes.SetAsyncLoadSeconds(0.1f);  // 6 frames
     auto op = engine->scenes.LoadAsync(1);
-    op->allowSceneActivation = false;
+    op->activationAllowed = false;
     float last = 0;
     for (int i = 0; i < 30; ++i) {
         engine->Step();
@@ -70,7 +70,7 @@ TEST_F(ScenesTest, AsyncLoadProgressHoldsUntilActivationAllowed) {
     EXPECT_EQ(engine->scenes.ActiveIndex(), 0) << "held at 0.9 while activation is not allowed";
     EXPECT_NE(world().Find("start-object"), nullptr);
 
-    op->allowSceneActivation = true;
+    op->activationAllowed = true;
     engine->Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);

@@ -99,7 +99,7 @@ TEST(MathTest, HelpersMatchTheirContracts) {
     ExpectNear(LookRotation({0, 0, 0}) * kForward, {0, 0, 1});
     EXPECT_NEAR(Angle(RotateTowards(kIdentity, Euler(0, 90, 0), 30), Euler(0, 30, 0)), 0, 0.05);
     float v = 0, x = 0;
-    for (int i = 0; i < 600; ++i) x = SmoothDamp(x, 1, v, 0.3f, 1 / 60.0f);
+    for (int i = 0; i < 600; ++i) x = SpringTowards(x, 1, v, 0.3f, 1 / 60.0f);
     EXPECT_NEAR(x, 1, 1e-3);
     ExpectNear(Slerp(Vector3(1, 0, 0), Vector3(0, 1, 0), 0.5f), {0.70710678f, 0.70710678f, 0});
 }

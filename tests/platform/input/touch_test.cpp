@@ -4,8 +4,8 @@
 #include "platform/input/InputSystem.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/InputField.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
 
@@ -28,7 +28,7 @@ class TouchTest : public TestWorld {
         canvas->AddComponent<sv::Canvas>();
     }
     // A control's touch area: a transparent image at (x, y) of size w x h.
-    sv::RectTransform& Area(const char* name, float x, float y, float w, float h,
+    sv::UiRect& Area(const char* name, float x, float y, float w, float h,
                             sv::Transform* parent = nullptr) {
         auto& rt = sv::CreateRect(name, parent ? *parent : canvas->transform(), {w, h});
         rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
@@ -194,7 +194,7 @@ TEST_F(TouchTest, TouchesAndTheMouseReachInterfaceButtons) {
 
 TEST_F(TouchTest, ScriptedDragAndTypingReachTheInterface) {
     auto& rt = Area("Name", 100, 100, 300, 40);
-    auto& field = rt.object().AddComponent<sv::InputField>();
+    auto& field = rt.object().AddComponent<sv::TextField>();
     in->scripted().TouchTap({200, 120});
     Frames(2);
     ASSERT_TRUE(field.isFocused());

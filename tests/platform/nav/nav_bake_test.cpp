@@ -106,8 +106,8 @@ TEST_F(NavBake, RotatedWallBlocksAlongItsLength) {
     wall.transform().SetEulerAngles({0, 90, 0});  // now runs along z
     Bake();
     NavHit hit;
-    EXPECT_TRUE(nav().Raycast({-3, 0, 5}, {3, 0, 5}, hit));
-    EXPECT_FALSE(nav().Raycast({-3, 0, -9}, {-3, 0, 9}, hit));
+    EXPECT_TRUE(nav().CastRay({-3, 0, 5}, {3, 0, 5}, hit));
+    EXPECT_FALSE(nav().CastRay({-3, 0, -9}, {-3, 0, 9}, hit));
 }
 
 TEST_F(NavBake, SameInputBakesTheSameBytesAndDifferentInputDoesNot) {

@@ -123,23 +123,23 @@ TEST_F(NavQuery, InsideOfASolidIsNeverMesh) {
     EXPECT_FALSE(mesh().SamplePosition({0, 4.2f, 0}, hit, 0.5f)) << "obstacle tops are not ground";
 }
 
-TEST_F(NavQuery, RaycastStopsAtWallsAndPassesOpenGround) {
+TEST_F(NavQuery, CastRayStopsAtWallsAndPassesOpenGround) {
     Wall();
     Bake();
     NavHit hit;
-    EXPECT_FALSE(mesh().Raycast({-6, 0, -6}, {-6, 0, 0}, hit));
+    EXPECT_FALSE(mesh().CastRay({-6, 0, -6}, {-6, 0, 0}, hit));
     EXPECT_FALSE(hit.hit);
     EXPECT_NEAR(hit.position.z, 0.0f, 1e-3f);
     EXPECT_NEAR(hit.distance, 6.0f, 0.05f);
 
-    ASSERT_TRUE(mesh().Raycast({-6, 0, -2}, {-6, 0, 6}, hit));
+    ASSERT_TRUE(mesh().CastRay({-6, 0, -2}, {-6, 0, 6}, hit));
     EXPECT_TRUE(hit.hit);
     EXPECT_NEAR(hit.position.z, 2.0f - 0.2f - settings.agentRadius, 0.3f);
     EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
     EXPECT_LT(hit.normal.z, -0.9f);
     EXPECT_NEAR(hit.distance, hit.position.z + 2.0f, 0.05f);
 
-    EXPECT_TRUE(mesh().Raycast({-6, 0, 30}, {-6, 0, 0}, hit)) << "start off the mesh";
+    EXPECT_TRUE(mesh().CastRay({-6, 0, 30}, {-6, 0, 0}, hit)) << "start off the mesh";
     EXPECT_EQ(hit.distance, 0.0f);
 }
 
@@ -172,7 +172,7 @@ TEST_F(NavQuery, SystemQueriesFailWithoutAMesh) {
     Vector3 p;
     EXPECT_FALSE(nav().SamplePosition({0, 0, 0}, hit, 10, 1));
     EXPECT_EQ(nav().CalculatePath({0, 0, 0}, {1, 0, 1}, path), NavPathStatus::Invalid);
-    EXPECT_TRUE(nav().Raycast({0, 0, 0}, {1, 0, 1}, hit));
+    EXPECT_TRUE(nav().CastRay({0, 0, 0}, {1, 0, 1}, hit));
     EXPECT_FALSE(nav().RandomPoint({0, 0, 0}, 2, p));
     Bake();
     EXPECT_TRUE(nav().SamplePosition({0, 0, 0}, hit, 10, 1));

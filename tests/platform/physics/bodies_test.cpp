@@ -35,7 +35,7 @@ TEST_F(BodyTest, AThrownBodyBouncesOffAWallAndComesToRestOnTheFloor) {
         .SetSharedMaterial(PhysicsMaterial::Create("Rubber", 0.5f, 0.9f));
     auto& rb = crate.AddComponent<Rigidbody>();
     rb.SetMass(2);
-    rb.AddForce({0, 1, 12}, ForceMode::VelocityChange);
+    rb.ApplyForce({0, 1, 12}, ForceKind::VelocityChange);
     float maxZ = 0;
     bool cameBack = false;
     for (int i = 0; i < 100; ++i) {
@@ -58,7 +58,7 @@ TEST_F(BodyTest, AnExplosionPushesNearerBodiesHarderAndLeavesFarOnesAlone) {
         o.Get<Rigidbody>()->SetUseGravity(false);
         bodies.push_back(o.Get<Rigidbody>());
     }
-    for (Rigidbody* rb : bodies) rb->AddExplosionForce(100, {0, 0, 0}, 10, 0, ForceMode::Impulse);
+    for (Rigidbody* rb : bodies) rb->ApplyBlast(100, {0, 0, 0}, 10, 0, ForceKind::Impulse);
     const float near = bodies[0]->velocity().x, mid = bodies[1]->velocity().x;
     EXPECT_GT(near, mid);
     EXPECT_GT(mid, 0);
@@ -68,28 +68,28 @@ TEST_F(BodyTest, AnExplosionPushesNearerBodiesHarderAndLeavesFarOnesAlone) {
     EXPECT_NEAR(near, 100 * (1 - 1.75f / 10), 0.05f);
     // An upwards modifier lifts.
     bodies[1]->SetVelocity(Vector3(0));
-    bodies[1]->AddExplosionForce(100, {0, 0, 0}, 10, 3, ForceMode::Impulse);
+    bodies[1]->ApplyBlast(100, {0, 0, 0}, 10, 3, ForceKind::Impulse);
     EXPECT_GT(bodies[1]->velocity().y, 1.0f);
     // Radius 0: full force at any distance.
-    bodies[2]->AddExplosionForce(10, {0, 0, 0}, 0, 0, ForceMode::Impulse);
+    bodies[2]->ApplyBlast(10, {0, 0, 0}, 0, 0, ForceKind::Impulse);
     EXPECT_NEAR(bodies[2]->velocity().x, 10, 1e-3f);
 }
 
 TEST_F(BodyTest, ForceModesScaleWithMassAsTheirNamesSay) {
     struct Case {
-        ForceMode mode;
+        ForceKind mode;
         float expected;  // speed after one step for 10 along x on a 2 kg body
     } cases[] = {
-        {ForceMode::Force, 10.0f / 2 * 0.02f},
-        {ForceMode::Acceleration, 10.0f * 0.02f},
-        {ForceMode::Impulse, 10.0f / 2},
-        {ForceMode::VelocityChange, 10.0f},
+        {ForceKind::Force, 10.0f / 2 * 0.02f},
+        {ForceKind::Acceleration, 10.0f * 0.02f},
+        {ForceKind::Impulse, 10.0f / 2},
+        {ForceKind::VelocityChange, 10.0f},
     };
     for (const Case& c : cases) {
         SceneObject& o = Ball("Ball", {0, 0, 0}, 0.25f, 2);
         auto* rb = o.Get<Rigidbody>();
         rb->SetUseGravity(false);
-        rb->AddForce({10, 0, 0}, c.mode);
+        rb->ApplyForce({10, 0, 0}, c.mode);
         Steps(1);
         EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f) << int(c.mode);
         Destroy(o);
@@ -102,18 +102,18 @@ TEST_F(BodyTest, TorqueAndOffCentreImpulsesSpinABody) {
     o.AddComponent<BoxCollider>(Vector3(2, 0.2f, 0.2f));
     auto& rb = o.AddComponent<Rigidbody>();
     rb.SetUseGravity(false);
-    rb.AddForceAtPosition({0, 1, 0}, {1, 0, 0}, ForceMode::Impulse);
+    rb.ApplyForceAt({0, 1, 0}, {1, 0, 0}, ForceKind::Impulse);
     EXPECT_GT(rb.angularVelocity().z, 0.1f);
     EXPECT_NEAR(rb.velocity().y, 1.0f, 1e-3f);
     rb.SetAngularVelocity(Vector3(0));
-    rb.AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    rb.ApplyTorque({0, 5, 0}, ForceKind::VelocityChange);
     EXPECT_NEAR(rb.angularVelocity().y, 5.0f, 1e-4f);
     rb.SetConstraints(kFreezeRotation);
     rb.SetAngularVelocity(Vector3(0));
-    rb.AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    rb.ApplyTorque({0, 5, 0}, ForceKind::VelocityChange);
     EXPECT_EQ(rb.angularVelocity(), Vector3(0));
     rb.SetConstraints(kFreezePositionY);
-    rb.AddForce({0, 3, 1}, ForceMode::VelocityChange);
+    rb.ApplyForce({0, 3, 1}, ForceKind::VelocityChange);
     EXPECT_NEAR(rb.velocity().y, 1.0f, 1e-3f);  // only the earlier push
 }
 
@@ -135,8 +135,8 @@ TEST_F(BodyTest, KinematicBodiesFollowTheirTransformAndPushDynamicOnes) {
     }
     EXPECT_NEAR(pusher.transform().position().x, 1.0f, 1e-4f);  // not pushed back
     EXPECT_GT(crate.transform().position().x, 1.5f);
-    // MovePosition takes effect at the next step.
-    kin.MovePosition({-5, 0.5f, 0});
+    // MoveKinematic takes effect at the next step.
+    kin.MoveKinematic({-5, 0.5f, 0});
     EXPECT_NEAR(pusher.transform().position().x, 1.0f, 1e-4f);
     Steps(1);
     EXPECT_NEAR(pusher.transform().position().x, -5.0f, 1e-4f);
@@ -153,8 +153,8 @@ TEST_F(BodyTest, SettingTheTransformTeleportsADynamicBody) {
     EXPECT_NEAR(ball.Get<Rigidbody>()->velocity().x, 1.0f, 1e-4f);
     // Through the body: the world sees it there at once.
     ball.Get<Rigidbody>()->SetPosition({-20, 10, 0});
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({-20, 10, -5}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({-20, 10, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object(), &ball);
 }
 
@@ -171,8 +171,8 @@ TEST_F(BodyTest, ARagdollLimbTurnsFromKinematicToDynamicAndBack) {
     EXPECT_NEAR(arm.transform().position().y, 1.5f, 1e-4f);  // held by its parent
     soldier.transform().SetPosition({0, 2, 0});
     Steps(1);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.5f, 2.5f, -3}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0.5f, 2.5f, -3}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object(), &arm);
     limb.SetKinematic(false);
     Steps(150);
@@ -198,14 +198,14 @@ TEST_F(BodyTest, CollidersLeaveAndRejoinTheirBody) {
     EXPECT_EQ(box.attachedRigidbody(), &rb);
     box.SetEnabled(false);
     EXPECT_FALSE(box.inWorld());
-    EXPECT_FALSE(Physics::Raycast({0, 5, -5}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::CastRay({0, 5, -5}, {0, 0, 1}));
     box.SetEnabled(true);
-    EXPECT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::CastRay({0, 5, -5}, {0, 0, 1}));
     // Destroying the body leaves its collider static.
     Destroy(rb);
     Frames(1);
     EXPECT_EQ(box.attachedRigidbody(), nullptr);
-    EXPECT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::CastRay({0, 5, -5}, {0, 0, 1}));
 }
 
 TEST_F(BodyTest, LayersThatIgnoreEachOtherPassThrough) {
@@ -234,7 +234,7 @@ TEST_F(BodyTest, RunsAreDeterministic) {
             balls.push_back(
                 &Ball("B", {0.3f * float(i % 3), 1.0f + 0.6f * float(i), 0.2f * float(i % 2)}, 0.25f));
         }
-        balls[0]->Get<Rigidbody>()->AddExplosionForce(50, {0, 0, 0}, 5, 1, ForceMode::Impulse);
+        balls[0]->Get<Rigidbody>()->ApplyBlast(50, {0, 0, 0}, 5, 1, ForceKind::Impulse);
         std::vector<Vector3> trace;
         for (int s = 0; s < 120; ++s) {
             Steps(1);

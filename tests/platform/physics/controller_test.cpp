@@ -107,14 +107,14 @@ TEST_F(ControllerTest, CrouchingLowersTheCapsuleAndRaysSeeIt) {
     Floor();
     auto& cc = Player({0, 0, 0});
     Walk(cc, Vector3(0), 20);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 1.7f, -5}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 1.7f, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider(), &cc);
     EXPECT_EQ(hit.object()->tag(), "Player");
     cc.SetHeight(1.0f);
     cc.SetCenter({0, 0.5f, 0});
-    EXPECT_FALSE(Physics::Raycast({0, 1.7f, -5}, {0, 0, 1}, 10));
-    EXPECT_TRUE(Physics::Raycast({0, 0.8f, -5}, {0, 0, 1}, 10));
+    EXPECT_FALSE(Physics::CastRay({0, 1.7f, -5}, {0, 0, 1}, 10));
+    EXPECT_TRUE(Physics::CastRay({0, 0.8f, -5}, {0, 0, 1}, 10));
 }
 
 TEST_F(ControllerTest, WalkingIntoAPickupFiresItsTriggerOnce) {

@@ -153,8 +153,8 @@ TEST_F(EventTest, ASceneLoadStartsAFreshWorldButKeepsSurvivors) {
     Steps(2);
     engine->scenes.Load(1);
     Frames(2);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object()->name(), "Keeper");
     Floor();
     SceneObject& ball = Ball("Ball", {0, 1, 0}, 0.25f);

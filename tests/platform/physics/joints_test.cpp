@@ -2,7 +2,7 @@
 
 #include "PhysicsFixture.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/physics/CharacterJoint.hpp"
+#include "platform/physics/ConeTwistJoint.hpp"
 
 using namespace sv;
 
@@ -22,7 +22,7 @@ class JointTest : public PhysicsTest {
 TEST_F(JointTest, AJointHoldsABodyToTheWorldLikeAPendulum) {
     SceneObject& bob = Bone("Bob", {1, 5, 0});
     bob.AddComponent<Rigidbody>();
-    auto& joint = bob.AddComponent<CharacterJoint>();
+    auto& joint = bob.AddComponent<ConeTwistJoint>();
     joint.SetAnchor({-1, 0, 0});  // the pivot at (0, 5, 0)
     joint.SetSwingLimits(170, 170);
     joint.SetTwistLimit(170);
@@ -51,7 +51,7 @@ TEST_F(JointTest, ARagdollLimbStaysOnItsTorsoOnceBothTurnDynamic) {
     arm.transform().SetPosition({0.45f, 3.2f, 0});
     auto& armBody = arm.AddComponent<Rigidbody>();
     armBody.SetKinematic(true);
-    auto& shoulder = arm.AddComponent<CharacterJoint>(&torsoBody);
+    auto& shoulder = arm.AddComponent<ConeTwistJoint>(&torsoBody);
     shoulder.SetAnchor({0, 0.35f, 0});  // the arm's top end, at the torso's side
     Steps(5);
     EXPECT_TRUE(shoulder.active());
@@ -73,7 +73,7 @@ TEST_F(JointTest, ARagdollLimbStaysOnItsTorsoOnceBothTurnDynamic) {
 TEST_F(JointTest, AJointWithoutABodyHoldsNothingAndSaysWhy) {
     LogCapture log;
     SceneObject& loose = Bone("Loose", {0, 1, 0});
-    auto& joint = loose.AddComponent<CharacterJoint>();
+    auto& joint = loose.AddComponent<ConeTwistJoint>();
     Steps(3);
     EXPECT_FALSE(joint.active());
     EXPECT_EQ(log.Count("has no rigid body"), 1u);

@@ -14,8 +14,8 @@ class QueryTest : public PhysicsTest {};
 TEST_F(QueryTest, RayHitsTheNearestOfOverlappingColliders) {
     Box("Far", {0, 0, 10}, {2, 2, 2});
     Box("Near", {0, 0, 9}, {2, 2, 2});  // overlaps Far; its front face is at z = 8
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object()->name(), "Near");
     EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 8.0f, 1e-3f);
@@ -23,9 +23,9 @@ TEST_F(QueryTest, RayHitsTheNearestOfOverlappingColliders) {
     EXPECT_EQ(hit.transform(), &hit.object()->transform());
     EXPECT_EQ(hit.rigidbody(), nullptr);
     // Not far enough.
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 7.9f));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit, 7.9f));
     // A direction that is not unit length still measures metres.
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 5}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 5}, hit));
     EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
@@ -36,19 +36,19 @@ TEST_F(QueryTest, MasksAndTriggersChooseWhatRaysSee) {
     struct Case {
         const char* what;
         uint32_t mask;
-        QueryTriggerInteraction triggers;
+        TriggerQuery triggers;
         const char* expect;  // nullptr: no hit
     } cases[] = {
         {"default layers see triggers by default", LayerMask::kDefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal, "Zone"},
-        {"triggers ignored", LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, "Wall"},
-        {"every layer", LayerMask::kAll, QueryTriggerInteraction::Ignore, "Glass"},
-        {"only layer 8", LayerMask::Of(8), QueryTriggerInteraction::Collide, "Wall"},
-        {"a layer with nothing on it", LayerMask::Of(9), QueryTriggerInteraction::Collide, nullptr},
+         TriggerQuery::Default, "Zone"},
+        {"triggers ignored", LayerMask::kDefaultRaycastLayers, TriggerQuery::Skip, "Wall"},
+        {"every layer", LayerMask::kAll, TriggerQuery::Skip, "Glass"},
+        {"only layer 8", LayerMask::Of(8), TriggerQuery::Include, "Wall"},
+        {"a layer with nothing on it", LayerMask::Of(9), TriggerQuery::Include, nullptr},
     };
     for (const Case& c : cases) {
-        RaycastHit hit;
-        const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.triggers);
+        RayHit hit;
+        const bool any = Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.triggers);
         if (!c.expect) {
             EXPECT_FALSE(any) << c.what;
             continue;
@@ -57,48 +57,48 @@ TEST_F(QueryTest, MasksAndTriggersChooseWhatRaysSee) {
         EXPECT_EQ(hit.object()->name(), c.expect) << c.what;
     }
     Physics::SetQueriesHitTriggers(false);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object()->name(), "Wall");
 }
 
-TEST_F(QueryTest, RaycastAllListsEveryColliderNearestFirst) {
+TEST_F(QueryTest, CastRayAllListsEveryColliderNearestFirst) {
     Box("C", {0, 0, 9}, {1, 1, 1});
     Box("A", {0, 0, 3}, {1, 1, 1});
     Box("B", {0, 0, 6}, {1, 1, 1});
     Box("Aside", {5, 0, 6}, {1, 1, 1});
-    auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20);
+    auto hits = Physics::CastRayAll({0, 0, 0}, {0, 0, 1}, 20);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].object()->name(), "A");
     EXPECT_EQ(hits[1].object()->name(), "B");
     EXPECT_EQ(hits[2].object()->name(), "C");
     EXPECT_LT(hits[0].distance, hits[1].distance);
-    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 7).size(), 2u);
+    EXPECT_EQ(Physics::CastRayAll({0, 0, 0}, {0, 0, 1}, 7).size(), 2u);
 }
 
 TEST_F(QueryTest, SphereCastAndOverlapFindWhatARayMisses) {
     Box("Post", {0.6f, 0, 5}, {0.4f, 2, 0.4f});  // beside the ray's line
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20));
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 20));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, 20));
+    RayHit hit;
+    ASSERT_TRUE(Physics::SweepSphere({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 20));
     EXPECT_EQ(hit.object()->name(), "Post");
     EXPECT_GT(hit.distance, 4.0f);
     EXPECT_LT(hit.distance, 5.0f);
-    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 20));
+    EXPECT_FALSE(Physics::SweepSphere({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 20));
     // Already touching at the start: reported at distance 0.
-    ASSERT_TRUE(Physics::SphereCast({0.2f, 0, 5}, 0.5f, {0, 0, 1}, hit, 20));
+    ASSERT_TRUE(Physics::SweepSphere({0.2f, 0, 5}, 0.5f, {0, 0, 1}, hit, 20));
     EXPECT_EQ(hit.object()->name(), "Post");
     EXPECT_NEAR(hit.distance, 0.0f, 1e-3f);
-    auto all = Physics::SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
+    auto all = Physics::SweepSphereAll({0, 0, 0}, 0.5f, {0, 0, 1}, 20);
     ASSERT_EQ(all.size(), 1u);
 
-    auto around = Physics::OverlapSphere({0, 0, 5}, 0.5f);
+    auto around = Physics::CollidersInSphere({0, 0, 5}, 0.5f);
     ASSERT_EQ(around.size(), 1u);
     EXPECT_EQ(around[0]->object().name(), "Post");
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 5}, 0.5f));
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 0.3f));
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 0.5f, LayerMask::Of(3)));
-    EXPECT_EQ(Physics::OverlapBox({0, 0, 5}, {0.5f, 0.5f, 0.5f}).size(), 1u);
+    EXPECT_EQ(Physics::CollidersInBox({0, 0, 5}, {0.5f, 0.5f, 0.5f}).size(), 1u);
     EXPECT_TRUE(Physics::CheckCapsule({0, -1, 5}, {0, 1, 5}, 0.45f));
 }
 
@@ -107,7 +107,7 @@ TEST_F(QueryTest, OverlapListsCollidersInJoiningOrderOncePerCollider) {
     Box("Second", {-1, 0, 0}, {1, 1, 1});
     Box("Third", {0, 1, 0}, {1, 1, 1});
     Box("Away", {10, 0, 0}, {1, 1, 1});
-    auto found = Physics::OverlapSphere({0, 0, 0}, 2);
+    auto found = Physics::CollidersInSphere({0, 0, 0}, 2);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0]->object().name(), "First");
     EXPECT_EQ(found[1]->object().name(), "Second");
@@ -127,21 +127,21 @@ TEST_F(QueryTest, HitsOnABodysChildrenNameTheChildCollider) {
     chest.transform().SetLocalPosition({0, 1.2f, 0});
     chest.AddComponent<BoxCollider>(Vector3(0.5f, 0.5f, 0.3f));
 
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 1.7f, 0}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 1.7f, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object()->name(), "Head");
     EXPECT_EQ(hit.collider()->object().tag(), "Head");
     EXPECT_EQ(hit.collider()->sharedMaterial()->name(), "Metal");
     EXPECT_EQ(hit.rigidbody(), soldier.Get<Rigidbody>());
     EXPECT_NEAR(hit.distance, 10 - 0.15f, 1e-3f);
-    ASSERT_TRUE(Physics::Raycast({0, 1.2f, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 1.2f, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object()->name(), "Chest");
 
     // A hidden child leaves the body; rays reach what is behind it.
     head.SetActive(false);
-    EXPECT_FALSE(Physics::Raycast({0, 1.7f, 0}, {0, 0, 1}, 20));
+    EXPECT_FALSE(Physics::CastRay({0, 1.7f, 0}, {0, 0, 1}, 20));
     head.SetActive(true);
-    EXPECT_TRUE(Physics::Raycast({0, 1.7f, 0}, {0, 0, 1}, 20));
+    EXPECT_TRUE(Physics::CastRay({0, 1.7f, 0}, {0, 0, 1}, 20));
 }
 
 TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
@@ -151,15 +151,15 @@ TEST_F(QueryTest, MeshCollidersAreHitFromTheFrontOnly) {
     ASSERT_TRUE(ramp) << error;
     SceneObject& ground = CreateObject("Ground");
     ground.AddComponent<MeshCollider>(ramp);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({1, 3, 1}, {0, -1, 0}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({1, 3, 1}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
     EXPECT_GE(hit.triangleIndex, 0);
-    EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}, 10));
-    EXPECT_EQ(Physics::OverlapSphere({1, 0.2f, 1}, 0.5f).size(), 1u);
+    EXPECT_FALSE(Physics::CastRay({1, -3, 1}, {0, 1, 0}, 10));
+    EXPECT_EQ(Physics::CollidersInSphere({1, 0.2f, 1}, 0.5f).size(), 1u);
     EXPECT_FALSE(Physics::CheckSphere({1, 1, 1}, 0.5f));
-    ASSERT_TRUE(Physics::SphereCast({1, 3, 1}, 0.5f, {0, -1, 0}, hit, 10));
+    ASSERT_TRUE(Physics::SweepSphere({1, 3, 1}, 0.5f, {0, -1, 0}, hit, 10));
     EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
     // Bad meshes are refused with a reason.
     EXPECT_FALSE(TriangleMesh::Create("bad", {{0, 0, 0}}, {0, 0}, &error));
@@ -172,29 +172,29 @@ TEST_F(QueryTest, MovedStaticCollidersAreSeenAfterTheNextStep) {
     SceneObject& wall = Box("Wall", {0, 0, 10}, {2, 2, 1});
     Steps(1);
     wall.transform().SetPosition({0, 0, 20});
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);  // still where the last step saw it
     Steps(1);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
     // Resizing is seen at once; so is scaling, at the next step.
     wall.Get<BoxCollider>()->SetSize({2, 2, 3});
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 18.5f, 1e-3f);
     wall.transform().SetLocalScale({1, 1, 2});
     Steps(1);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 17.0f, 1e-3f);
 }
 
 TEST_F(QueryTest, QueriesOnAnEmptyWorldOrWithAZeroDirectionFindNothing) {
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 1}));
     Box("Wall", {0, 0, 10}, {2, 2, 1});
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1.0f));
-    EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 12}));
-    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 9}));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 0}));
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 1}, -1.0f));
+    EXPECT_TRUE(Physics::CastSegment({0, 0, 0}, {0, 0, 12}));
+    EXPECT_FALSE(Physics::CastSegment({0, 0, 0}, {0, 0, 9}));
 }
 
 TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
@@ -269,8 +269,8 @@ TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
     for (const Case& c : cases) {
         SceneObject& o = CreateObject("Shape");
         c.build(o);
-        RaycastHit hit;
-        const bool any = Physics::Raycast(c.origin, c.direction, hit, 20);
+        RayHit hit;
+        const bool any = Physics::CastRay(c.origin, c.direction, hit, 20);
         if (c.distance < 0) {
             EXPECT_FALSE(any) << c.what;
         } else {
@@ -288,20 +288,20 @@ TEST_F(QueryTest, RaysMeetEachShapeWhereItsSurfaceIs) {
 TEST_F(QueryTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
     Floor();
     SceneObject& ball = Ball("Ball", {0, 5, 0}, 0.5f);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay({0, 5, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object(), &ball);
     EXPECT_EQ(hit.rigidbody(), ball.Get<Rigidbody>());
     Steps(120);
-    EXPECT_FALSE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, hit, 20, LayerMask::kAll));
-    ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::CastRay({0, 5, -5}, {0, 0, 1}, hit, 20, LayerMask::kAll));
+    ASSERT_TRUE(Physics::CastRay({0, 0.5f, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object(), &ball);
     // A new body and a removed one are seen at once.
     SceneObject& other = Ball("Other", {0, 0.5f, -2}, 0.5f);
-    ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 0.5f, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object(), &other);
     other.SetActive(false);
-    ASSERT_TRUE(Physics::Raycast({0, 0.5f, -5}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::CastRay({0, 0.5f, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object(), &ball);
 }
 

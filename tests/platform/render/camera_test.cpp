@@ -46,23 +46,23 @@ TEST_F(CameraTest, ViewportProjectionSpansZeroToOneAcrossTheView) {
         {{5 * aspect, 5, -10}, {0.25f, 0.25f, -10}},  // behind: mirrored
     };
     for (const Case& k : cases) {
-        const Vector3 v = cam.WorldToViewportPoint(Vector3(1, 2, 3) + k.local);
+        const Vector3 v = cam.ProjectToViewport(Vector3(1, 2, 3) + k.local);
         ExpectNear(v, k.viewport);
     }
 }
 
 TEST_F(CameraTest, ProjectionFollowsTheCameraTurn) {
     auto& cam = MakeCamera("cam", Vector3(0), Vector3(0, 90, 0));  // looking along +x
-    const Vector3 ahead = cam.WorldToViewportPoint(Vector3(10, 0, 0));
+    const Vector3 ahead = cam.ProjectToViewport(Vector3(10, 0, 0));
     ExpectNear(ahead, Vector3(0.5f, 0.5f, 10));
-    const Vector3 left = cam.WorldToViewportPoint(Vector3(10, 0, 5));  // +z is to the left now
+    const Vector3 left = cam.ProjectToViewport(Vector3(10, 0, 5));  // +z is to the left now
     EXPECT_LT(left.x, 0.5f);
-    EXPECT_LT(cam.WorldToViewportPoint(Vector3(-10, 0, 0)).z, 0.0f) << "behind";
+    EXPECT_LT(cam.ProjectToViewport(Vector3(-10, 0, 0)).z, 0.0f) << "behind";
 }
 
 TEST_F(CameraTest, PointAtTheCameraGivesNoNaN) {
     auto& cam = MakeCamera();
-    const Vector3 v = cam.WorldToViewportPoint(Vector3(1, 0, 0));
+    const Vector3 v = cam.ProjectToViewport(Vector3(1, 0, 0));
     EXPECT_FALSE(std::isnan(v.x));
     EXPECT_FALSE(v.x >= 0 && v.x <= 1);
 }
@@ -72,32 +72,32 @@ TEST_F(CameraTest, RayThroughAViewportPointHitsWhatProjectsThere) {
     cam.fieldOfView = 50;
     const Vector2 points[] = {{0.5f, 0.5f}, {0, 0}, {1, 1}, {0.2f, 0.9f}};
     for (Vector2 p : points) {
-        const Ray ray = cam.ViewportPointToRay(p);
+        const Ray ray = cam.RayThroughViewport(p);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5);
         const Vector3 on = ray.GetPoint(25);
-        const Vector3 back = cam.WorldToViewportPoint(on);
+        const Vector3 back = cam.ProjectToViewport(on);
         EXPECT_NEAR(back.x, p.x, 1e-4);
         EXPECT_NEAR(back.y, p.y, 1e-4);
-        EXPECT_NEAR(cam.WorldToViewportPoint(ray.origin).z, cam.nearClipPlane, 1e-4)
+        EXPECT_NEAR(cam.ProjectToViewport(ray.origin).z, cam.nearClipPlane, 1e-4)
             << "starts on the near plane";
-        const Vector3 w = cam.ViewportToWorldPoint(Vector3(p, 7));
-        EXPECT_NEAR(cam.WorldToViewportPoint(w).z, 7, 1e-4);
+        const Vector3 w = cam.UnprojectViewport(Vector3(p, 7));
+        EXPECT_NEAR(cam.ProjectToViewport(w).z, 7, 1e-4);
         EXPECT_NEAR(glm::length(glm::cross(w - ray.origin, ray.direction)), 0, 1e-3) << "on the ray";
     }
-    EXPECT_NEAR(glm::dot(cam.ViewportPointToRay(Vector2(0.5f)).direction, cam.transform().forward()), 1,
+    EXPECT_NEAR(glm::dot(cam.RayThroughViewport(Vector2(0.5f)).direction, cam.transform().forward()), 1,
                 1e-6);
 }
 
 TEST_F(CameraTest, ScreenPointsArePixelsOfTheSurface) {
     auto& cam = MakeCamera();
     const Vector3 world(2, -1, 8);
-    const Vector3 v = cam.WorldToViewportPoint(world);
-    const Vector3 s = cam.WorldToScreenPoint(world);
+    const Vector3 v = cam.ProjectToViewport(world);
+    const Vector3 s = cam.ProjectToScreen(world);
     ExpectNear(s, Vector3(v.x * 1600, v.y * 900, v.z), 1e-2f);
-    const Ray a = cam.ScreenPointToRay(Vector2(400, 675));
-    const Ray b = cam.ViewportPointToRay(Vector2(0.25f, 0.75f));
+    const Ray a = cam.RayThroughScreen(Vector2(400, 675));
+    const Ray b = cam.RayThroughViewport(Vector2(0.25f, 0.75f));
     ExpectNear(a.direction, b.direction);
-    ExpectNear(cam.ScreenToWorldPoint(s), world, 1e-3f);
+    ExpectNear(cam.UnprojectScreen(s), world, 1e-3f);
     EXPECT_FLOAT_EQ(cam.aspect(), 16.0f / 9.0f);
 }
 
@@ -105,9 +105,9 @@ TEST_F(CameraTest, OrthographicViewIsFlat) {
     auto& cam = MakeCamera();
     cam.orthographic = true;
     cam.orthographicSize = 5;
-    ExpectNear(cam.WorldToViewportPoint(Vector3(0, 5, 100)), Vector3(0.5f, 1, 100));
-    ExpectNear(cam.WorldToViewportPoint(Vector3(0, 5, 1)), Vector3(0.5f, 1, 1));
-    const Ray r = cam.ViewportPointToRay(Vector2(0, 0));
+    ExpectNear(cam.ProjectToViewport(Vector3(0, 5, 100)), Vector3(0.5f, 1, 100));
+    ExpectNear(cam.ProjectToViewport(Vector3(0, 5, 1)), Vector3(0.5f, 1, 1));
+    const Ray r = cam.RayThroughViewport(Vector2(0, 0));
     ExpectNear(r.direction, math::kForward);
     ExpectNear(r.origin, Vector3(-5 * cam.aspect(), -5, cam.nearClipPlane));
 }
@@ -117,7 +117,7 @@ TEST_F(CameraTest, MatricesAgreeWithTheViewport) {
     const Vector3 world(4, 3, 9);
     const Vector4 clip = cam.projectionMatrix() * cam.worldToCameraMatrix() * Vector4(world, 1);
     const Vector3 ndc = Vector3(clip) / clip.w;
-    const Vector3 v = cam.WorldToViewportPoint(world);
+    const Vector3 v = cam.ProjectToViewport(world);
     EXPECT_NEAR(ndc.x * 0.5f + 0.5f, v.x, 1e-4);
     EXPECT_NEAR(ndc.y * 0.5f + 0.5f, v.y, 1e-4);
     EXPECT_NEAR(clip.w, v.z, 1e-4) << "depth";

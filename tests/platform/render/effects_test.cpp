@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/Light.hpp"
-#include "platform/render/LineRenderer.hpp"
+#include "platform/render/LineStrip.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
@@ -116,12 +116,12 @@ TEST_F(Effects, ShowingAPooledEffectAgainReplaysIt) {
 
 TEST_F(Effects, StopActionDestroysOrHidesTheFinishedEffect) {
     auto& gone = Effect("gone");
-    gone.stopAction = ParticleStopAction::Destroy;
+    gone.stopAction = ParticleEnd::Destroy;
     Ref<SceneObject> goneObj(&gone.object());
     auto& hidden = Effect("hidden");
-    hidden.stopAction = ParticleStopAction::Disable;
+    hidden.stopAction = ParticleEnd::Disable;
     auto& stopped = Effect("stopped");
-    stopped.stopAction = ParticleStopAction::Disable;
+    stopped.stopAction = ParticleEnd::Disable;
     stopped.loop = true;
     gone.Play();
     hidden.Play();
@@ -142,7 +142,7 @@ TEST_F(Effects, EmissionIsRepeatableFromTheSeedAndFollowsTheShape) {
         auto& ps = Effect();
         ps.shapeAngle = 20;
         ps.startSpeed = 10;
-        ps.simulationSpace = ParticleSimulationSpace::World;
+        ps.simulationSpace = ParticleSpace::World;
         ps.transform().SetPosition(Vector3(0, 5, 0));
         ps.Play();
         Frames(10);
@@ -162,7 +162,7 @@ TEST_F(Effects, EmissionIsRepeatableFromTheSeedAndFollowsTheShape) {
 
 TEST_F(Effects, GravityPullsWorldParticlesDown) {
     auto& ps = Effect();
-    ps.simulationSpace = ParticleSimulationSpace::World;
+    ps.simulationSpace = ParticleSpace::World;
     ps.startSpeed = 0;
     ps.gravityModifier = 1;
     ps.startLifetime = 5;
@@ -273,7 +273,7 @@ TEST_F(Effects, LineRendererKeepsPointsWidthAndColour) {
     LogCapture log(LogLevel::Error);
     auto& obj = world().Create("path");
     obj.transform().SetPosition(Vector3(10, 0, 0));
-    auto& line = obj.AddComponent<LineRenderer>();
+    auto& line = obj.AddComponent<LineStrip>();
     line.startWidth = line.endWidth = 3;
     const Vector3 pts[] = {{0, 0, 0}, {1, 2, 0}, {4, 2, 0}};
     line.SetPositions(pts);
@@ -298,8 +298,8 @@ TEST_F(Effects, LineRendererKeepsPointsWidthAndColour) {
 TEST_F(Effects, MaterialsAreSharedAndKnowTheirSlots) {
     LogCapture log(LogLevel::Warning);
     auto body = std::make_shared<Material>("AK_Body", "Standard (Specular setup)");
-    auto& a = world().Create("a").AddComponent<MeshRenderer>("AK", body);
-    auto& b = world().Create("b").AddComponent<MeshRenderer>("AK", body);
+    auto& a = world().Create("a").AddComponent<MeshInstance>("AK", body);
+    auto& b = world().Create("b").AddComponent<MeshInstance>("AK", body);
     EXPECT_EQ(body->workflow(), ShaderWorkflow::Specular);
     body->SetMainTexture("ak_skin3_base");
     body->SetTexture(kSpecGlossMap, "ak_skin3_gloss");
@@ -336,7 +336,7 @@ TEST_F(Effects, PrimitiveMeshesHaveNamesAndBounds) {
     obj.transform().SetPosition(Vector3(0, 1, 0));
     obj.transform().SetLocalScale(Vector3(2, 4, 2));
     obj.transform().SetEulerAngles(Vector3(0, 45, 0));
-    auto& r = obj.AddComponent<MeshRenderer>("Cube");
+    auto& r = obj.AddComponent<MeshInstance>("Cube");
     const Bounds b = r.bounds();
     EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4);
     EXPECT_NEAR(b.extents.y, 2, 1e-4);
@@ -351,7 +351,7 @@ TEST_F(Effects, PrimitiveMeshesHaveNamesAndBounds) {
 TEST_F(Effects, DrawListsHoldActiveEnabledComponentsOnly) {
     auto& lamp = world().Create("lamp").AddComponent<Light>();
     lamp.type = LightType::Point;
-    auto& crate = world().Create("crate").AddComponent<MeshRenderer>();
+    auto& crate = world().Create("crate").AddComponent<MeshInstance>();
     auto& rs = engine->System<RenderSystem>();
     EXPECT_EQ(rs.Lights().size(), 1u);
     EXPECT_EQ(rs.Renderers().size(), 1u);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace {
 
@@ -37,9 +37,9 @@ TEST_F(ClickTest, WhatCoversTheLowerButtonDecides) {
          [](sv::Button& t) { t.object().Get<sv::Image>()->raycastTarget = false; }, 0, 1},
         {"top disabled component", [](sv::Button& t) { t.SetEnabled(false); }, 0, 0},
         {"group locks the top",
-         [](sv::Button& t) { t.object().AddComponent<sv::CanvasGroup>().interactable = false; }, 0, 0},
+         [](sv::Button& t) { t.object().AddComponent<sv::UiGroup>().interactable = false; }, 0, 0},
         {"group lets touches through",
-         [](sv::Button& t) { t.object().AddComponent<sv::CanvasGroup>().blocksRaycasts = false; }, 0, 1},
+         [](sv::Button& t) { t.object().AddComponent<sv::UiGroup>().blocksRaycasts = false; }, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +116,7 @@ TEST_F(ClickTest, DraggingAListCancelsTheClickOnItsButton) {
     auto& view = Box("View", 0, 0, 300, 300);
     view.object().AddComponent<sv::Image>();
     view.object().AddComponent<sv::RectMask>();
-    auto& scroll = view.object().AddComponent<sv::ScrollRect>();
+    auto& scroll = view.object().AddComponent<sv::ScrollView>();
     auto& content = Box("Content", 0, 0, 300, 900, &view.transform());
     scroll.content = content;
     scroll.horizontal = false;
@@ -138,7 +138,7 @@ TEST_F(ClickTest, DraggingAListCancelsTheClickOnItsButton) {
 TEST_F(ClickTest, PointerDownReachesAnAncestorHandler) {
     // A plain area that wants to know it was touched (a list that stops auto-scrolling).
     struct Toucher : sv::Component, sv::IPointerDownHandler {
-        void OnPointerDown(sv::PointerEventData&) override { ++downs; }
+        void OnPointerDown(sv::PointerEvent&) override { ++downs; }
         int downs = 0;
     };
     auto& area = Box("Area", 0, 0, 400, 400);

@@ -107,13 +107,13 @@ TEST_F(ControlsTest, ScrollbarSizeStepsAndHandle) {
 TEST_F(ControlsTest, ImageFillIsClampedAndDrawnWithItsState) {
     auto& rt = Box("Bar", 0, 0, 100, 10);
     auto& img = rt.object().AddComponent<sv::Image>();
-    img.type = sv::ImageType::Filled;
+    img.type = sv::ImageMode::Filled;
     img.SetFillAmount(1.5f);
     EXPECT_FLOAT_EQ(img.fillAmount(), 1);
     img.SetFillAmount(-1);
     EXPECT_FLOAT_EQ(img.fillAmount(), 0);
     img.color = sv::Color(1, 0, 0, 0.5f);
-    auto& group = rt.object().AddComponent<sv::CanvasGroup>();
+    auto& group = rt.object().AddComponent<sv::UiGroup>();
     group.alpha = 0.5f;
     const auto list = sv::Ui().DrawList();
     ASSERT_EQ(list.size(), 1u);

@@ -3,7 +3,7 @@
 
 #include "UiFixture.hpp"
 #include "platform/input/InputSystem.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST_F(HoverTest, PointerEntersAndLeavesTheControlUnderIt) {
     auto& ui = sv::Ui();
     ui.PointerHover({150, 150});
     EXPECT_TRUE(a.hovered());
-    EXPECT_EQ(a.state(), sv::SelectionState::Hovered);
+    EXPECT_EQ(a.state(), sv::ControlState::Hovered);
     EXPECT_EQ(Tint(a), a.colors.hoverColor);
     EXPECT_EQ(ui.hoveredObject(), &a.object());
     ui.PointerHover({450, 150});
@@ -42,11 +42,11 @@ TEST_F(HoverTest, PressedAndDisabledShowOverHovered) {
     auto& ui = sv::Ui();
     ui.PointerHover({150, 150});
     ui.PointerDown(sv::kMousePointerId, {150, 150});
-    EXPECT_EQ(a.state(), sv::SelectionState::Pressed);
+    EXPECT_EQ(a.state(), sv::ControlState::Pressed);
     ui.PointerUp(sv::kMousePointerId, {150, 150});
-    EXPECT_EQ(a.state(), sv::SelectionState::Hovered);
+    EXPECT_EQ(a.state(), sv::ControlState::Hovered);
     a.SetInteractable(false);
-    EXPECT_EQ(a.state(), sv::SelectionState::Disabled);
+    EXPECT_EQ(a.state(), sv::ControlState::Disabled);
     EXPECT_EQ(Tint(a), a.colors.disabledColor);
     // Hidden and shown again under a still mouse: the hover is gone until the mouse is seen.
     a.SetInteractable(true);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ class InputFieldTest : public UiFixture {
         auto& hintText = hint.object().AddComponent<sv::Text>();
         hintText.raycastTarget = false;
         hintText.SetText("Enter name...");
-        field = &rt.object().AddComponent<sv::InputField>();
+        field = &rt.object().AddComponent<sv::TextField>();
         field->textComponent = label.object().Get<sv::Text>();
         field->placeholder = hintText;
         field->SetCharacterLimit(20);
@@ -29,7 +29,7 @@ class InputFieldTest : public UiFixture {
         field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
         field->SetText("");
     }
-    sv::InputField* field = nullptr;
+    sv::TextField* field = nullptr;
     std::vector<std::string> values, ends;
 };
 

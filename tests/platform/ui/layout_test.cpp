@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
-#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/Layout.hpp"
 
 namespace {
 
@@ -11,15 +11,15 @@ using svtest::UiFixture;
 
 class LayoutTest : public UiFixture {
   protected:
-    sv::LayoutGroup& Group(sv::LayoutKind kind, float w, float h) {
+    sv::Layout& Group(sv::LayoutKind kind, float w, float h) {
         auto& rt = Box("Group", 100, 100, w, h);
         group = &rt;
-        auto& g = rt.object().AddComponent<sv::LayoutGroup>();
+        auto& g = rt.object().AddComponent<sv::Layout>();
         g.kind = kind;
         return g;
     }
-    sv::RectTransform& Child(float w, float h) { return sv::CreateRect("Item", group->transform(), {w, h}); }
-    sv::RectTransform* group = nullptr;
+    sv::UiRect& Child(float w, float h) { return sv::CreateRect("Item", group->transform(), {w, h}); }
+    sv::UiRect* group = nullptr;
 };
 
 TEST_F(LayoutTest, ColumnStacksShownChildrenFromTheTop) {
@@ -33,7 +33,7 @@ TEST_F(LayoutTest, ColumnStacksShownChildrenFromTheTop) {
     g.Rebuild();
     EXPECT_EQ(a.ScreenRect(), Rect(110, 380, 50, 100));  // top edge at 500 - 20
     EXPECT_EQ(b.ScreenRect(), Rect(110, 325, 80, 50));
-    g.childAlignment = sv::TextAnchor::UpperCenter;
+    g.childAlignment = sv::TextAlign::UpperCenter;
     g.Rebuild();
     EXPECT_EQ(b.ScreenRect(), Rect(160, 325, 80, 50));
 }
@@ -46,7 +46,7 @@ TEST_F(LayoutTest, RowFitsItsContentAndStretchesChildren) {
     for (int i = 0; i < 20; ++i) Child(40, 10);  // twenty level buttons
     Frames(1);                                   // kept in line every frame
     EXPECT_FLOAT_EQ(group->size().x, 20 * 40 + 19 * 10);
-    auto* last = group->transform().GetChild(19)->object().Get<sv::RectTransform>();
+    auto* last = group->transform().GetChild(19)->object().Get<sv::UiRect>();
     EXPECT_EQ(last->ScreenRect(), Rect(100 + 19 * 50, 100, 40, 60));
 }
 
@@ -58,7 +58,7 @@ TEST_F(LayoutTest, GridFillsRowsOfCells) {
     for (int i = 0; i < 7; ++i) Child(1, 1);
     sv::RebuildLayout(*group);
     EXPECT_FLOAT_EQ(group->size().y, 3 * 50 + 2 * 10);  // three columns fit
-    auto* seventh = group->transform().GetChild(6)->object().Get<sv::RectTransform>();
+    auto* seventh = group->transform().GetChild(6)->object().Get<sv::UiRect>();
     const Rect top = group->ScreenRect();
     EXPECT_EQ(seventh->ScreenRect(), Rect(top.x, top.yMax() - 170, 100, 50));
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace {
 
@@ -17,15 +17,15 @@ class ScrollTest : public UiFixture {
         auto& view = Box("View", 100, 100, 300, 200);
         view.object().AddComponent<sv::Image>();
         view.object().AddComponent<sv::RectMask>();
-        scroll = &view.object().AddComponent<sv::ScrollRect>();
+        scroll = &view.object().AddComponent<sv::ScrollView>();
         content = &Box("Content", 0, 0, 900, 200, &view.transform());
         scroll->content = *content;
         scroll->vertical = false;
         scroll->onValueChanged.AddListener([this](Vector2 n) { events.push_back(n.x); });
         Frames(1);
     }
-    sv::ScrollRect* scroll = nullptr;
-    sv::RectTransform* content = nullptr;
+    sv::ScrollView* scroll = nullptr;
+    sv::UiRect* content = nullptr;
     std::vector<float> events;
 };
 

@@ -19,7 +19,7 @@ void StartRagdoll(SceneObject& root, const Vector3& push) {
         rb->SetKinematic(false);
         rb->SetUseGravity(true);
         // Kinematic bodies start at rest; the hit's push sets them going.
-        rb->AddForce(push * 0.5f, ForceMode::VelocityChange);
+        rb->ApplyForce(push * 0.5f, ForceKind::VelocityChange);
     }
 }
 

@@ -35,14 +35,14 @@ bool SquadGun::Fire(const Vector3& direction) {
             p->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
             p->Play(false);
         }
-    if (AudioSource* s = audioSource.get(); s && shotSound) s->PlayOneShot(shotSound, shotVolume);
+    if (AudioSource* s = audioSource.get(); s && shotSound) s->PlayOnce(shotSound, shotVolume);
 
     const Vector3 from = muzzlePosition();
     // Aim boxes and other triggers are not bodies: bullets fly through them.
-    const auto hits = Physics::RaycastAll(from, direction, range, LayerMask::kDefaultRaycastLayers,
-                                          QueryTriggerInteraction::Ignore);
+    const auto hits = Physics::CastRayAll(from, direction, range, LayerMask::kDefaultRaycastLayers,
+                                          TriggerQuery::Skip);
     const Transform& own = const_cast<Transform&>(transform()).root();
-    for (const RaycastHit& hit : hits) {
+    for (const RayHit& hit : hits) {
         Transform* t = hit.transform();
         if (!t || &t->root() == &own) continue;  // the shooter's own body
         if (onHit) onHit(hit);
@@ -52,7 +52,7 @@ bool SquadGun::Fire(const Vector3& direction) {
     return true;
 }
 
-void SquadGun::Damage(const RaycastHit& hit, const Vector3& direction) {
+void SquadGun::Damage(const RayHit& hit, const Vector3& direction) {
     SceneObject* victim = hit.object();
     if (!victim) return;
     if (HitBox* box = victim->Get<HitBox>()) {

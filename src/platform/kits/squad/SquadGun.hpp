@@ -29,7 +29,7 @@ class SquadGun : public Component {
     // Hurts what is not a kit soldier: (what was hit at its root, damage, the shooting soldier).
     std::function<void(SceneObject& victim, float damage, SceneObject& shooter)> damageOther;
     // Every hit, for surface effects.
-    std::function<void(const RaycastHit& hit)> onHit;
+    std::function<void(const RayHit& hit)> onHit;
 
     bool reloading() const { return reloading_; }
     bool empty() const { return ammo <= 0; }
@@ -45,7 +45,7 @@ class SquadGun : public Component {
 
   private:
     void FinishReload();
-    void Damage(const RaycastHit& hit, const Vector3& direction);
+    void Damage(const RayHit& hit, const Vector3& direction);
 
     bool reloading_ = false;
     int shots_ = 0;

@@ -33,9 +33,9 @@ SquadSoldier* SoldierOf(const Component* c) {
 }
 
 // The first thing a line meets, leaving out the bodies of the given roots and all triggers.
-const RaycastHit* FirstHit(const std::vector<RaycastHit>& hits, const Transform* skipA,
+const RayHit* FirstHit(const std::vector<RayHit>& hits, const Transform* skipA,
                            const Transform* skipB) {
-    for (const RaycastHit& h : hits) {
+    for (const RayHit& h : hits) {
         Transform* t = h.transform();
         if (!t) continue;
         const Transform* root = &t->root();
@@ -122,7 +122,7 @@ bool SquadSoldier::IsHostile(const SceneObject& o) const {
     const SquadAgent* me = agent.get();
     if (&o == &object()) return false;
     if (const auto* other = o.Get<SquadAgent>()) return !me || me->IsHostileTo(other->team);
-    if (o.CompareTag("Player")) return !me || me->hostileToPlayer();
+    if (o.HasTag("Player")) return !me || me->hostileToPlayer();
     return false;
 }
 
@@ -140,9 +140,9 @@ bool SquadSoldier::CanSee(const SceneObject& o, bool tracking) const {
     if (!tracking && d > hearingDistance &&
         math::Angle(Flat(transform().forward()), Flat(to)) > viewAngle * 0.5f)
         return false;
-    const auto hits = Physics::RaycastAll(eye, to, d + 0.5f, LayerMask::kDefaultRaycastLayers,
-                                          QueryTriggerInteraction::Ignore);
-    const RaycastHit* first = FirstHit(hits, &const_cast<Transform&>(transform()).root(), nullptr);
+    const auto hits = Physics::CastRayAll(eye, to, d + 0.5f, LayerMask::kDefaultRaycastLayers,
+                                          TriggerQuery::Skip);
+    const RayHit* first = FirstHit(hits, &const_cast<Transform&>(transform()).root(), nullptr);
     return !first || &first->transform()->root() == &const_cast<Transform&>(o.transform()).root();
 }
 
@@ -408,9 +408,9 @@ bool SquadSoldier::Hidden(const Vector3& threat, const Vector3& spot) const {
         const Vector3 body = spot + math::kUp * h;
         const Vector3 to = body - threat;
         const float d = math::Magnitude(to);
-        const auto hits = Physics::RaycastAll(threat, to, d, LayerMask::kDefaultRaycastLayers,
-                                              QueryTriggerInteraction::Ignore);
-        const RaycastHit* first = FirstHit(hits, own, threatRoot);
+        const auto hits = Physics::CastRayAll(threat, to, d, LayerMask::kDefaultRaycastLayers,
+                                              TriggerQuery::Skip);
+        const RayHit* first = FirstHit(hits, own, threatRoot);
         // Another soldier is no cover: it moves.
         if (!first || first->transform()->root().object().Get<SquadAgent>()) return false;
     }
@@ -475,8 +475,8 @@ void SquadSoldier::Animate() {
     if (!a || !n) return;
     const Vector3 local = transform().InverseTransformDirection(n->velocity());
     const float dt = Time().FrameTime();
-    a->SetFloat("Forward", local.z / std::max(patrolSpeed, 0.1f), 0.1f, dt);
-    a->SetFloat("Horizontal", local.x / std::max(patrolSpeed, 0.1f), 0.1f, dt);
+    a->Set("Forward", local.z / std::max(patrolSpeed, 0.1f), 0.1f, dt);
+    a->Set("Horizontal", local.x / std::max(patrolSpeed, 0.1f), 0.1f, dt);
     if (a->layerCount() > 1) a->SetLayerWeight(1, state_ == SoldierState::Engage ? 1.0f : 0.0f);
 }
 

@@ -270,7 +270,7 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb) {
 
 // ---- joints -------------------------------------------------------------------------------
 
-void BulletWorld::AddJoint(CharacterJoint& j) {
+void BulletWorld::AddJoint(ConeTwistJoint& j) {
     if (j.proxy_ != kNone) return;
     uint32_t id;
     if (!freeJoints_.empty()) {
@@ -288,7 +288,7 @@ void BulletWorld::AddJoint(CharacterJoint& j) {
     jointsDirty_ = true;
 }
 
-void BulletWorld::RemoveJoint(CharacterJoint& j) {
+void BulletWorld::RemoveJoint(ConeTwistJoint& j) {
     if (j.proxy_ >= joints_.size() || !joints_[j.proxy_]) return;
     DropConstraint(*joints_[j.proxy_]);
     joints_[j.proxy_].reset();
@@ -296,13 +296,13 @@ void BulletWorld::RemoveJoint(CharacterJoint& j) {
     j.proxy_ = kNone;
 }
 
-void BulletWorld::JointChanged(CharacterJoint& j) {
+void BulletWorld::JointChanged(ConeTwistJoint& j) {
     if (j.proxy_ >= joints_.size() || !joints_[j.proxy_]) return;
     DropConstraint(*joints_[j.proxy_]);
     jointsDirty_ = true;
 }
 
-bool BulletWorld::JointActive(const CharacterJoint& j) const {
+bool BulletWorld::JointActive(const ConeTwistJoint& j) const {
     return j.proxy_ < joints_.size() && joints_[j.proxy_] && joints_[j.proxy_]->constraint;
 }
 
@@ -326,7 +326,7 @@ void BulletWorld::BuildJoints() {
     jointsDirty_ = false;
     for (auto& jp : joints_) {
         if (!jp || jp->constraint) continue;
-        CharacterJoint* j = jp->owner.get();
+        ConeTwistJoint* j = jp->owner.get();
         if (!j) continue;
         Rigidbody* ra = j->Get<Rigidbody>();
         BodyProxy* a = ra ? BodyProxyOf(*ra) : nullptr;

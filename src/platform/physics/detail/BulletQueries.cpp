@@ -101,9 +101,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     std::vector<QueryHit> hits;
 };
 
-RaycastHit ToHit(const BulletWorld& w, const QueryHit& f, const Vector3& from, const Vector3& dir, float dist,
+RayHit ToHit(const BulletWorld& w, const QueryHit& f, const Vector3& from, const Vector3& dir, float dist,
                  bool rayPoint) {
-    RaycastHit h;
+    RayHit h;
     h.distance = f.fraction * dist;
     h.point = rayPoint ? from + dir * h.distance : f.point;
     h.normal = f.normal;
@@ -310,7 +310,7 @@ void BulletWorld::RayWalk(const Vector3& from, const Vector3& dir, float dist, c
 }
 
 bool BulletWorld::RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
-                             RaycastHit* hit) {
+                             RayHit* hit) {
     if (dist <= 0) return false;
     QueryHit nearest;
     RayWalk(from, dir, dist, f, nullptr, &nearest);
@@ -320,7 +320,7 @@ bool BulletWorld::RayClosest(const Vector3& from, const Vector3& dir, float dist
 }
 
 void BulletWorld::RayAll(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
-                         std::vector<RaycastHit>& out) {
+                         std::vector<RayHit>& out) {
     out.clear();
     if (dist <= 0) return;
     std::vector<QueryHit> found;
@@ -351,7 +351,7 @@ float BulletWorld::ClipToWorld(const Vector3& from, const Vector3& dir, float ma
 }
 
 bool BulletWorld::Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float dist,
-                        const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all) {
+                        const QueryFilter& f, RayHit* closest, std::vector<RayHit>* all) {
     if (all) all->clear();
     if (dist <= 0) return false;
     const Vector3 origin = FromBt(from.getOrigin());
@@ -359,7 +359,7 @@ bool BulletWorld::Sweep(const btConvexShape& shape, const btTransform& from, con
     std::vector<Collider*> touching;
     Overlap(shape, from, f, touching, all == nullptr);
     auto atStart = [&](Collider* c) {
-        RaycastHit h;
+        RayHit h;
         h.point = origin;
         h.normal = -dir;
         h.distance = 0;

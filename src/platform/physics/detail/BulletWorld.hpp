@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/physics/CharacterController.hpp"
-#include "platform/physics/CharacterJoint.hpp"
+#include "platform/physics/ConeTwistJoint.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -139,14 +139,14 @@ struct BodyProxy {
 };
 
 struct JointProxy {
-    Ref<CharacterJoint> owner;
+    Ref<ConeTwistJoint> owner;
     uint32_t id = kNone;
     std::unique_ptr<btTypedConstraint> constraint;
     uint32_t bodyA = kNone, bodyB = kNone;
     bool warned = false;
 };
 
-// One hit found by a query, before it becomes a RaycastHit.
+// One hit found by a query, before it becomes a RayHit.
 struct QueryHit {
     uint32_t collider = kNone;
     uint64_t seq = 0;
@@ -181,10 +181,10 @@ class BulletWorld {
         if (BodyProxy* b = BodyProxyOf(rb)) RebuildBody(*b);
     }
     btRigidBody* BodyOf(const Rigidbody& rb) const;
-    void AddJoint(CharacterJoint& j);
-    void RemoveJoint(CharacterJoint& j);
-    void JointChanged(CharacterJoint& j);
-    bool JointActive(const CharacterJoint& j) const;
+    void AddJoint(ConeTwistJoint& j);
+    void RemoveJoint(ConeTwistJoint& j);
+    void JointChanged(ConeTwistJoint& j);
+    bool JointActive(const ConeTwistJoint& j) const;
     BodyProxy* BodyProxyOf(const Rigidbody& rb) const;
     ColliderProxy* ProxyOf(const Collider& c) const;
     Bounds BoundsOf(const Collider& c) const;
@@ -207,15 +207,15 @@ class BulletWorld {
 
     // Queries (directions unit length, distances finite and clipped by the caller).
     bool RayClosest(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
-                    RaycastHit* hit);
+                    RayHit* hit);
     void RayAll(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
-                std::vector<RaycastHit>& out);
+                std::vector<RayHit>& out);
     // Walks the broadphase tree along the ray, nearest nodes first: every hit into `all`, or
     // the nearest into `nearest` (collider kNone when there is none).
     void RayWalk(const Vector3& from, const Vector3& dir, float dist, const QueryFilter& f,
                  std::vector<QueryHit>* all, QueryHit* nearest);
     bool Sweep(const btConvexShape& shape, const btTransform& from, const Vector3& dir, float dist,
-               const QueryFilter& f, RaycastHit* closest, std::vector<RaycastHit>* all);
+               const QueryFilter& f, RayHit* closest, std::vector<RayHit>* all);
     // Colliders overlapping the shape, in joining order; stops at the first when firstOnly.
     void Overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
                  std::vector<Collider*>& out, bool firstOnly);

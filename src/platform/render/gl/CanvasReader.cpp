@@ -6,7 +6,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace sv::gl {
@@ -32,32 +32,32 @@ ImageStyle CanvasReader::StyleOf(const sv::Image& img, float scale) {
     st.preserveAspect = img.preserveAspect;
     st.borderScale = scale;
     switch (img.type) {
-        case ImageType::Simple:
-            st.mode = ImageMode::Simple;
+        case ImageMode::Simple:
+            st.mode = DrawMode::Simple;
             break;
-        case ImageType::Sliced:
-        case ImageType::Tiled:
-            st.mode = ImageMode::Sliced;
+        case ImageMode::Sliced:
+        case ImageMode::Tiled:
+            st.mode = DrawMode::Sliced;
             break;  // tiles drawn as one stretch
-        case ImageType::Filled:
-            st.mode = ImageMode::Filled;
+        case ImageMode::Filled:
+            st.mode = DrawMode::Filled;
             break;
     }
     switch (img.fillMethod) {
-        case sv::FillMethod::Horizontal:
-            st.fillMethod = gl::FillMethod::Horizontal;
+        case sv::FillShape::Horizontal:
+            st.fillMethod = gl::FillShape::Horizontal;
             break;
-        case sv::FillMethod::Vertical:
-            st.fillMethod = gl::FillMethod::Vertical;
+        case sv::FillShape::Vertical:
+            st.fillMethod = gl::FillShape::Vertical;
             break;
-        case sv::FillMethod::Radial90:
-            st.fillMethod = gl::FillMethod::Radial90;
+        case sv::FillShape::Radial90:
+            st.fillMethod = gl::FillShape::Radial90;
             break;
-        case sv::FillMethod::Radial180:
-            st.fillMethod = gl::FillMethod::Radial180;
+        case sv::FillShape::Radial180:
+            st.fillMethod = gl::FillShape::Radial180;
             break;
-        case sv::FillMethod::Radial360:
-            st.fillMethod = gl::FillMethod::Radial360;
+        case sv::FillShape::Radial360:
+            st.fillMethod = gl::FillShape::Radial360;
             break;
     }
     st.fillOrigin = img.fillOrigin;
@@ -115,7 +115,7 @@ void CanvasReader::DrawText(FrameBuilder& frame, const sv::Text& text, const Tex
 
 void CanvasReader::DrawCaret(Engine& engine, FrameBuilder& frame, const sv::Text& text, const TextBox& box,
                              float scale, float alpha, size_t firstVertex) {
-    const auto* field = text.GetInParent<InputField>();
+    const auto* field = text.GetInParent<TextField>();
     if (!field || !field->isFocused() || field->textComponent.get() != &text) return;
     // Half a second on, half off, on real time so it blinks in a paused game too.
     if (std::fmod(engine.clock.RealTime(), 1.0) >= 0.5) return;
@@ -165,7 +165,7 @@ void CanvasReader::Read(Engine& engine, FrameBuilder& frame) {
             ImageStyle style = StyleOf(*img, scale);
             // Boxes and frames are drawn in code with corners meant to keep their size; stretched
             // whole they would smear into ovals, so they are nine-sliced whatever the image says.
-            if (style.mode == ImageMode::Simple && sprite.sliced()) style.mode = ImageMode::Sliced;
+            if (style.mode == DrawMode::Simple && sprite.sliced()) style.mode = DrawMode::Sliced;
             batch.AddImage(box, sprite, Color(c.r, c.g, c.b, c.a * item.alpha), style);
         } else if (const auto* text = dynamic_cast<const sv::Text*>(g)) {
             const size_t before = batch.vertices().size();

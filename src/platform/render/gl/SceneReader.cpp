@@ -7,7 +7,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
-#include "platform/render/LineRenderer.hpp"
+#include "platform/render/LineStrip.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
@@ -36,15 +36,15 @@ bool IsUnlit(const Material& m) {
     return s.rfind("Unlit/", 0) == 0 || s == "Sprites/Default" || s.rfind("Particles/", 0) == 0;
 }
 
-ClearMode ClearOf(CameraClearFlags f) {
+ClearMode ClearOf(CameraClear f) {
     switch (f) {
-        case CameraClearFlags::Skybox:
+        case CameraClear::Skybox:
             return ClearMode::Sky;
-        case CameraClearFlags::SolidColor:
+        case CameraClear::SolidColor:
             return ClearMode::SolidColor;
-        case CameraClearFlags::Depth:
+        case CameraClear::Depth:
             return ClearMode::DepthOnly;
-        case CameraClearFlags::Nothing:
+        case CameraClear::Nothing:
             return ClearMode::Nothing;
     }
     return ClearMode::Sky;
@@ -91,7 +91,7 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
             if (!OnLayer(cam->cullingMask, r->object().layer())) continue;
             const std::shared_ptr<Material>& mat = r->material();
             const Color tint = mat ? mat->color : Color::White();
-            if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+            if (auto* line = dynamic_cast<LineStrip*>(r)) {
                 std::vector<Vector3> pts = line->WorldPositions();
                 if (line->loop && pts.size() > 2) pts.push_back(pts.front());
                 if (pts.size() < 2) continue;
@@ -105,7 +105,7 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
                 pass.ribbons.push_back(std::move(rib));
                 continue;
             }
-            auto* mesh = dynamic_cast<MeshRenderer*>(r);
+            auto* mesh = dynamic_cast<MeshInstance*>(r);
             if (!mesh) continue;
             MeshDraw d;
             d.color = tint;
@@ -134,7 +134,7 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
 
         for (ParticleSystem* ps : effects) {
             if (ps->particleCount() == 0 || !OnLayer(cam->cullingMask, ps->object().layer())) continue;
-            const bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
+            const bool local = ps->simulationSpace == ParticleSpace::Local;
             const Matrix4 toWorld = local ? ps->transform().localToWorld() : Matrix4(1);
             const bool additive = IsAdditiveEffect(ps->object().name());
             for (const Particle& p : ps->particles()) {

@@ -21,14 +21,14 @@ struct TextSpan {
 };
 
 // Alignment inside the box, as the interface's texts name it.
-using TextAnchor = sv::TextAnchor;
+using TextAlign = sv::TextAlign;
 
 struct TextBox {
     float x = 0, y = 0, width = 0, height = 0;  // lower-left corner and size
 };
 
 struct TextSettings {
-    TextAnchor anchor = TextAnchor::UpperLeft;
+    TextAlign anchor = TextAlign::UpperLeft;
     bool wrap = true;               // false: lines run past the right edge
     bool truncateVertical = false;  // true: lines that do not fit in the box are dropped
     float lineSpacing = 1;

@@ -98,7 +98,7 @@ void UiBatch::AddLine(Vector2 a, Vector2 b, float width, const Color& color, con
 
 void UiBatch::AddImage(const TextBox& rectIn, const SpriteRegion& s, const Color& c, const ImageStyle& st) {
     TextBox r = rectIn;
-    if (st.preserveAspect && s.width > 0 && s.height > 0 && st.mode != ImageMode::Sliced) {
+    if (st.preserveAspect && s.width > 0 && s.height > 0 && st.mode != DrawMode::Sliced) {
         const float aspect = float(s.width) / float(s.height);
         if (r.width / std::max(r.height, 1e-6f) > aspect) {
             const float w = r.height * aspect;
@@ -111,16 +111,16 @@ void UiBatch::AddImage(const TextBox& rectIn, const SpriteRegion& s, const Color
         }
     }
     switch (st.mode) {
-        case ImageMode::Sliced:
+        case DrawMode::Sliced:
             if (s.sliced()) {
                 AddSliced(r, s, c, st.borderScale);
                 return;
             }
             break;
-        case ImageMode::Filled:
+        case DrawMode::Filled:
             AddFilled(r, s, c, st);
             return;
-        case ImageMode::Simple:
+        case DrawMode::Simple:
             break;
     }
     AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v1, c, Sheet::Sprites);
@@ -154,7 +154,7 @@ void UiBatch::AddSliced(const TextBox& r, const SpriteRegion& s, const Color& c,
 void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& color, const ImageStyle& st) {
     const float f = math::Clamp01(st.fillAmount);
     if (f <= 0) return;
-    if (st.fillMethod == FillMethod::Horizontal) {
+    if (st.fillMethod == FillShape::Horizontal) {
         const float w = r.width * f, du = (s.u1 - s.u0) * f;
         if (st.fillOrigin == 1)
             AddQuad(r.x + r.width - w, r.y, r.x + r.width, r.y + r.height, s.u1 - du, s.v0, s.u1, s.v1, color,
@@ -163,7 +163,7 @@ void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& co
             AddQuad(r.x, r.y, r.x + w, r.y + r.height, s.u0, s.v0, s.u0 + du, s.v1, color, Sheet::Sprites);
         return;
     }
-    if (st.fillMethod == FillMethod::Vertical) {
+    if (st.fillMethod == FillShape::Vertical) {
         const float h = r.height * f, dv = (s.v1 - s.v0) * f;
         if (st.fillOrigin == 1)
             AddQuad(r.x, r.y + r.height - h, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v0 + dv,
@@ -179,12 +179,12 @@ void UiBatch::AddFilled(const TextBox& r, const SpriteRegion& s, const Color& co
     Vector2 c(0.5f);                       // the fan's centre, in fractions of the rectangle
     float low = 0, range = 2 * math::kPi;  // the sweep's counter-clockwise span
     const int o = std::clamp(st.fillOrigin, 0, 3);
-    if (st.fillMethod == FillMethod::Radial90) {
+    if (st.fillMethod == FillShape::Radial90) {
         static constexpr float kCorner[4][3] = {{0, 0, 0}, {0, 1, 270}, {1, 1, 180}, {1, 0, 90}};
         c = {kCorner[o][0], kCorner[o][1]};
         low = kCorner[o][2] * math::kDeg2Rad;
         range = math::kPi * 0.5f;
-    } else if (st.fillMethod == FillMethod::Radial180) {
+    } else if (st.fillMethod == FillShape::Radial180) {
         static constexpr float kEdge[4][3] = {{0.5f, 0, 0}, {0, 0.5f, -90}, {0.5f, 1, 180}, {1, 0.5f, 90}};
         c = {kEdge[o][0], kEdge[o][1]};
         low = kEdge[o][2] * math::kDeg2Rad;

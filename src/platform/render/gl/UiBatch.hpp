@@ -21,12 +21,12 @@ struct UiVertex {
     float sheet;    // 0 sprites, 1 glyphs
 };
 
-enum class ImageMode : uint8_t { Simple, Sliced, Filled };
-enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class DrawMode : uint8_t { Simple, Sliced, Filled };
+enum class FillShape : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 struct ImageStyle {
-    ImageMode mode = ImageMode::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
+    DrawMode mode = DrawMode::Simple;
+    FillShape fillMethod = FillShape::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90 (from a corner):
     // 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right. Radial180 (from an edge's
     // middle) and Radial360 (from the centre): 0 bottom, 1 left / right, 2 top, 3 right / left

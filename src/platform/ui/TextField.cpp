@@ -1,4 +1,4 @@
-#include "platform/ui/InputField.hpp"
+#include "platform/ui/TextField.hpp"
 
 #include <string_view>
 
@@ -72,11 +72,11 @@ bool IsNameLetter(char32_t c) {
 
 }  // namespace
 
-int InputField::length() const {
+int TextField::length() const {
     return format::Utf8Length(text_);
 }
 
-bool InputField::Filter(const std::string& current, char32_t& c) const {
+bool TextField::Filter(const std::string& current, char32_t& c) const {
     if (c < 0x20 || c == 0x7F || c == 0xFFFD) return false;
     const char last = current.empty() ? '\0' : current.back();
     switch (contentType) {
@@ -111,11 +111,11 @@ bool InputField::Filter(const std::string& current, char32_t& c) const {
     return false;
 }
 
-bool InputField::Accepts(const std::string& current, char32_t c) const {
+bool TextField::Accepts(const std::string& current, char32_t c) const {
     return Filter(current, c);
 }
 
-void InputField::Assign(std::string_view text, bool notify) {
+void TextField::Assign(std::string_view text, bool notify) {
     std::string out;
     int count = 0;
     for (size_t i = 0; i < text.size();) {
@@ -134,20 +134,20 @@ void InputField::Assign(std::string_view text, bool notify) {
     if (notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetText(std::string_view text) {
+void TextField::SetText(std::string_view text) {
     Assign(text, true);
 }
-void InputField::SetTextWithoutNotify(std::string_view text) {
+void TextField::SetTextWithoutNotify(std::string_view text) {
     Assign(text, false);
 }
 
-void InputField::SetCharacterLimit(int limit) {
+void TextField::SetCharacterLimit(int limit) {
     characterLimit_ = limit < 0 ? 0 : limit;
     const std::string current = text_;
     Assign(current, true);
 }
 
-void InputField::ActivateInputField() {
+void TextField::ActivateInputField() {
     if (focused_ || !IsInteractable() || readOnly) return;
     focused_ = true;
     original_ = text_;
@@ -155,12 +155,12 @@ void InputField::ActivateInputField() {
     UpdateLabel();
 }
 
-void InputField::DeactivateInputField() {
+void TextField::DeactivateInputField() {
     if (!focused_) return;
     EndEdit(false);
 }
 
-void InputField::EndEdit(bool submitted) {
+void TextField::EndEdit(bool submitted) {
     focused_ = false;
     if (auto* ui = Engine::Current().FindSystem<UiSystem>(); ui && ui->focusedField() == this)
         ui->SetFocus(nullptr);
@@ -169,7 +169,7 @@ void InputField::EndEdit(bool submitted) {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::AppendText(std::string_view utf8) {
+void TextField::AppendText(std::string_view utf8) {
     if (!focused_ || readOnly) return;
     bool changed = false;
     int count = length();
@@ -191,7 +191,7 @@ void InputField::AppendText(std::string_view utf8) {
     onValueChanged.Invoke(text_);
 }
 
-void InputField::ProcessEditKey(EditKey key) {
+void TextField::ProcessEditKey(EditKey key) {
     if (!focused_) return;
     switch (key) {
         case EditKey::Backspace:
@@ -214,7 +214,7 @@ void InputField::ProcessEditKey(EditKey key) {
     }
 }
 
-void InputField::UpdateLabel() {
+void TextField::UpdateLabel() {
     if (Text* t = textComponent.get()) {
         t->richText = false;  // typed text is shown as typed: a "<" is not markup
         const bool masked = contentType == ContentType::Password || contentType == ContentType::Pin;
@@ -223,12 +223,12 @@ void InputField::UpdateLabel() {
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
 }
 
-void InputField::OnCreate() {
-    Selectable::OnCreate();
+void TextField::OnCreate() {
+    Control::OnCreate();
     UpdateLabel();
 }
 
-void InputField::OnDisabled() {
+void TextField::OnDisabled() {
     // Hidden or destroyed mid-entry: the typing stops quietly. No listeners run here, since
     // the objects they reach may be going away with this one.
     if (focused_) {
@@ -237,10 +237,10 @@ void InputField::OnDisabled() {
             ui->SetFocus(nullptr);
         UpdateLabel();
     }
-    Selectable::OnDisabled();
+    Control::OnDisabled();
 }
 
-void InputField::OnPointerClick(PointerEventData&) {
+void TextField::OnPointerClick(PointerEvent&) {
     if (IsInteractable()) ActivateInputField();
 }
 

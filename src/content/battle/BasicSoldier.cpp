@@ -1,6 +1,6 @@
-#include "content/BasicSoldier.hpp"
+#include "content/battle/BasicSoldier.hpp"
 
-#include "content/Arena.hpp"
+#include "content/battle/Arena.hpp"
 #include "match/GameManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/HitBox.hpp"
@@ -59,7 +59,7 @@ sv::Prefab BasicSoldierPrefab(int team) {
             o.transform().SetLocalScale(part.size);
             o.AddComponent<sv::BoxCollider>();
             o.AddComponent<sv::squad::HitBox>().multiplier = part.multiplier;
-            o.AddComponent<sv::MeshRenderer>(std::string(part.name) == "Head" ? "Sphere" : "Cube", mat);
+            o.AddComponent<sv::MeshInstance>(std::string(part.name) == "Head" ? "Sphere" : "Cube", mat);
         }
     };
     return p;

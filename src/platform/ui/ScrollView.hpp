@@ -11,11 +11,11 @@ enum class MovementType {
     Clamped        // it stops at the edges
 };
 
-class ScrollRect : public Component, public IDragHandler {
+class ScrollView : public Component, public IDragHandler {
   public:
-    Ref<RectTransform> content;
+    Ref<UiRect> content;
     // The visible window; this object's own rectangle when not set.
-    Ref<RectTransform> viewport;
+    Ref<UiRect> viewport;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
@@ -40,15 +40,15 @@ class ScrollRect : public Component, public IDragHandler {
     void SetVelocity(const Vector2& v) { velocity_ = v; }
     void StopMovement() { velocity_ = Vector2(0); }
     bool dragging() const { return dragging_; }
-    RectTransform* viewRect() const;
+    UiRect* viewRect() const;
 
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnLateFrame() override;
-    void OnBeginDrag(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
-    void OnEndDrag(PointerEventData& e) override;
+    void OnBeginDrag(PointerEvent& e) override;
+    void OnDrag(PointerEvent& e) override;
+    void OnEndDrag(PointerEvent& e) override;
 
   private:
     struct Span {

@@ -1,5 +1,5 @@
 #pragma once
-// Animation controllers from JSON. The format mirrors the structs of AnimatorController.hpp:
+// Animation controllers from JSON. The format mirrors the structs of AnimGraph.hpp:
 //
 //   { "name": "Rifle",
 //     "parameters": [ {"name": "Fire", "type": "int", "default": -1},
@@ -27,15 +27,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/anim/AnimatorController.hpp"
-#include "platform/anim/RuntimeAnimatorController.hpp"
+#include "platform/anim/AnimGraph.hpp"
+#include "platform/anim/CompiledAnimGraph.hpp"
 
 namespace sv {
 
 // Throws AnimatorControllerError naming the entry and what is wrong with it.
-AnimatorController ParseAnimatorController(const nlohmann::json& j);
-AnimatorController ParseAnimatorControllerText(std::string_view jsonText);
+AnimGraph ParseAnimatorController(const nlohmann::json& j);
+AnimGraph ParseAnimatorControllerText(std::string_view jsonText);
 // Reads, parses and compiles a controller file; errors name the file.
-std::shared_ptr<const RuntimeAnimatorController> LoadAnimatorController(const std::filesystem::path& file);
+std::shared_ptr<const CompiledAnimGraph> LoadAnimatorController(const std::filesystem::path& file);
 
 }  // namespace sv

@@ -14,10 +14,10 @@ namespace physics_detail {
 class BulletWorld;
 }
 
-class CharacterJoint final : public Component {
+class ConeTwistJoint final : public Component {
   public:
-    CharacterJoint() = default;
-    explicit CharacterJoint(Rigidbody* connected) : connected_(connected) {}
+    ConeTwistJoint() = default;
+    explicit ConeTwistJoint(Rigidbody* connected) : connected_(connected) {}
 
     // The body this one hangs from; nullptr holds it to the world.
     Rigidbody* connectedBody() const { return connected_.get(); }

@@ -1,8 +1,8 @@
-#include "content/EnemyAnimators.hpp"
+#include "content/art/EnemyAnimators.hpp"
 
 #include <string>
 
-#include "platform/anim/AnimatorControllerJson.hpp"
+#include "platform/anim/AnimGraphJson.hpp"
 
 namespace content {
 namespace {
@@ -88,25 +88,25 @@ const char* const kZombieLayer = R"(
           "events": [ {"time": 1.0, "function": "SetHitFalse"} ],
           "transitions": [ {"to": "Attack", "exitTime": 1.0, "duration": 0.1} ] } ] })";
 
-std::shared_ptr<const sv::RuntimeAnimatorController> Make(const char* name, const std::string& layers) {
+std::shared_ptr<const sv::CompiledAnimGraph> Make(const char* name, const std::string& layers) {
     const std::string text = std::string("{ \"name\": \"") + name + "\", \"parameters\": [" + kParameters +
                              "], \"layers\": [" + layers + "] }";
-    return sv::RuntimeAnimatorController::Create(sv::ParseAnimatorControllerText(text));
+    return sv::CompiledAnimGraph::Create(sv::ParseAnimatorControllerText(text));
 }
 
 }  // namespace
 
-std::shared_ptr<const sv::RuntimeAnimatorController> SoldierController() {
+std::shared_ptr<const sv::CompiledAnimGraph> SoldierController() {
     static const auto c = Make("Soldier", std::string(kBaseLayer) + "," + kRifleLayer);
     return c;
 }
 
-std::shared_ptr<const sv::RuntimeAnimatorController> ZombieController() {
+std::shared_ptr<const sv::CompiledAnimGraph> ZombieController() {
     static const auto c = Make("Zombie", std::string(kBaseLayer) + "," + kZombieLayer);
     return c;
 }
 
-std::shared_ptr<const sv::RuntimeAnimatorController> SquadSoldierController() {
+std::shared_ptr<const sv::CompiledAnimGraph> SquadSoldierController() {
     // The kit soldier walks on its navigation agent; its legs only show the pace.
     static const auto c = Make("SquadSoldier", std::string(kBaseLayer) + "," + kSquadLayer);
     return c;

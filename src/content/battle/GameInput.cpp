@@ -1,4 +1,4 @@
-#include "content/GameInput.hpp"
+#include "content/battle/GameInput.hpp"
 
 #include "platform/input/InputSystem.hpp"
 

@@ -1,37 +1,37 @@
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace sv {
 
-void Selectable::SetInteractable(bool v) {
+void Control::SetInteractable(bool v) {
     if (interactable_ == v) return;
     interactable_ = v;
     if (!v) pressed_ = false;
     ApplyState();
 }
 
-bool Selectable::IsInteractable() const {
+bool Control::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && GroupsAllowInteraction(object());
 }
 
-SelectionState Selectable::state() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
-    if (pressed_) return SelectionState::Pressed;
-    return hovered_ ? SelectionState::Hovered : SelectionState::Normal;
+ControlState Control::state() const {
+    if (!IsInteractable()) return ControlState::Disabled;
+    if (pressed_) return ControlState::Pressed;
+    return hovered_ ? ControlState::Hovered : ControlState::Normal;
 }
 
-void Selectable::OnCreate() {
+void Control::OnCreate() {
     EnsureRect(object());
     if (!targetGraphic) targetGraphic = Get<Graphic>();
 }
 
-void Selectable::OnEnabled() {
+void Control::OnEnabled() {
     ApplyState();
 }
 
-void Selectable::OnDisabled() {
+void Control::OnDisabled() {
     pressed_ = false;
     // Shown again under a still mouse, it must hear the pointer enter anew.
     if (hovered_) {
@@ -43,43 +43,43 @@ void Selectable::OnDisabled() {
     ApplyState();
 }
 
-void Selectable::OnPointerDown(PointerEventData& e) {
+void Control::OnPointerDown(PointerEvent& e) {
     if (!IsInteractable()) return;
     pressed_ = true;
     pressPointer_ = e.pointerId;
     ApplyState();
 }
 
-void Selectable::OnPointerUp(PointerEventData& e) {
+void Control::OnPointerUp(PointerEvent& e) {
     if (!pressed_ || e.pointerId != pressPointer_) return;
     pressed_ = false;
     ApplyState();
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) {
+void Control::OnPointerEnter(PointerEvent&) {
     hovered_ = true;
     ApplyState();
 }
 
-void Selectable::OnPointerExit(PointerEventData&) {
+void Control::OnPointerExit(PointerEvent&) {
     hovered_ = false;
     ApplyState();
 }
 
-void Selectable::ApplyState() {
+void Control::ApplyState() {
     Graphic* g = targetGraphic.get();
     if (!g && (g = Get<Graphic>())) targetGraphic = g;  // the image may be added after the control
     if (!g) return;
-    const SelectionState s = state();
+    const ControlState s = state();
     auto* image = dynamic_cast<Image*>(g);
     switch (transition) {
         case Transition::None:
             g->stateTint = Color::White();
             break;
         case Transition::ColorTint: {
-            Color c = s == SelectionState::Pressed    ? colors.pressedColor
-                      : s == SelectionState::Disabled ? colors.disabledColor
-                      : s == SelectionState::Hovered  ? colors.hoverColor
+            Color c = s == ControlState::Pressed    ? colors.pressedColor
+                      : s == ControlState::Disabled ? colors.disabledColor
+                      : s == ControlState::Hovered  ? colors.hoverColor
                                                       : colors.normalColor;
             const float m = colors.colorMultiplier;
             g->stateTint = Color(math::Clamp01(c.r * m), math::Clamp01(c.g * m), math::Clamp01(c.b * m),
@@ -88,16 +88,16 @@ void Selectable::ApplyState() {
         }
         case Transition::SpriteSwap:
             if (image) {
-                image->overrideSprite = s == SelectionState::Pressed    ? spriteState.pressedSprite
-                                        : s == SelectionState::Disabled ? spriteState.disabledSprite
-                                        : s == SelectionState::Hovered  ? spriteState.hoverSprite
+                image->overrideSprite = s == ControlState::Pressed    ? spriteState.pressedSprite
+                                        : s == ControlState::Disabled ? spriteState.disabledSprite
+                                        : s == ControlState::Hovered  ? spriteState.hoverSprite
                                                                         : std::string();
             }
             break;
     }
 }
 
-void Button::OnPointerClick(PointerEventData&) {
+void Button::OnPointerClick(PointerEvent&) {
     if (!IsInteractable()) return;
     onClick.Invoke();
 }

@@ -1,4 +1,4 @@
-#include "platform/render/LineRenderer.hpp"
+#include "platform/render/LineStrip.hpp"
 
 #include <string>
 
@@ -6,11 +6,11 @@
 
 namespace sv {
 
-void LineRenderer::SetPositionCount(int count) {
+void LineStrip::SetPositionCount(int count) {
     positions_.resize(count > 0 ? static_cast<size_t>(count) : 0);
 }
 
-void LineRenderer::SetPosition(int index, const Vector3& p) {
+void LineStrip::SetPosition(int index, const Vector3& p) {
     if (index < 0 || index >= positionCount()) {
         Log::Error("line renderer on \"" + object().name() + "\": point " + std::to_string(index) +
                    " is outside its " + std::to_string(positionCount()) + " points");
@@ -19,15 +19,15 @@ void LineRenderer::SetPosition(int index, const Vector3& p) {
     positions_[index] = p;
 }
 
-Vector3 LineRenderer::GetPosition(int index) const {
+Vector3 LineStrip::GetPosition(int index) const {
     return (index >= 0 && index < positionCount()) ? positions_[index] : Vector3(0);
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> points) {
+void LineStrip::SetPositions(std::span<const Vector3> points) {
     positions_.assign(points.begin(), points.end());
 }
 
-std::vector<Vector3> LineRenderer::WorldPositions() const {
+std::vector<Vector3> LineStrip::WorldPositions() const {
     if (useWorldSpace) return positions_;
     std::vector<Vector3> out;
     out.reserve(positions_.size());
@@ -35,15 +35,15 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
     return out;
 }
 
-float LineRenderer::WidthAt(float t) const {
+float LineStrip::WidthAt(float t) const {
     return math::Lerp(startWidth, endWidth, t) * widthMultiplier;
 }
 
-Color LineRenderer::ColorAt(float t) const {
+Color LineStrip::ColorAt(float t) const {
     return math::Lerp(startColor, endColor, t);
 }
 
-Bounds LineRenderer::localBounds() const {
+Bounds LineStrip::localBounds() const {
     // The box of the points in the object's space (world points are brought into it).
     if (positions_.empty()) return {};
     auto local = [&](const Vector3& p) { return useWorldSpace ? transform().InverseTransformPoint(p) : p; };
@@ -52,7 +52,7 @@ Bounds LineRenderer::localBounds() const {
     return b;
 }
 
-Bounds LineRenderer::bounds() const {
+Bounds LineStrip::bounds() const {
     const std::vector<Vector3> world = WorldPositions();
     if (world.empty()) return {transform().position(), Vector3(0)};
     Bounds b{world[0], Vector3(0)};

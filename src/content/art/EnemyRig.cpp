@@ -1,8 +1,8 @@
-#include "content/EnemyRig.hpp"
+#include "content/art/EnemyRig.hpp"
 
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/AimAssistMarker.hpp"
-#include "platform/physics/CharacterJoint.hpp"
+#include "platform/physics/ConeTwistJoint.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -27,7 +27,7 @@ void Look(sv::SceneObject& bone, const char* mesh, sv::Vector3 size, sv::Vector3
     v.SetLayer(bone.layer());
     v.transform().SetLocalPosition(offset);
     v.transform().SetLocalScale(size);
-    v.AddComponent<sv::MeshRenderer>(mesh, std::move(mat));
+    v.AddComponent<sv::MeshInstance>(mesh, std::move(mat));
 }
 
 // A body part: tagged, with its collider and a kinematic body the animation carries.
@@ -60,7 +60,7 @@ sv::ParticleSystem& Effect(sv::Transform& at, const char* name, float speed, int
     p.startLifetime = life;
     p.startSize = 0.05f;
     p.shapeAngle = 15;
-    p.simulationSpace = sv::ParticleSimulationSpace::World;
+    p.simulationSpace = sv::ParticleSpace::World;
     return p;
 }
 
@@ -127,7 +127,7 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     }
     // The rag doll's joints: each part hangs from the one below it by its lower end.
     auto joint = [](sv::SceneObject& part, sv::SceneObject& below, float halfHeight, float swing) {
-        auto& j = part.AddComponent<sv::CharacterJoint>(below.Get<sv::Rigidbody>());
+        auto& j = part.AddComponent<sv::ConeTwistJoint>(below.Get<sv::Rigidbody>());
         j.SetAnchor({0, -halfHeight, 0});
         j.SetAxis({0, 1, 0});
         j.SetSwingAxis({1, 0, 0});

@@ -2,7 +2,7 @@
 // Lays its shown children out in a row, a column or a grid (level lists, weapon lists),
 // and can size itself to fit them, as a scroll view's content does. It keeps them placed
 // every frame, so children shown, hidden or added later fall into line.
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace sv {
@@ -13,13 +13,13 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class LayoutGroup : public Component {
+class Layout : public Component {
   public:
     LayoutKind kind = LayoutKind::Vertical;
     Padding padding;
     float spacing = 0;
     // Where the block of children sits in the free space.
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    TextAlign childAlignment = TextAlign::UpperLeft;
     // Rows and columns: children stretch across the group (the other axis).
     bool controlChildSize = false;
     // Grows or shrinks along the layout axis (grids: downwards) to hold the children.
@@ -37,6 +37,6 @@ class LayoutGroup : public Component {
 };
 
 // Rebuilds every layout group in a subtree, innermost first, so nested lists settle at once.
-void RebuildLayout(RectTransform& root);
+void RebuildLayout(UiRect& root);
 
 }  // namespace sv

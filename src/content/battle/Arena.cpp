@@ -1,4 +1,4 @@
-#include "content/Arena.hpp"
+#include "content/battle/Arena.hpp"
 
 #include "platform/core/Engine.hpp"
 #include "platform/nav/NavSources.hpp"
@@ -28,7 +28,7 @@ void AddBox(sv::SceneObject& parent, const ArenaBox& b, bool walkable) {
     col.SetSharedMaterial(sv::PhysicsMaterial::Find(b.material));
     auto mat = std::make_shared<sv::Material>(b.name);
     mat->color = b.color;
-    auto& r = o.AddComponent<sv::MeshRenderer>("Cube", mat);
+    auto& r = o.AddComponent<sv::MeshInstance>("Cube", mat);
     (void)r;
     o.transform().SetLocalScale(sv::Vector3(1));
     auto& nav = o.AddComponent<sv::NavBoxSource>();

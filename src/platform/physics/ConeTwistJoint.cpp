@@ -1,4 +1,4 @@
-#include "platform/physics/CharacterJoint.hpp"
+#include "platform/physics/ConeTwistJoint.hpp"
 
 #include "platform/physics/detail/Access.hpp"
 
@@ -7,45 +7,45 @@ namespace sv {
 using physics_detail::WorldIfAny;
 using physics_detail::WorldOf;
 
-void CharacterJoint::OnEnabled() {
+void ConeTwistJoint::OnEnabled() {
     WorldOf(*this).AddJoint(*this);
 }
 
-void CharacterJoint::OnDisabled() {
+void ConeTwistJoint::OnDisabled() {
     if (auto* w = WorldIfAny(*this)) w->RemoveJoint(*this);
 }
 
-void CharacterJoint::Changed() {
+void ConeTwistJoint::Changed() {
     if (proxy_ == 0xFFFFFFFFu) return;
     if (auto* w = WorldIfAny(*this)) w->JointChanged(*this);
 }
 
-bool CharacterJoint::active() const {
+bool ConeTwistJoint::active() const {
     auto* w = proxy_ == 0xFFFFFFFFu ? nullptr : WorldIfAny(*this);
     return w && w->JointActive(*this);
 }
 
-void CharacterJoint::SetConnectedBody(Rigidbody* body) {
+void ConeTwistJoint::SetConnectedBody(Rigidbody* body) {
     connected_ = body;
     Changed();
 }
-void CharacterJoint::SetAnchor(const Vector3& a) {
+void ConeTwistJoint::SetAnchor(const Vector3& a) {
     anchor_ = a;
     Changed();
 }
-void CharacterJoint::SetAxis(const Vector3& a) {
+void ConeTwistJoint::SetAxis(const Vector3& a) {
     axis_ = a;
     Changed();
 }
-void CharacterJoint::SetSwingAxis(const Vector3& a) {
+void ConeTwistJoint::SetSwingAxis(const Vector3& a) {
     swingAxis_ = a;
     Changed();
 }
-void CharacterJoint::SetTwistLimit(float degrees) {
+void ConeTwistJoint::SetTwistLimit(float degrees) {
     twistLimit_ = math::Clamp(degrees, 0.0f, 180.0f);
     Changed();
 }
-void CharacterJoint::SetSwingLimits(float degrees1, float degrees2) {
+void ConeTwistJoint::SetSwingLimits(float degrees1, float degrees2) {
     swing1_ = math::Clamp(degrees1, 0.0f, 180.0f);
     swing2_ = math::Clamp(degrees2, 0.0f, 180.0f);
     Changed();

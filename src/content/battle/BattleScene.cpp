@@ -1,11 +1,11 @@
-#include "content/BattleScene.hpp"
+#include "content/battle/BattleScene.hpp"
 
-#include "content/Arena.hpp"
-#include "content/EnemyPrefabs.hpp"
-#include "content/WeaponPrefabs.hpp"
+#include "content/battle/Arena.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
+#include "content/battle/WeaponPrefabs.hpp"
 #include "content/battle/LeavingControls.hpp"
-#include "content/GameAudio.hpp"
-#include "content/GameInput.hpp"
+#include "content/art/GameAudio.hpp"
+#include "content/battle/GameInput.hpp"
 #include "match/Crosshair.hpp"
 #include "match/GameManager.hpp"
 #include "match/FloatingPoints.hpp"
@@ -30,7 +30,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/InputController.hpp"
 #include "player/LookAtScript.hpp"
@@ -46,7 +46,7 @@ using sv::Vector2;
 
 // ---- interface building blocks --------------------------------------------------------
 
-sv::RectTransform& Place(sv::RectTransform& r, Vector2 anchor, Vector2 pos, Vector2 size) {
+sv::UiRect& Place(sv::UiRect& r, Vector2 anchor, Vector2 pos, Vector2 size) {
     r.anchorMin = r.anchorMax = anchor;
     r.pivot = anchor;
     r.SetSize(size);
@@ -55,7 +55,7 @@ sv::RectTransform& Place(sv::RectTransform& r, Vector2 anchor, Vector2 pos, Vect
 }
 
 SceneObject& MakeText(sv::Transform& parent, const char* name, const std::string& text, int size, Vector2 anchor,
-                      Vector2 pos, Vector2 box, sv::TextAnchor align = sv::TextAnchor::MiddleCenter) {
+                      Vector2 pos, Vector2 box, sv::TextAlign align = sv::TextAlign::MiddleCenter) {
     auto& r = Place(sv::CreateRect(name, parent, box), anchor, pos, box);
     auto& t = r.object().AddComponent<sv::Text>();
     t.SetText(text);
@@ -119,9 +119,9 @@ Hud BuildHud() {
     sv::Transform& c = canvasObj.transform();
 
     h.clock = &MakeText(c, "TimeCount", "00:00", 34, {0.5f, 1}, {0, -20}, {200, 50});
-    h.kills = &MakeText(c, "EnemiesCount", "0/0", 30, {1, 1}, {-30, -20}, {200, 50}, sv::TextAnchor::MiddleRight);
-    h.health = &MakeText(c, "Health", "100", 30, {0, 0}, {30, 200}, {160, 50}, sv::TextAnchor::MiddleLeft);
-    h.ammo = &MakeText(c, "Ammo", "", 30, {1, 0}, {-30, 200}, {220, 50}, sv::TextAnchor::MiddleRight);
+    h.kills = &MakeText(c, "EnemiesCount", "0/0", 30, {1, 1}, {-30, -20}, {200, 50}, sv::TextAlign::MiddleRight);
+    h.health = &MakeText(c, "Health", "100", 30, {0, 0}, {30, 200}, {160, 50}, sv::TextAlign::MiddleLeft);
+    h.ammo = &MakeText(c, "Ammo", "", 30, {1, 0}, {-30, 200}, {220, 50}, sv::TextAlign::MiddleRight);
 
     // Crosshair: four bars around the centre. It sits where the crossbow bolt looks for it:
     // "Canvas Manager", its first child, that child's second child (the first is the dot
@@ -158,7 +158,7 @@ Hud BuildHud() {
                           {220, 220});
     auto& knob = MakeImage(joy.transform(), "Knob", "knob", {1, 1, 1, 0.6f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
     auto& tj = joy.AddComponent<sv::TouchJoystick>();
-    tj.handleRect = knob.Get<sv::RectTransform>();
+    tj.handleRect = knob.Get<sv::UiRect>();
     h.staticJoy = &joy;
     auto& djoy = MakeImage(mob.object().transform(), "DynamicJoystick", "ring", {1, 1, 1, 0.0f}, {0, 0}, {0, 0},
                            {560, 500});
@@ -181,7 +181,7 @@ Hud BuildHud() {
     // Grenade and medkit: child 0 the label, child 1 the count.
     auto itemButton = [&](const char* name, const char* label, Vector2 pos) -> SceneObject& {
         auto& b = MakeButton(mob.object().transform(), name, label, {1, 0}, pos, {110, 70});
-        MakeText(b.transform(), "Count", "0", 20, {1, 1}, {-4, -4}, {40, 24}, sv::TextAnchor::UpperRight);
+        MakeText(b.transform(), "Count", "0", 20, {1, 1}, {-4, -4}, {40, 24}, sv::TextAlign::UpperRight);
         return b;
     };
     h.grenadeBtn = &itemButton("GrenadeBtn", "GREN", {-260, 60});
@@ -223,11 +223,11 @@ Hud BuildHud() {
         sv::Transform& content = h.pause->transform().GetChild(1)->object().transform();
         for (int i = 0; i < 6; ++i) sv::CreateRect("Row" + std::to_string(i), content, {700, 60});
         MakeText(content.GetChild(3)->object().transform(), "ObjectiveText", "", 20, {0, 1}, {0, 0}, {700, 60},
-                 sv::TextAnchor::UpperLeft);
+                 sv::TextAlign::UpperLeft);
         sv::Transform& row5 = content.GetChild(5)->object().transform();
         for (int i = 0; i < 5; ++i)
             MakeText(row5, ("Stat" + std::to_string(i)).c_str(), "", 20, {0, 1}, {0, -24.0f * i}, {700, 24},
-                     sv::TextAnchor::UpperLeft);
+                     sv::TextAlign::UpperLeft);
     }
     h.tdmPause = &MakePanel(c, "TDMPausePanel", "PAUSED");
     h.settings = &MakePanel(c, "SettingsPanel", "SETTINGS");
@@ -270,7 +270,7 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     auto& weaponCam = sv::CreateObject("WeaponCamera", &holder.transform());
     auto& wc = weaponCam.AddComponent<sv::Camera>();
     wc.depth = 1;
-    wc.clearFlags = sv::CameraClearFlags::Depth;
+    wc.clearFlags = sv::CameraClear::Depth;
     wc.fieldOfView = 50;
     wc.nearClipPlane = 0.01f;
     weapons = BuildWeapons(data.weapons, weaponCam.transform());
@@ -314,7 +314,7 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
                                       auto mat = std::make_shared<sv::Material>("PlayerBody");
                                       mat->color = {0.3f, 0.35f, 0.45f, 1};
                                       body.transform().SetLocalScale({0.5f, 0.9f, 0.5f});
-                                      body.AddComponent<sv::MeshRenderer>("Capsule", mat);
+                                      body.AddComponent<sv::MeshInstance>("Capsule", mat);
                                   }};
     auto& health = player.AddComponent<PlayerHealth>();
     health.killCamera = &kill;
@@ -350,7 +350,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     const bool endless = MainMenuManager::otherModNum == 2;
     // The levels are those of the chosen level's chapter, even when it is played in another arena.
     const int chapter =
-        match::ChapterOfLevel(sv::PlayerPrefs().GetInt(menus::prefkey::LastPlayedLevel), environment);
+        match::ChapterOfLevel(sv::Preferences().GetInt(menus::prefkey::LastPlayedLevel), environment);
     auto& playerSpawns = sv::CreateObject("PlayerSpawnPositions");
     for (size_t i = 0; i < env.playerSpawns.size(); ++i) {
         auto& s = sv::CreateObject("Level" + std::to_string(i + 1), &playerSpawns.transform());
@@ -455,7 +455,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
                                        [](SceneObject& o) {
                                            auto mat = std::make_shared<sv::Material>("Blood");
                                            mat->color = {0.5f, 0.02f, 0.02f, 1};
-                                           o.AddComponent<sv::MeshRenderer>("Sphere", mat);
+                                           o.AddComponent<sv::MeshInstance>("Sphere", mat);
                                            sv::Destroy(o, 1.0f);
                                        }};
     floating.FloatingPointPrefab = sv::Prefab{"Points", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& o) {
@@ -464,14 +464,14 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
                                                   auto& t = o.AddComponent<sv::Text>();
                                                   t.fontSize = 26;
                                                   t.color = sv::Color::White();
-                                                  t.alignment = sv::TextAnchor::MiddleCenter;
+                                                  t.alignment = sv::TextAlign::MiddleCenter;
                                                   t.raycastTarget = false;
                                                   o.AddComponent<FloatAway>();
                                               }};
     if (auto* inv = player.Get<PlayerInventory>()) {
         LinkCrosshair(hud, *inv);
         // Number keys choose the loadout's slots, X drops the weapon in hand, F picks one up.
-        FillInventoryFromLoadout(*inv, weapons, sv::PlayerPrefs());
+        FillInventoryFromLoadout(*inv, weapons, sv::Preferences());
         auto& prompt = MakeText(hud.canvas->transform(), "PickupPrompt", "", 24, {0.5f, 0}, {0, 260}, {600, 40});
         prompt.SetActive(false);
         if (auto* fps = player.Get<sv::FirstPersonController>())

@@ -7,7 +7,7 @@
 
 namespace sv {
 
-class LineRenderer : public Renderer {
+class LineStrip : public Renderer {
   public:
     float startWidth = 1;
     float endWidth = 1;

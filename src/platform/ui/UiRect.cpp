@@ -1,4 +1,4 @@
-#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiRect.hpp"
 
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -12,17 +12,17 @@ Vector2 XY(const Vector3& v) {
 }
 }  // namespace
 
-Rect RectTransform::Frame::ToCanvas(const Rect& r) const {
+Rect UiRect::Frame::ToCanvas(const Rect& r) const {
     const Vector2 a = origin + scale * r.min();
     const Vector2 b = origin + scale * r.max();
     return Rect::MinMax(glm::min(a, b), glm::max(a, b));  // a negative scale mirrors
 }
 
-RectTransform::Frame FrameOf(const Transform& t) {
-    if (auto* rt = t.object().Get<RectTransform>()) return rt->ComputeFrame();
-    RectTransform::Frame f;
+UiRect::Frame FrameOf(const Transform& t) {
+    if (auto* rt = t.object().Get<UiRect>()) return rt->ComputeFrame();
+    UiRect::Frame f;
     if (!t.parent()) return f;
-    const RectTransform::Frame p = FrameOf(*t.parent());
+    const UiRect::Frame p = FrameOf(*t.parent());
     const Vector2 local = XY(t.localPosition());
     f.origin = p.origin + p.scale * local;
     f.scale = p.scale * XY(t.localScale());
@@ -30,12 +30,12 @@ RectTransform::Frame FrameOf(const Transform& t) {
     return f;
 }
 
-Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
+Vector2 UiRect::AnchorReference(const Rect& parentRect) const {
     const Vector2 a = anchorMin + (anchorMax - anchorMin) * pivot;
     return parentRect.min() + parentRect.size() * a;
 }
 
-void RectTransform::Sync(const Rect& parentRect) const {
+void UiRect::Sync(const Rect& parentRect) const {
     const Vector3 lp = transform().localPosition();
     const Vector2 ref = AnchorReference(parentRect);
     if (XY(lp) != lastLocal_) anchored_ = XY(lp) - ref;  // moved through its Transform
@@ -44,7 +44,7 @@ void RectTransform::Sync(const Rect& parentRect) const {
     lastLocal_ = want;
 }
 
-Rect RectTransform::RectIn(const Rect& parentRect) const {
+Rect UiRect::RectIn(const Rect& parentRect) const {
     if (canvasRoot_) {
         if (auto* c = Get<Canvas>()) {
             const Vector2 s = c->size();
@@ -55,21 +55,21 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
     return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
 }
 
-Rect RectTransform::ParentRect() const {
+Rect UiRect::ParentRect() const {
     const Transform* p = transform().parent();
     return p ? FrameOf(*p).local : Rect();
 }
 
-Rect RectTransform::rect() const {
+Rect UiRect::rect() const {
     return RectIn(ParentRect());
 }
 
-Vector2 RectTransform::anchoredPosition() const {
+Vector2 UiRect::anchoredPosition() const {
     if (!canvasRoot_) Sync(ParentRect());
     return anchored_;
 }
 
-void RectTransform::SetAnchoredPosition(const Vector2& p) {
+void UiRect::SetAnchoredPosition(const Vector2& p) {
     if (canvasRoot_) return;  // a root canvas covers the screen
     const Rect parent = ParentRect();
     Sync(parent);
@@ -77,26 +77,26 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
     Sync(parent);
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+void UiRect::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = static_cast<int>(axis);
     const Rect parent = ParentRect();
     Sync(parent);
     sizeDelta[i] = size - parent.size()[i] * (anchorMax[i] - anchorMin[i]);
 }
 
-void RectTransform::SetSize(const Vector2& size) {
+void UiRect::SetSize(const Vector2& size) {
     SetSizeWithCurrentAnchors(RectAxis::Horizontal, size.x);
     SetSizeWithCurrentAnchors(RectAxis::Vertical, size.y);
 }
 
-Vector2 RectTransform::offsetMin() const {
+Vector2 UiRect::offsetMin() const {
     return anchoredPosition() - sizeDelta * pivot;
 }
-Vector2 RectTransform::offsetMax() const {
+Vector2 UiRect::offsetMax() const {
     return anchoredPosition() + sizeDelta * (Vector2(1) - pivot);
 }
 
-void RectTransform::SetOffsets(const Vector2& lo, const Vector2& hi) {
+void UiRect::SetOffsets(const Vector2& lo, const Vector2& hi) {
     const Rect parent = ParentRect();
     Sync(parent);
     sizeDelta = hi - lo;
@@ -104,7 +104,7 @@ void RectTransform::SetOffsets(const Vector2& lo, const Vector2& hi) {
     Sync(parent);
 }
 
-void RectTransform::Stretch() {
+void UiRect::Stretch() {
     const Rect parent = ParentRect();
     Sync(parent);
     anchorMin = {0, 0};
@@ -114,7 +114,7 @@ void RectTransform::Stretch() {
     Sync(parent);
 }
 
-RectTransform::Frame RectTransform::ChildFrame(const Frame& parent) const {
+UiRect::Frame UiRect::ChildFrame(const Frame& parent) const {
     Frame f;
     if (canvasRoot_) {
         f.local = RectIn(Rect());
@@ -129,12 +129,12 @@ RectTransform::Frame RectTransform::ChildFrame(const Frame& parent) const {
     return f;
 }
 
-RectTransform::Frame RectTransform::ComputeFrame() const {
+UiRect::Frame UiRect::ComputeFrame() const {
     const Transform* p = transform().parent();
     return ChildFrame(p && !canvasRoot_ ? FrameOf(*p) : Frame());
 }
 
-const RectTransform::Parts& RectTransform::parts() const {
+const UiRect::Parts& UiRect::parts() const {
     const auto& comps = object().components();
     if (comps.size() == partsCount_) return parts_;
     partsCount_ = comps.size();
@@ -143,7 +143,7 @@ const RectTransform::Parts& RectTransform::parts() const {
         Component* p = c.get();
         if (auto* g = dynamic_cast<Graphic*>(p))
             parts_.graphics.emplace_back(g);
-        else if (auto* cg = dynamic_cast<CanvasGroup*>(p); cg && !parts_.group)
+        else if (auto* cg = dynamic_cast<UiGroup*>(p); cg && !parts_.group)
             parts_.group = cg;
         else if (auto* m = dynamic_cast<RectMask*>(p); m && !parts_.mask)
             parts_.mask = m;
@@ -151,25 +151,25 @@ const RectTransform::Parts& RectTransform::parts() const {
     return parts_;
 }
 
-Canvas* RectTransform::canvas() const {
+Canvas* UiRect::canvas() const {
     Canvas* found = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
         if (auto* c = t->object().Get<Canvas>()) found = c;
     return found;
 }
 
-Rect RectTransform::CanvasRect() const {
+Rect UiRect::CanvasRect() const {
     return ComputeFrame().canvasRect();
 }
 
-Rect RectTransform::ScreenRect() const {
+Rect UiRect::ScreenRect() const {
     const Canvas* c = canvas();
     const float k = c ? c->ScaleFactor() : 1.0f;
     const Rect r = CanvasRect();
     return Rect(r.x * k, r.y * k, r.width * k, r.height * k);
 }
 
-bool RectTransform::ScreenToParentLocal(const Vector2& screen, Vector2& local) const {
+bool UiRect::ScreenToParentLocal(const Vector2& screen, Vector2& local) const {
     const Canvas* c = canvas();
     if (!c) return false;
     const Vector2 p = screen / c->ScaleFactor();
@@ -184,15 +184,15 @@ bool RectTransform::ScreenToParentLocal(const Vector2& screen, Vector2& local) c
     return true;
 }
 
-RectTransform& EnsureRect(SceneObject& obj) {
-    if (auto* rt = obj.Get<RectTransform>()) return *rt;
-    return obj.AddComponent<RectTransform>();
+UiRect& EnsureRect(SceneObject& obj) {
+    if (auto* rt = obj.Get<UiRect>()) return *rt;
+    return obj.AddComponent<UiRect>();
 }
 
-RectTransform& CreateRect(std::string name, Transform& parent, const Vector2& size) {
+UiRect& CreateRect(std::string name, Transform& parent, const Vector2& size) {
     SceneObject& obj = parent.object().world().Create(std::move(name), &parent);
     obj.SetLayer(5);  // the "UI" layer
-    RectTransform& rt = obj.AddComponent<RectTransform>();
+    UiRect& rt = obj.AddComponent<UiRect>();
     rt.sizeDelta = size;
     return rt;
 }

@@ -1,4 +1,4 @@
-#include "platform/anim/RuntimeAnimatorController.hpp"
+#include "platform/anim/CompiledAnimGraph.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ bool Finite(float v) {
     return std::isfinite(v);
 }
 
-const AnimatorParameter* FindParameter(const AnimatorController& c, const std::string& name) {
+const AnimatorParameter* FindParameter(const AnimGraph& c, const std::string& name) {
     for (auto& p : c.parameters)
         if (p.name == name) return &p;
     return nullptr;
@@ -69,7 +69,7 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 
 class Checker {
   public:
-    explicit Checker(const AnimatorController& c) : c_(c) {}
+    explicit Checker(const AnimGraph& c) : c_(c) {}
 
     std::vector<std::string> Run() {
         std::set<std::string> names;
@@ -196,18 +196,18 @@ class Checker {
         }
     }
 
-    const AnimatorController& c_;
+    const AnimGraph& c_;
     std::vector<std::string> problems_;
 };
 
 }  // namespace
 
-std::vector<std::string> RuntimeAnimatorController::Validate(const AnimatorController& controller) {
+std::vector<std::string> CompiledAnimGraph::Validate(const AnimGraph& controller) {
     return Checker(controller).Run();
 }
 
-std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::Create(
-    AnimatorController controller) {
+std::shared_ptr<const CompiledAnimGraph> CompiledAnimGraph::Create(
+    AnimGraph controller) {
     auto problems = Validate(controller);
     if (!problems.empty()) {
         std::string msg = "animator controller \"" + controller.name + "\":";
@@ -215,14 +215,14 @@ std::shared_ptr<const RuntimeAnimatorController> RuntimeAnimatorController::Crea
         throw AnimatorControllerError(msg);
     }
     // Private constructor: make_shared cannot reach it.
-    std::shared_ptr<RuntimeAnimatorController> rc(new RuntimeAnimatorController(std::move(controller)));
+    std::shared_ptr<CompiledAnimGraph> rc(new CompiledAnimGraph(std::move(controller)));
     rc->Compile();
     return rc;
 }
 
-RuntimeAnimatorController::RuntimeAnimatorController(AnimatorController data) : data_(std::move(data)) {}
+CompiledAnimGraph::CompiledAnimGraph(AnimGraph data) : data_(std::move(data)) {}
 
-void RuntimeAnimatorController::Compile() {
+void CompiledAnimGraph::Compile() {
     for (int i = 0; i < static_cast<int>(data_.parameters.size()); ++i)
         parameterIndex_.emplace_back(data_.parameters[i].name, i);
     std::sort(parameterIndex_.begin(), parameterIndex_.end());
@@ -282,20 +282,20 @@ void RuntimeAnimatorController::Compile() {
     }
 }
 
-int RuntimeAnimatorController::ParameterIndex(std::string_view name) const {
+int CompiledAnimGraph::ParameterIndex(std::string_view name) const {
     auto it = std::lower_bound(
         parameterIndex_.begin(), parameterIndex_.end(), name,
         [](const std::pair<std::string_view, int>& e, std::string_view n) { return e.first < n; });
     return (it != parameterIndex_.end() && it->first == name) ? it->second : -1;
 }
 
-int RuntimeAnimatorController::LayerIndex(std::string_view name) const {
+int CompiledAnimGraph::LayerIndex(std::string_view name) const {
     for (size_t i = 0; i < layers_.size(); ++i)
         if (layers_[i].data->name == name) return static_cast<int>(i);
     return -1;
 }
 
-int RuntimeAnimatorController::StateIndex(int layer, std::string_view name) const {
+int CompiledAnimGraph::StateIndex(int layer, std::string_view name) const {
     if (layer < 0 || layer >= static_cast<int>(layers_.size())) return -1;
     const auto& states = layers_[layer].states;
     for (size_t i = 0; i < states.size(); ++i)

@@ -10,11 +10,11 @@
 
 namespace sv {
 
-enum class SelectionState { Normal, Hovered, Pressed, Disabled };
+enum class ControlState { Normal, Hovered, Pressed, Disabled };
 
 enum class Transition { None, ColorTint, SpriteSwap };
 
-struct ColorBlock {
+struct StateColors {
     Color normalColor = Color::White();
     Color hoverColor{0.9f, 0.9f, 0.9f, 1};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
@@ -23,20 +23,20 @@ struct ColorBlock {
 };
 
 // Sprites shown on the target image in each state; an empty name keeps the image's own.
-struct SpriteState {
+struct StateSprites {
     std::string hoverSprite;
     std::string pressedSprite;
     std::string disabledSprite;
 };
 
-class Selectable : public Component,
+class Control : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerHoverHandler {
   public:
     Transition transition = Transition::ColorTint;
-    ColorBlock colors;
-    SpriteState spriteState;
+    StateColors colors;
+    StateSprites spriteState;
     // The graphic that shows the state; the graphic on the same object when not set.
     Ref<Graphic> targetGraphic;
 
@@ -44,7 +44,7 @@ class Selectable : public Component,
     void SetInteractable(bool v);
     // Interactable, active and not locked by a canvas group above.
     bool IsInteractable() const;
-    SelectionState state() const;
+    ControlState state() const;
     bool pressed() const { return pressed_; }
     // The mouse pointer is over the control.
     bool hovered() const { return hovered_; }
@@ -52,10 +52,10 @@ class Selectable : public Component,
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
-    void OnPointerDown(PointerEventData& e) override;
-    void OnPointerUp(PointerEventData& e) override;
-    void OnPointerEnter(PointerEventData& e) override;
-    void OnPointerExit(PointerEventData& e) override;
+    void OnPointerDown(PointerEvent& e) override;
+    void OnPointerUp(PointerEvent& e) override;
+    void OnPointerEnter(PointerEvent& e) override;
+    void OnPointerExit(PointerEvent& e) override;
 
     // Shows the current state on the target graphic.
     void ApplyState();
@@ -67,11 +67,11 @@ class Selectable : public Component,
     int pressPointer_ = 0;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Control, public IPointerClickHandler {
   public:
     UiEvent<> onClick;
 
-    void OnPointerClick(PointerEventData& e) override;
+    void OnPointerClick(PointerEvent& e) override;
 };
 
 }  // namespace sv

@@ -1,7 +1,7 @@
 #pragma once
 // Animation controllers as data: parameters, layers of states, transitions, blend trees and
 // events. Built in code or read from JSON (AnimatorControllerJson.hpp), then compiled once into
-// a RuntimeAnimatorController that any number of animators share.
+// a CompiledAnimGraph that any number of animators share.
 //
 // Times: clip lengths, transition durations and speeds are in seconds of animation time;
 // exit times, offsets and event times are normalised (0 = start of a pass, 1 = its end).
@@ -118,7 +118,7 @@ struct AnimatorLayer {
     std::vector<AnimatorTransition> anyStateTransitions;
 };
 
-struct AnimatorController {
+struct AnimGraph {
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;

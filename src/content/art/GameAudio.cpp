@@ -1,4 +1,4 @@
-#include "content/GameAudio.hpp"
+#include "content/art/GameAudio.hpp"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "platform/anim/AnimatorControllerJson.hpp"
+#include "platform/anim/AnimGraphJson.hpp"
 
 #include <fstream>
 #include <initializer_list>
@@ -262,9 +262,9 @@ AnimatorLayer ParseLayer(const json& j, const std::string& at) {
 
 }  // namespace
 
-AnimatorController ParseAnimatorController(const nlohmann::json& j) {
+AnimGraph ParseAnimatorController(const nlohmann::json& j) {
     OnlyKeys(j, "controller", {"name", "parameters", "layers"});
-    AnimatorController c;
+    AnimGraph c;
     c.name = Text(j, "name", "controller", false);
     const std::string at = c.name.empty() ? std::string("controller") : c.name;
     const json& params = Array(j, "parameters", at, false);
@@ -276,7 +276,7 @@ AnimatorController ParseAnimatorController(const nlohmann::json& j) {
     return c;
 }
 
-AnimatorController ParseAnimatorControllerText(std::string_view jsonText) {
+AnimGraph ParseAnimatorControllerText(std::string_view jsonText) {
     json j;
     try {
         j = json::parse(jsonText);
@@ -286,13 +286,13 @@ AnimatorController ParseAnimatorControllerText(std::string_view jsonText) {
     return ParseAnimatorController(j);
 }
 
-std::shared_ptr<const RuntimeAnimatorController> LoadAnimatorController(const std::filesystem::path& file) {
+std::shared_ptr<const CompiledAnimGraph> LoadAnimatorController(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AnimatorControllerError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return RuntimeAnimatorController::Create(ParseAnimatorControllerText(text.str()));
+        return CompiledAnimGraph::Create(ParseAnimatorControllerText(text.str()));
     } catch (const AnimatorControllerError& e) {
         throw AnimatorControllerError(file.string() + ": " + e.what());
     }

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/anim/AnimatorController.hpp"
+#include "platform/anim/AnimGraph.hpp"
 
 namespace sv {
 
-class RuntimeAnimatorController {
+class CompiledAnimGraph {
   public:
     struct Condition {
         int parameter;
@@ -55,15 +55,15 @@ class RuntimeAnimatorController {
     };
 
     // Validates and compiles; throws AnimatorControllerError listing every problem.
-    static std::shared_ptr<const RuntimeAnimatorController> Create(AnimatorController controller);
+    static std::shared_ptr<const CompiledAnimGraph> Create(AnimGraph controller);
     // Every problem with the data (empty when it is sound).
-    static std::vector<std::string> Validate(const AnimatorController& controller);
+    static std::vector<std::string> Validate(const AnimGraph& controller);
 
-    RuntimeAnimatorController(const RuntimeAnimatorController&) = delete;
-    RuntimeAnimatorController& operator=(const RuntimeAnimatorController&) = delete;
+    CompiledAnimGraph(const CompiledAnimGraph&) = delete;
+    CompiledAnimGraph& operator=(const CompiledAnimGraph&) = delete;
 
     const std::string& name() const { return data_.name; }
-    const AnimatorController& data() const { return data_; }
+    const AnimGraph& data() const { return data_; }
     const std::vector<AnimatorParameter>& parameters() const { return data_.parameters; }
     const std::vector<Layer>& layers() const { return layers_; }
 
@@ -73,10 +73,10 @@ class RuntimeAnimatorController {
     int StateIndex(int layer, std::string_view name) const;
 
   private:
-    explicit RuntimeAnimatorController(AnimatorController data);
+    explicit CompiledAnimGraph(AnimGraph data);
     void Compile();
 
-    AnimatorController data_;
+    AnimGraph data_;
     std::vector<Layer> layers_;
     std::vector<std::pair<std::string_view, int>> parameterIndex_;  // sorted by name
 };

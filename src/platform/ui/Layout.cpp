@@ -1,4 +1,4 @@
-#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/Layout.hpp"
 
 #include <cmath>
 #include <vector>
@@ -8,14 +8,14 @@ namespace sv {
 namespace {
 
 // 0 left / top, 0.5 middle, 1 right / bottom.
-Vector2 AlignmentOf(TextAnchor a) {
+Vector2 AlignmentOf(TextAlign a) {
     const int i = static_cast<int>(a);
     return {(i % 3) * 0.5f, (i / 3) * 0.5f};
 }
 
 // Puts a child's top-left corner at (x, y) measured from the group's top-left corner,
 // x to the right and y downwards.
-void Place(RectTransform& child, float x, float y) {
+void Place(UiRect& child, float x, float y) {
     const Vector2 size = child.size();
     child.anchorMin = child.anchorMax = {0, 1};
     child.SetAnchoredPosition({x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)});
@@ -23,14 +23,14 @@ void Place(RectTransform& child, float x, float y) {
 
 }  // namespace
 
-void LayoutGroup::Rebuild() {
-    RectTransform* self = Get<RectTransform>();
+void Layout::Rebuild() {
+    UiRect* self = Get<UiRect>();
     if (!self) return;
-    std::vector<RectTransform*> items;
+    std::vector<UiRect*> items;
     for (Transform* t : transform().children()) {
         SceneObject& o = t->object();
         if (!o.activeSelf()) continue;
-        if (auto* rt = o.Get<RectTransform>()) items.push_back(rt);
+        if (auto* rt = o.Get<UiRect>()) items.push_back(rt);
     }
     const Vector2 align = AlignmentOf(childAlignment);
     const float padX = padding.left + padding.right, padY = padding.top + padding.bottom;
@@ -54,7 +54,7 @@ void LayoutGroup::Rebuild() {
         const float x0 = padding.left + (r.width - padX - blockW) * align.x;
         const float y0 = padding.top + (r.height - padY - blockH) * align.y;
         for (int i = 0; i < n; ++i) {
-            RectTransform& c = *items[static_cast<size_t>(i)];
+            UiRect& c = *items[static_cast<size_t>(i)];
             c.anchorMin = c.anchorMax = {0, 1};
             c.sizeDelta = cellSize;
             Place(c, x0 + (i % columns) * (cellSize.x + spacing),
@@ -68,7 +68,7 @@ void LayoutGroup::Rebuild() {
     Rect r = self->rect();
     const float crossSpace = (horizontal ? r.height - padY : r.width - padX);
     float total = 0;
-    for (RectTransform* c : items) {
+    for (UiRect* c : items) {
         if (controlChildSize) {
             c->anchorMin = c->anchorMax = {0, 1};
             c->sizeDelta[cross] = crossSpace;
@@ -83,7 +83,7 @@ void LayoutGroup::Rebuild() {
     }
     const float mainSpace = (horizontal ? r.width - padX : r.height - padY);
     float cursor = (horizontal ? padding.left : padding.top) + (mainSpace - total) * align[main];
-    for (RectTransform* c : items) {
+    for (UiRect* c : items) {
         const Vector2 size = c->size();
         const float across =
             (horizontal ? padding.top : padding.left) + (crossSpace - size[cross]) * align[cross];
@@ -95,10 +95,10 @@ void LayoutGroup::Rebuild() {
     }
 }
 
-void RebuildLayout(RectTransform& root) {
+void RebuildLayout(UiRect& root) {
     for (Transform* t : root.transform().children())
-        if (auto* rt = t->object().Get<RectTransform>()) RebuildLayout(*rt);
-    if (auto* g = root.Get<LayoutGroup>(); g && g->enabled()) g->Rebuild();
+        if (auto* rt = t->object().Get<UiRect>()) RebuildLayout(*rt);
+    if (auto* g = root.Get<Layout>(); g && g->enabled()) g->Rebuild();
 }
 
 }  // namespace sv

@@ -19,13 +19,13 @@
 namespace sv {
 
 class Canvas;
-class CanvasGroup;
+class UiGroup;
 class Graphic;
 class RectMask;
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Component {
+class UiRect : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -77,7 +77,7 @@ class RectTransform : public Component {
     // (walks over whole canvases look at every object).
     struct Parts {
         std::vector<Ref<Graphic>> graphics;
-        Ref<CanvasGroup> group;
+        Ref<UiGroup> group;
         Ref<RectMask> mask;
     };
     const Parts& parts() const;
@@ -98,11 +98,11 @@ class RectTransform : public Component {
 
 // The frame of any object of an interface tree; objects without a rectangle pass their
 // parent's frame on, moved and scaled by their Transform.
-RectTransform::Frame FrameOf(const Transform& t);
+UiRect::Frame FrameOf(const Transform& t);
 
 // The rectangle of an interface object, added when missing.
-RectTransform& EnsureRect(SceneObject& obj);
+UiRect& EnsureRect(SceneObject& obj);
 // A new interface object under a parent, with its rectangle.
-RectTransform& CreateRect(std::string name, Transform& parent, const Vector2& size = {100, 100});
+UiRect& CreateRect(std::string name, Transform& parent, const Vector2& size = {100, 100});
 
 }  // namespace sv

@@ -1,4 +1,4 @@
-#include "content/WeaponPrefabs.hpp"
+#include "content/battle/WeaponPrefabs.hpp"
 
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
@@ -42,7 +42,7 @@ std::shared_ptr<sv::Material> Paint(const char* name, const sv::Color& c) {
 void Mesh(SceneObject& on, const char* mesh, const Vector3& scale, const std::shared_ptr<sv::Material>& mat) {
     auto& o = sv::CreateObject("Mesh", &on.transform());
     o.transform().SetLocalScale(scale);
-    o.AddComponent<sv::MeshRenderer>(mesh, mat);
+    o.AddComponent<sv::MeshInstance>(mesh, mat);
 }
 
 sv::ParticleSystem& Burst(SceneObject& on, const char* name, const Vector3& at, int count, float speed) {
@@ -146,14 +146,14 @@ sv::Motion ReloadMotion(const WeaponRecord& r, const std::vector<float>& shellTi
 // The weapon's animator: drawn ("Take In"), at rest, firing, a single shot, the dry click and
 // the reload, driven by the parameters the animation system writes. The single shot of the
 // weapons fired by their animation calls the shot; the reload's end reports itself.
-std::shared_ptr<const sv::RuntimeAnimatorController> WeaponController(const WeaponRecord& r,
+std::shared_ptr<const sv::CompiledAnimGraph> WeaponController(const WeaponRecord& r,
                                                                       const std::vector<float>& shellTimes) {
     namespace mk = weapons::marker;
     using Mode = sv::AnimatorConditionMode;
     auto has = [&](std::string_view m) { return r.object.find(m) != std::string::npos; };
     const bool scoped = has(mk::Sniper);
     const bool byAnimation = has(mk::Shotgun) || has(mk::snniper) || has(mk::CrossBow) || has(mk::Revolver);
-    sv::AnimatorController c;
+    sv::AnimGraph c;
     c.name = r.object + "_Animator";
     c.parameters = {sv::AnimatorParameter::Int("Movement", 0), sv::AnimatorParameter::Int("Fire", -1),
                     sv::AnimatorParameter::Int("Reload", -1),  sv::AnimatorParameter::Float("Blend", 0),
@@ -210,7 +210,7 @@ std::shared_ptr<const sv::RuntimeAnimatorController> WeaponController(const Weap
     base.anyStateTransitions = {To("Reload", {{"Reload", Mode::Equals, 0}}),
                                 To(WeaponAnimationSystem::kDrawState, {{"TakeOut", Mode::If, 0}})};
     c.layers = {base};
-    return sv::RuntimeAnimatorController::Create(std::move(c));
+    return sv::CompiledAnimGraph::Create(std::move(c));
 }
 
 void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
@@ -398,7 +398,7 @@ Prefab ThrownGrenadePrefab(const ProjectileRecord& p) {
                                      ps.shapeAngle = 180;
                                      ps.startSpeed = 8;
                                      ps.startLifetime = 0.6f;
-                                     ps.stopAction = sv::ParticleStopAction::Destroy;
+                                     ps.stopAction = sv::ParticleEnd::Destroy;
                                      auto& s = fx.AddComponent<sv::AudioSource>();
                                      s.SetClip(Clip("GrenadeBlast", 1.5f));
                                  }};

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -24,7 +24,7 @@ enum class ContentType {
     Pin             // digits, shown as asterisks
 };
 
-class InputField : public Selectable, public IPointerClickHandler {
+class TextField : public Control, public IPointerClickHandler {
   public:
     // The text shown while typing; the field writes its text (or asterisks) into it.
     Ref<Text> textComponent;
@@ -59,7 +59,7 @@ class InputField : public Selectable, public IPointerClickHandler {
 
     void OnCreate() override;
     void OnDisabled() override;
-    void OnPointerClick(PointerEventData& e) override;
+    void OnPointerClick(PointerEvent& e) override;
 
     // Whether a character may follow the text as it stands.
     bool Accepts(const std::string& current, char32_t c) const;

@@ -1,11 +1,11 @@
-#include "content/EnemyPrefabs.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "content/EnemyAnimators.hpp"
-#include "content/EnemyRig.hpp"
+#include "content/art/EnemyAnimators.hpp"
+#include "content/art/EnemyRig.hpp"
 #include "enemies/AIControl.hpp"
 #include "enemies/AgentRefHolder.hpp"
 #include "enemies/FootstepSound.hpp"
@@ -55,7 +55,7 @@ sv::Prefab Pickup(const std::string& name, sv::Vector3 size, sv::Color color) {
                 auto& look = sv::CreateObject(name + "Look", &o.transform());
                 look.transform().SetLocalPosition({0, size.y * 0.5f, 0});
                 look.transform().SetLocalScale(size);
-                look.AddComponent<sv::MeshRenderer>("Cube", Paint(name, color));
+                look.AddComponent<sv::MeshInstance>("Cube", Paint(name, color));
             }};
 }
 
@@ -90,7 +90,7 @@ sv::Prefab Tracer() {
                 // Centred behind the body's origin: the streak trails the head of the shot.
                 look.transform().SetLocalPosition({0, 0, -0.6f});
                 look.transform().SetLocalScale({0.04f, 0.04f, 1.2f});
-                look.AddComponent<sv::MeshRenderer>("Cube", Paint("Tracer", {1, 0.85f, 0.4f, 1}));
+                look.AddComponent<sv::MeshInstance>("Cube", Paint("Tracer", {1, 0.85f, 0.4f, 1}));
                 sv::Destroy(o, 0.5f);
             }};
 }
@@ -176,11 +176,11 @@ void BuildSoldier(sv::SceneObject& root, NPCType type, const EnemyLoot& loot) {
 
     auto& anim =
         root.AddComponent<sv::Animator>(type == NPCType::Zombie ? ZombieController() : SoldierController());
-    anim.SetBoneTransform(sv::HumanBodyBones::Hips, rig.hips.get());
-    anim.SetBoneTransform(sv::HumanBodyBones::Spine, rig.spine.get());
-    anim.SetBoneTransform(sv::HumanBodyBones::Chest, rig.chest.get());
-    anim.SetBoneTransform(sv::HumanBodyBones::Neck, rig.neck.get());
-    anim.SetBoneTransform(sv::HumanBodyBones::Head, rig.head.get());
+    anim.SetBoneTransform(sv::Bone::Hips, rig.hips.get());
+    anim.SetBoneTransform(sv::Bone::Spine, rig.spine.get());
+    anim.SetBoneTransform(sv::Bone::Chest, rig.chest.get());
+    anim.SetBoneTransform(sv::Bone::Neck, rig.neck.get());
+    anim.SetBoneTransform(sv::Bone::Head, rig.head.get());
 
     auto& voice = root.AddComponent<sv::AudioSource>();
     voice.playOnAwake = false;
@@ -278,8 +278,8 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
     AddHitBoxes(rig, health);
     auto& anim = model.AddComponent<sv::Animator>(SquadSoldierController());
     anim.applyRootMotion = false;  // the agent walks the soldier
-    anim.SetBoneTransform(sv::HumanBodyBones::Chest, rig.chest.get());
-    anim.SetBoneTransform(sv::HumanBodyBones::Head, rig.head.get());
+    anim.SetBoneTransform(sv::Bone::Chest, rig.chest.get());
+    anim.SetBoneTransform(sv::Bone::Head, rig.head.get());
     model.AddComponent<AgentRefHolder>().myParent = &root.transform();
     model.AddComponent<IK>();
     auto& fx = model.AddComponent<HitFxManager>();
@@ -291,7 +291,7 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
     if (!rig.guns.empty()) gun.bulletSpawnPoint = rig.guns[0].muzzle;
     gun.damageOther = HurtWithHealth;
     sv::Ref<HitFxManager> fxRef(&fx);
-    gun.onHit = [fxRef](const sv::RaycastHit& hit) {
+    gun.onHit = [fxRef](const sv::RayHit& hit) {
         const HitFxManager* f = fxRef.get();
         const sv::Collider* c = hit.collider();
         if (!f || !c || !c->sharedMaterial()) return;

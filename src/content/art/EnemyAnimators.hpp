@@ -5,13 +5,13 @@
 #include <memory>
 
 namespace sv {
-class RuntimeAnimatorController;
+class CompiledAnimGraph;
 }
 
 namespace content {
 
-std::shared_ptr<const sv::RuntimeAnimatorController> SoldierController();
-std::shared_ptr<const sv::RuntimeAnimatorController> ZombieController();
-std::shared_ptr<const sv::RuntimeAnimatorController> SquadSoldierController();
+std::shared_ptr<const sv::CompiledAnimGraph> SoldierController();
+std::shared_ptr<const sv::CompiledAnimGraph> ZombieController();
+std::shared_ptr<const sv::CompiledAnimGraph> SquadSoldierController();
 
 }  // namespace content

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 #include <cmath>
 
@@ -19,21 +19,21 @@ float RubberDelta(float overStretching, float viewSize) {
 }
 
 float PixelsPerUnit(const Component& c) {
-    const auto* rt = c.Get<RectTransform>();
+    const auto* rt = c.Get<UiRect>();
     const Canvas* canvas = rt ? rt->canvas() : nullptr;
     return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
 }  // namespace
 
-RectTransform* ScrollRect::viewRect() const {
-    if (RectTransform* v = viewport.get()) return v;
-    return Get<RectTransform>();
+UiRect* ScrollView::viewRect() const {
+    if (UiRect* v = viewport.get()) return v;
+    return Get<UiRect>();
 }
 
-bool ScrollRect::Measure(Span& view, Span& contentSpan) const {
-    const RectTransform* vp = viewRect();
-    const RectTransform* ct = content.get();
+bool ScrollView::Measure(Span& view, Span& contentSpan) const {
+    const UiRect* vp = viewRect();
+    const UiRect* ct = content.get();
     if (!vp || !ct) return false;
     const Rect vr = vp->CanvasRect();
     const Rect cr = ct->CanvasRect();
@@ -49,7 +49,7 @@ bool ScrollRect::Measure(Span& view, Span& contentSpan) const {
     return true;
 }
 
-Vector2 ScrollRect::Offset(const Vector2& delta) const {
+Vector2 ScrollView::Offset(const Vector2& delta) const {
     Vector2 off(0);
     if (movementType == MovementType::Unrestricted) return off;
     Span v, c;
@@ -65,7 +65,7 @@ Vector2 ScrollRect::Offset(const Vector2& delta) const {
     return off;
 }
 
-float ScrollRect::NormalizedOn(int axis) const {
+float ScrollView::NormalizedOn(int axis) const {
     Span v, c;
     if (!Measure(v, c)) return 0;
     const float hidden = c.size()[axis] - v.size()[axis];
@@ -73,9 +73,9 @@ float ScrollRect::NormalizedOn(int axis) const {
     return (v.min[axis] - c.min[axis]) / hidden;
 }
 
-void ScrollRect::SetNormalizedOn(int axis, float n) {
+void ScrollView::SetNormalizedOn(int axis, float n) {
     Span v, c;
-    RectTransform* ct = content.get();
+    UiRect* ct = content.get();
     if (!ct || !Measure(v, c) || std::isnan(n)) return;
     const float hidden = c.size()[axis] - v.size()[axis];
     const float delta = (v.min[axis] - n * hidden) - c.min[axis];
@@ -87,23 +87,23 @@ void ScrollRect::SetNormalizedOn(int axis, float n) {
     ct->SetAnchoredPosition(p);
 }
 
-Vector2 ScrollRect::normalizedPosition() const {
+Vector2 ScrollView::normalizedPosition() const {
     return {NormalizedOn(0), NormalizedOn(1)};
 }
 
-void ScrollRect::SetNormalizedPosition(const Vector2& n) {
+void ScrollView::SetNormalizedPosition(const Vector2& n) {
     SetNormalizedOn(0, n.x);
     SetNormalizedOn(1, n.y);
 }
 
-Vector2 ScrollRect::ContentParentScale() const {
-    const RectTransform* ct = content.get();
+Vector2 ScrollView::ContentParentScale() const {
+    const UiRect* ct = content.get();
     if (!ct || !ct->transform().parent()) return Vector2(1);
     return FrameOf(*ct->transform().parent()).scale;
 }
 
-void ScrollRect::SetContentPosition(Vector2 p) {
-    RectTransform* ct = content.get();
+void ScrollView::SetContentPosition(Vector2 p) {
+    UiRect* ct = content.get();
     if (!ct) return;
     const Vector2 now = ct->anchoredPosition();
     if (!horizontal) p.x = now.x;
@@ -111,46 +111,46 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     if (p != now) ct->SetAnchoredPosition(p);
 }
 
-void ScrollRect::OnCreate() {
+void ScrollView::OnCreate() {
     EnsureRect(object());
 }
 
-void ScrollRect::OnEnabled() {
+void ScrollView::OnEnabled() {
     hasPrev_ = false;
     HookScrollbars();
 }
 
-void ScrollRect::OnDisabled() {
+void ScrollView::OnDisabled() {
     dragging_ = false;
     velocity_ = Vector2(0);
     UnhookScrollbars();
 }
 
-void ScrollRect::HookScrollbars() {
+void ScrollView::HookScrollbars() {
     UnhookScrollbars();
-    Ref<ScrollRect> self(this);
+    Ref<ScrollView> self(this);
     if (Scrollbar* h = horizontalScrollbar.get()) {
         hookedH_ = h;
         hookH_ = h->onValueChanged.AddListener([self](float v) {
-            if (ScrollRect* s = self.get()) s->SetHorizontalNormalizedPosition(v);
+            if (ScrollView* s = self.get()) s->SetHorizontalNormalizedPosition(v);
         });
     }
     if (Scrollbar* v = verticalScrollbar.get()) {
         hookedV_ = v;
         hookV_ = v->onValueChanged.AddListener([self](float x) {
-            if (ScrollRect* s = self.get()) s->SetVerticalNormalizedPosition(x);
+            if (ScrollView* s = self.get()) s->SetVerticalNormalizedPosition(x);
         });
     }
 }
 
-void ScrollRect::UnhookScrollbars() {
+void ScrollView::UnhookScrollbars() {
     if (Scrollbar* h = hookedH_.get()) h->onValueChanged.RemoveListener(hookH_);
     if (Scrollbar* v = hookedV_.get()) v->onValueChanged.RemoveListener(hookV_);
     hookedH_.reset();
     hookedV_.reset();
 }
 
-void ScrollRect::UpdateScrollbars(const Span& v, const Span& c) {
+void ScrollView::UpdateScrollbars(const Span& v, const Span& c) {
     if (Scrollbar* h = horizontalScrollbar.get()) {
         h->SetSize(c.size().x > 0 ? math::Clamp01(v.size().x / c.size().x) : 1.0f);
         h->SetValueWithoutNotify(NormalizedOn(0));
@@ -161,8 +161,8 @@ void ScrollRect::UpdateScrollbars(const Span& v, const Span& c) {
     }
 }
 
-void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    RectTransform* ct = content.get();
+void ScrollView::OnBeginDrag(PointerEvent& e) {
+    UiRect* ct = content.get();
     if (!ct) return;
     dragging_ = true;
     velocity_ = Vector2(0);
@@ -170,8 +170,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     contentStart_ = ct->anchoredPosition();
 }
 
-void ScrollRect::OnDrag(PointerEventData& e) {
-    RectTransform* ct = content.get();
+void ScrollView::OnDrag(PointerEvent& e) {
+    UiRect* ct = content.get();
     if (!dragging_ || !ct) return;
     const Vector2 scale = ContentParentScale();
     if (scale.x == 0 || scale.y == 0) return;
@@ -189,15 +189,15 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(p);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) {
+void ScrollView::OnEndDrag(PointerEvent&) {
     dragging_ = false;
 }
 
-void ScrollRect::OnLateFrame() {
+void ScrollView::OnLateFrame() {
     const bool rehook =
         horizontalScrollbar.get() != hookedH_.get() || verticalScrollbar.get() != hookedV_.get();
     if (rehook) HookScrollbars();
-    RectTransform* ct = content.get();
+    UiRect* ct = content.get();
     if (!ct) return;
     const float dt = Engine::Current().clock.RealFrameTime();
     const Vector2 scale = ContentParentScale();
@@ -210,7 +210,7 @@ void ScrollRect::OnLateFrame() {
             for (int i = 0; i < 2; ++i) {
                 if (movementType == MovementType::Elastic && off[i] != 0) {
                     float speed = velocity_[i];
-                    p[i] = math::SmoothDamp(p[i], p[i] + off[i], speed, elasticity, dt);
+                    p[i] = math::SpringTowards(p[i], p[i] + off[i], speed, elasticity, dt);
                     if (std::fabs(speed) < 1) speed = 0;
                     velocity_[i] = speed;
                 } else if (inertia) {
