@@ -269,8 +269,8 @@ int NextOpenCampaignLevel(sv::Engine& engine) {
     for (int c = 1; c <= campaign::Chapters; ++c) {
         const bool open = c == 1 || engine.prefs.GetString(key::Chap(c)) == menus::prefdefault::Unlocked;
         if (!open) continue;
-        const int highest =
-            std::clamp(engine.prefs.GetInt(key::Env(c)), c == 1 ? 1 : 0, campaign::LevelsPerChapter);
+        // An open chapter has at least its first level open (Env4 and Env5 read 0 until then).
+        const int highest = std::clamp(engine.prefs.GetInt(key::Env(c)), 1, campaign::LevelsPerChapter);
         for (int l = 1; l <= highest; ++l) {
             const int global = (c - 1) * campaign::LevelsPerChapter + l;
             last = global;

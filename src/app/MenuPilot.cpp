@@ -21,6 +21,7 @@ constexpr int kLastGuideStep = 7;
 // With nothing it knows to press for this long, it tries the back button once.
 constexpr int kIdleFramesBeforeBack = 120;
 constexpr const char* kPilotName = "Pilot";
+constexpr const char* kRateLater = "RateLater";
 
 bool Within(const sv::Transform* t, const sv::Transform& root) {
     for (; t; t = t->parent())
@@ -196,11 +197,16 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
         const std::string& n = s->object().name();
         if (n.size() > 5 && n.compare(n.size() - 5, 5, "Close") == 0 && press(n)) return false;
     }
+    // The rating prompt (up after a few won levels) covers the whole menu; put it off for later.
+    if (press(kRateLater)) return false;
     // The first-run guide: its pointers lead the way, one step at a time.
     for (int k = kFirstGuideStep; k <= kLastGuideStep; ++k) {
         const std::string step = "Btn" + std::to_string(k);
         auto c = Find(engine, step);
         if (!c || !c->free) continue;
+        // Steps 3 and 4 open the lists of chapters 4 and 1; a run after another chapter goes
+        // its own way there.
+        if ((k == 3 || k == 4) && chapter != 1) continue;
         // Before the guide's combat step, the level the run is after, if it can be reached.
         if (k == 6 && !levelChosen_ && pressLevel()) return false;
         Tap(engine, *c, step);
@@ -212,7 +218,9 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
         return true;
     }
     // The level list on screen belongs to the wanted chapter when its title says so.
-    if (!chapterChosen_ && TextShown(engine, "CHAPTER  " + std::to_string(chapter))) chapterChosen_ = true;
+    // (The chapter cards say "CHAPTER c" too, so the list itself must be up: its Combat button.)
+    if (!chapterChosen_ && TextShown(engine, "CHAPTER  " + std::to_string(chapter)))
+        if (auto combat = Find(engine, "Combat"); combat && combat->visible) chapterChosen_ = true;
     if (chapterChosen_) {
         if (levelChosen_ && press("Combat")) return false;
         if (!levelChosen_ && pressLevel()) return false;

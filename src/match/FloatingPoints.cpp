@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Text.hpp"
 
 void FloatingPoints::OnCreate() {
@@ -60,4 +61,21 @@ void FloatingPoints::floatingPickupTexts(const std::string& text, int num) {
     copy.transform().SetLocalPosition({0, 80, 0});
     if (sv::Transform* first = copy.transform().GetChild(0))
         if (auto* t = first->object().Get<sv::Text>()) t->SetText(text);
+}
+
+void FloatAway::OnStart() {
+    // The colour the hit gave it, taken once it is set.
+    if (auto* text = Get<sv::Text>()) alpha_ = text->color.a;
+}
+
+void FloatAway::OnFrame() {
+    const float dt = sv::Time().FrameTime();
+    age_ += dt;
+    if (age_ >= life) {
+        sv::Destroy(object());
+        return;
+    }
+    if (auto* r = Get<sv::UiRect>())
+        r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, rise * dt));
+    if (auto* text = Get<sv::Text>()) text->color.a = alpha_ * (1.0f - age_ / life);
 }

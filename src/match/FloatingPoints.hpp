@@ -27,3 +27,18 @@ class FloatingPoints : public sv::Component {
     void OnCreate() override;
     void OnDestroyed() override;
 };
+
+// A damage number's float-away: it rises and fades for `life` seconds and is then gone, so
+// hits never pile up on the screen.
+class FloatAway : public sv::Component {
+  public:
+    float life = 1.0f;   // seconds
+    float rise = 90.0f;  // canvas units per second
+
+    void OnStart() override;
+    void OnFrame() override;
+
+  private:
+    float age_ = 0;
+    float alpha_ = 1;
+};

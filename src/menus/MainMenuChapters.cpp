@@ -72,25 +72,32 @@ int MainMenuManager::shownChapter() const {
     return 0;
 }
 
+void MainMenuManager::OpenLevels(int chapter, int open) {
+    if (chapter < 1 || chapter > static_cast<int>(ChapLevels.size())) return;
+    DataPersistance* stars = DataPersistance::instance.get();
+    for (int L = 1; L <= std::min(open, kLevels); ++L) {
+        sv::SceneObject* button = Child(ChapLevels[size_t(chapter - 1)].get(), L);
+        if (!button) continue;
+        SetInteractable(button, true);
+        if (auto* lock = Child(button, 1)) lock->SetActive(false);
+        const int s =
+            stars ? stars->LoadData(menus::campaign::StarIndex(menus::campaign::GlobalLevel(chapter, L))) : 0;
+        sv::SceneObject* row = Child(button, 2);
+        for (int k = 0; row && k < row->transform().childCount(); ++k)
+            if (auto* filled = Child(Child(row, k), 0)) filled->SetActive(k < s);
+    }
+}
+
 void MainMenuManager::ChapterStartup() {
     sv::Prefs& prefs = sv::Preferences();
-    DataPersistance* stars = DataPersistance::instance.get();
-    // 1. Open levels and their stars; chapters 4 and 5 keep their laid-out state.
-    for (int c = 1; c <= 3 && c <= static_cast<int>(ChapLevels.size()); ++c) {
-        if (!prefs.Has(key::Env(c))) continue;
-        const int open = std::min(prefs.GetInt(key::Env(c)), kLevels);
-        for (int L = 1; L <= open; ++L) {
-            sv::SceneObject* button = Child(ChapLevels[size_t(c - 1)].get(), L);
-            if (!button) continue;
-            SetInteractable(button, true);
-            if (auto* lock = Child(button, 1)) lock->SetActive(false);
-            const int s =
-                stars ? stars->LoadData(menus::campaign::StarIndex(menus::campaign::GlobalLevel(c, L))) : 0;
-            sv::SceneObject* row = Child(button, 2);
-            for (int k = 0; row && k < row->transform().childCount(); ++k)
-                if (auto* filled = Child(Child(row, k), 0)) filled->SetActive(k < s);
-        }
-    }
+    // 1. Open levels and their stars.
+    for (int c = 1; c <= 3 && c <= static_cast<int>(ChapLevels.size()); ++c)
+        if (prefs.Has(key::Env(c))) OpenLevels(c, prefs.GetInt(key::Env(c)));
+    // Chapters 4 and 5 keep their laid-out state (every level locked) until they are unlocked;
+    // from then on their first level and the ones won up to are open, or a player who opened
+    // chapter 4 would find nothing in it to play.
+    for (int c = 4; c <= static_cast<int>(ChapLevels.size()); ++c)
+        if (prefs.GetString(key::Chap(c)) == menus::prefdefault::Unlocked) OpenLevels(c, OpenLevel(c));
     // 2.
     for (size_t c = 0; c < chapBtns.size(); ++c) {
         if (prefs.GetString(key::Chap(int(c) + 1)) != menus::prefdefault::Unlocked) continue;
@@ -352,4 +359,5 @@ void MainMenuManager::UnlockChap() {
         if (auto* lock = Child(b, 2)) lock->SetActive(false);
         SetInteractable(b, true);
     }
+    if (unlockChapNum > 3) OpenLevels(unlockChapNum, OpenLevel(unlockChapNum));
 }

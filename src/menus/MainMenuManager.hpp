@@ -146,6 +146,8 @@ class MainMenuManager : public sv::Component {
     void Quit();
     void OpenStore();
     void ChapterStartup();
+    // Makes levels 1..open of the chapter pressable, unlocked and showing their stars.
+    void OpenLevels(int chapter, int open);
     void NextLevelReturn();
     void PlaceSelectionFrame(sv::UiRect& target);
     void JumpListTo(sv::UiRect& element);

@@ -2,6 +2,7 @@
 
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
+#include "match/FloatingPoints.hpp"
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
@@ -10,6 +11,9 @@
 #include "platform/nav/NavAgent.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/TestWorld.hpp"
 
@@ -85,4 +89,43 @@ TEST_F(BattleSceneTest, EveryArenaBuildsAndBakes) {
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->levelNum, 7);
     }
+}
+
+// Damage numbers belong to the play: the results panels draw over them, and each one floats
+// away within a second instead of staying on the screen.
+TEST_F(BattleSceneTest, DamageNumbersStayUnderTheResultsAndFloatAway) {
+    engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
+    engine->scenes.Load(2);
+    Frames(3);
+    auto* gm = GameManager::instance.get();
+    FloatingPoints* floating = FloatingPoints::instance.get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(floating, nullptr);
+    floating->FloatPoints(30, "Orange");
+    Frames(1);
+    auto numbers = [&] {
+        std::vector<sv::Text*> out;
+        for (sv::Text* t : world().FindAll<sv::Text>())
+            if (t->plainText() == "30") out.push_back(t);
+        return out;
+    };
+    ASSERT_EQ(numbers().size(), 1u);
+    const sv::Text* number = numbers()[0];
+    for (const sv::Ref<sv::SceneObject>& panel : {gm->CompletePanel, gm->FailedPanel}) {
+        panel->SetActive(true);
+        const std::vector<sv::DrawItem> items = engine->System<sv::UiSystem>().DrawList();
+        int numberAt = -1, panelAt = -1;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (items[size_t(i)].graphic == number) numberAt = i;
+            const sv::Transform* t = &items[size_t(i)].graphic->transform();
+            for (; t && panelAt < 0; t = t->parent())
+                if (t == &panel->transform()) panelAt = i;
+        }
+        ASSERT_GE(numberAt, 0);
+        ASSERT_GE(panelAt, 0) << panel->name();
+        EXPECT_LT(numberAt, panelAt) << "the number is drawn over " << panel->name();
+        panel->SetActive(false);
+    }
+    Frames(70);
+    EXPECT_TRUE(numbers().empty()) << "the number floated away";
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/MenuPilot.hpp"
 #include "content/SceneRegistry.hpp"
 #include "menus/DataPersistance.hpp"
+#include "menus/StarFileCodec.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/ui/Control.hpp"
@@ -147,6 +149,61 @@ TEST(MenuLoop, CampaignRunGoesOnThroughNextLevel) {
     // The top level repeats the last match.
     EXPECT_EQ(run["level"], m2["level"]);
     EXPECT_EQ(run["result"], m2["result"]);
+    std::filesystem::remove_all(dir);
+}
+
+// A folder whose chapter 1 is won up to level 19, with two wins counted towards the rating
+// prompt: the next win brings the prompt up over the level list on the way back, and level 20
+// opens chapter 2.
+std::filesystem::path ChapterOneNearlyDone(const std::string& prefix) {
+    const auto dir = svtest::MakeTempFolder(prefix);
+    const nlohmann::json prefs = {{"format", "sarvorak-prefs"},
+                                  {"version", 1},
+                                  {"keys",
+                                   {{"Env1", {{"int", 20}}},
+                                    {"LastPlayedLevel", {{"int", 19}}},
+                                    {"RateCount", {{"int", 2}}},
+                                    {"PlayerName", {{"text", "Pilot"}}}}}};
+    if (std::FILE* f = std::fopen((dir / "prefs.json").c_str(), "w")) {
+        std::fputs(prefs.dump(2).c_str(), f);
+        std::fclose(f);
+    }
+    GamaData stars;
+    for (int level = 1; level <= 19; ++level) stars.Stars[size_t(level - 1)] = 1;
+    const std::string bytes = menus::EncodeStarFile(stars);
+    if (std::FILE* f = std::fopen((dir / std::string(menus::kStarFileName)).c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return dir;
+}
+
+// The run goes on past the rating prompt (which covers the whole menu until put off) and across
+// from chapter 1's last level into chapter 2. A lost level is simply played again.
+TEST(MenuLoop, CampaignRunPassesTheRatingPromptAndOpensChapterTwo) {
+    const auto dir = ChapterOneNearlyDone("sv-e2e-chapter2");
+    ASSERT_EQ(SavedStars(dir)[18], 1);
+    int status = -1;
+    const nlohmann::json run = Sarvorak("--seed 3 --campaign-run 2", dir, &status);
+    ASSERT_EQ(status, 0) << run.dump();
+    ASSERT_EQ(run["matches"].size(), 2u) << run.dump();
+    const auto& matches = run["matches"];
+    EXPECT_EQ(matches[0]["level"], 20);
+    bool prompted = false, crossed = false;
+    for (size_t i = 1; i < matches.size(); ++i) {
+        const auto& before = matches[i - 1];
+        const auto& m = matches[i];
+        const int expected = before["level"].get<int>() + (before["result"] == "won" ? 1 : 0);
+        EXPECT_EQ(m["level"], expected) << run.dump();
+        EXPECT_EQ(m["environment"], (expected - 1) / 20 + 1) << "chapter c is played in arena c";
+        const auto& path = m["menu_path"];
+        prompted = prompted || std::find(path.begin(), path.end(), "RateLater") != path.end();
+        crossed = crossed || m["level"] == 21;
+    }
+    if (matches[0]["result"] == "won") {
+        EXPECT_TRUE(prompted) << "the third counted win brings the rating prompt up; " << run.dump();
+        EXPECT_TRUE(crossed) << run.dump();
+    }
     std::filesystem::remove_all(dir);
 }
 

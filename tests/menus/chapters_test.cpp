@@ -1,8 +1,10 @@
 // Chapter and level selection in the menu scene: objectives, the gliding list, unlocking a
 // chapter by a rewarded advertisement.
 #include "match/LevelStats.hpp"
+#include "menus/DataPersistance.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsManager.hpp"
@@ -103,6 +105,43 @@ TEST_F(MenuFixture, SecondEnvironmentShortcutPressClosesTheList) {
     EXPECT_EQ(engine->prefs.GetInt(key::LastPlayedLevel), 47);
 }
 
+// A locked card's "LOCKED" and "TAP TO UNLOCK" lie over the card, never over its own (dimmed)
+// chapter and place names, so the card reads cleanly as a player sees it.
+TEST_F(MenuFixture, LockedChapterCardWritesNothingOverItsNames) {
+    Veteran();
+    MainMenuManager& m = OpenMenu();
+    ASSERT_TRUE(Tap("Campaign"));
+    engine->System<sv::UiSystem>().SyncLayout();
+    // The screen boxes of the shown, non-empty texts under root.
+    auto texts = [](sv::Transform& root) {
+        std::vector<sv::Rect> out;
+        std::vector<sv::Transform*> open{&root};
+        while (!open.empty()) {
+            sv::Transform* t = open.back();
+            open.pop_back();
+            if (!t->object().activeInHierarchy()) continue;
+            if (auto* text = t->object().Get<sv::Text>(); text && !text->plainText().empty())
+                out.push_back(t->object().Get<sv::UiRect>()->ScreenRect());
+            for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+        }
+        return out;
+    };
+    for (int c = 2; c <= 5; ++c) {
+        sv::SceneObject& card = *m.chapBtns[size_t(c - 1)];
+        sv::Transform& lock = *card.transform().GetChild(2);
+        ASSERT_TRUE(lock.object().activeInHierarchy()) << "chapter " << c << " is locked at first";
+        const std::vector<sv::Rect> face = texts(*card.transform().GetChild(0));
+        const std::vector<sv::Rect> overlay = texts(lock);
+        ASSERT_GE(face.size(), 3u);
+        ASSERT_GE(overlay.size(), 2u);
+        for (const sv::Rect& a : overlay)
+            for (const sv::Rect& b : face) {
+                const sv::Rect both = a.Intersect(b);
+                EXPECT_FALSE(both.width > 0 && both.height > 0) << "chapter " << c;
+            }
+    }
+}
+
 class ChapterUnlockTest : public MenuFixture {
   protected:
     AdsManager& Ads(bool fill) {
@@ -137,6 +176,49 @@ TEST_F(ChapterUnlockTest, WatchedAdvertisementUnlocksTheChapterLater) {
     ASSERT_TRUE(Tap("Chapter4"));
     EXPECT_TRUE(Shown(m.levelSelectionPanel));
     EXPECT_EQ(m.shownChapter(), 4);
+    sv::Transform& list = m.ChapLevels[3]->transform();
+    EXPECT_TRUE(Interactable(&list.GetChild(1)->object()))
+        << "the unlocked chapter has its first level to play";
+    EXPECT_FALSE(Interactable(&list.GetChild(2)->object()));
+}
+
+// Chapters 4 and 5 are opened by winning the last level of the chapter before (or by an
+// advertisement); once open, the menu shows their first level and the ones won up to, with
+// stars, as it does for the first three. Locked, they keep their laid-out state.
+TEST_F(MenuFixture, UnlockedLaterChaptersShowTheirOpenLevels) {
+    struct Case {
+        int chapter;
+        const char* chap;  // the "Chap" key
+        int env;           // Env key, 0 = absent
+        int open;          // levels expected open
+    };
+    for (const Case& c : {Case{4, "Unlocked", 0, 1}, Case{4, "Unlocked", 3, 3}, Case{5, "Unlocked", 20, 20},
+                          Case{4, "", 3, 0}}) {
+        SCOPED_TRACE("chapter " + std::to_string(c.chapter) + " env " + std::to_string(c.env));
+        engine->prefs.DeleteAll();
+        Veteran();
+        if (*c.chap) engine->prefs.SetString(key::Chap(c.chapter), c.chap);
+        if (c.env > 0) engine->prefs.SetInt(key::Env(c.chapter), c.env);
+        const int global = (c.chapter - 1) * 20 + 1;
+        OpenMenu();
+        DataPersistance* stars = DataPersistance::instance.get();
+        ASSERT_NE(stars, nullptr);
+        stars->SaveData(global - 1, 2);
+        MainMenuManager& m = OpenMenu();  // a new start reads the progress and the star file
+        sv::SceneObject* list = m.ChapLevels[size_t(c.chapter - 1)].get();
+        for (int L = 1; L <= 20; ++L) {
+            sv::SceneObject& button = list->transform().GetChild(L)->object();
+            EXPECT_EQ(Interactable(&button), L <= c.open) << "level " << L;
+            EXPECT_EQ(button.transform().GetChild(1)->object().activeSelf(), L > c.open)
+                << "lock of level " << L;
+        }
+        if (c.open > 0) {
+            sv::Transform* row = list->transform().GetChild(1)->GetChild(2);
+            EXPECT_TRUE(row->GetChild(1)->GetChild(0)->object().activeSelf()) << "level 1's second star";
+            EXPECT_FALSE(row->GetChild(2)->GetChild(0)->object().activeSelf());
+        }
+        if (auto* again = DataPersistance::instance.get()) again->SaveData(global - 1, 0);
+    }
 }
 
 TEST_F(ChapterUnlockTest, NoAdvertisementShowsItsPanelAndUnlocksNothing) {

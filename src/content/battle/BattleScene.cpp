@@ -102,7 +102,7 @@ SceneObject& MakeButton(sv::Transform& parent, const char* name, const char* lab
 
 struct Hud {
     Ref<SceneObject> canvas, clock, kills, crosshair, grenadeBtn, medkitBtn, fireBtn, staticJoy, staticPad,
-        dynamicJoy, dynamicPad, mobController, aimAssist, autoShoot, health, ammo;
+        dynamicJoy, dynamicPad, mobController, aimAssist, autoShoot, health, ammo, floating;
     Ref<SceneObject> preComplete, preFailed, complete, failed, pause, tdmPause, settings, exitPanel, loading,
         levelUp, reward, selectGuns, tutorial, star2, star3, standardBanner, adaptiveBanner;
 };
@@ -192,6 +192,12 @@ Hud BuildHud() {
     h.aimAssist->SetActive(false);
     h.autoShoot = &MakeText(c, "AutoShootGamePlay", "AUTO FIRE", 16, {0, 1}, {20, -46}, {160, 24});
     h.autoShoot->SetActive(false);
+
+    // Floating damage numbers and pickup texts: over the play, under every panel (the results
+    // above all), since the panels come after it.
+    auto& floating = sv::CreateRect("FloatingTexts", c);
+    floating.Stretch();
+    h.floating = &floating.object();
 
     // Panels.
     h.preComplete = &MakePanel(c, "PreLevelCompletePanel", "MISSION COMPLETE");
@@ -444,7 +450,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     };
     // Floating damage numbers and pickup texts over the HUD, blood where shots land.
     auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
-    floating.parent = hud.canvas;
+    floating.parent = hud.floating;
     floating.EnemyBloodFx = sv::Prefab{"Blood", {}, sv::math::kIdentity, {0.15f, 0.15f, 0.15f},
                                        [](SceneObject& o) {
                                            auto mat = std::make_shared<sv::Material>("Blood");
@@ -460,6 +466,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
                                                   t.color = sv::Color::White();
                                                   t.alignment = sv::TextAlign::MiddleCenter;
                                                   t.raycastTarget = false;
+                                                  o.AddComponent<FloatAway>();
                                               }};
     if (auto* inv = player.Get<PlayerInventory>()) {
         LinkCrosshair(hud, *inv);

@@ -56,6 +56,8 @@ void BuildMenuScene(sv::Engine& engine, const GameData& data) {
     menu::BuildHeader(b);
     menu::BuildBackButton(b);
     menu::BuildGuideOverlay(b);
+    // The rating prompt asks for the whole screen: over the header, the back button and the guide.
+    menu.RatingPanel->transform().SetAsLastSibling();
     menu::BuildExitAndMessages(b);
     // Over everything: showing one of them starts loading the match.
     menu.loadingPanel = &BuildLoadingPanel(canvasObj.transform(), data);

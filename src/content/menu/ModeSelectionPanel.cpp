@@ -65,16 +65,21 @@ void BuildModeSelectionPanel(MenuBuild& b) {
         progress.Stretch();
         m.ChapProgressBars.emplace_back(&ProgressBar(progress.object().transform(), "ProgressBar", {0.5f, 0},
                                                      {0, 28}, {card.x - 40, 14}));
-        // Child 2: the lock; pressing a locked chapter offers the advertisement unlock.
-        auto& lock = Fill(t, "Lock", "panel", {0.02f, 0.03f, 0.05f, 0.78f});
+        // Child 2: the lock; pressing a locked chapter offers the advertisement unlock. It dims
+        // the whole face (the chapter still reads, faintly) and its own words sit on a solid band
+        // over the card's foot, where only the progress bar was, so nothing is written twice.
+        auto& lock = Fill(t, "Lock", "panel", {0.02f, 0.03f, 0.05f, 0.72f});
         lock.Get<sv::Image>()->raycastTarget = true;
         auto& lockBtn = lock.AddComponent<sv::Button>();
         lockBtn.colors.hoverColor = {1, 1, 1, 1};
         lockBtn.colors.normalColor = {0.9f, 0.9f, 0.9f, 1};
         OnClick(lock, m, "UnlockChapter", c);
-        Picture(lock.transform(), "LockIcon", "lock", palette::TextMain, {0.5f, 0.5f}, {0, 30}, {70, 70});
-        Label(lock.transform(), "LockText", "LOCKED", 22, {0.5f, 0.5f}, {0, -30}, {card.x, 30});
-        Label(lock.transform(), "UnlockHint", "TAP TO UNLOCK", 16, {0.5f, 0.5f}, {0, -58}, {card.x, 24},
+        auto& band = Picture(lock.transform(), "LockBand", "panel", {0.05f, 0.07f, 0.10f, 1}, {0.5f, 0},
+                             {0, 8}, {card.x - 12, 70});
+        Picture(band.transform(), "LockIcon", "lock", palette::TextMain, {0.5f, 1}, {-50, -9}, {28, 28});
+        Label(band.transform(), "LockText", "LOCKED", 22, {0.5f, 1}, {30, -8}, {110, 30},
+              sv::TextAlign::MiddleLeft);
+        Label(band.transform(), "UnlockHint", "TAP TO UNLOCK", 16, {0.5f, 0}, {0, 8}, {card.x - 12, 24},
               sv::TextAlign::MiddleCenter, palette::Accent);
         // Last child: the highlight of the chosen chapter.
         auto& hl = Fill(t, "Highlight", "frame", palette::Accent, -5);

@@ -29,7 +29,10 @@ struct StateSprites {
     std::string disabledSprite;
 };
 
-class Control : public Component, public PointerListener {
+class Control : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerHoverHandler {
   public:
     uint8_t PointerKinds() const override { return PointerKind::Down | PointerKind::Up | PointerKind::Hover; }
     Transition transition = Transition::ColorTint;
@@ -65,7 +68,7 @@ class Control : public Component, public PointerListener {
     int pressPointer_ = 0;
 };
 
-class Button : public Control {
+class Button : public Control, public IPointerClickHandler {
   public:
     uint8_t PointerKinds() const override { return Control::PointerKinds() | PointerKind::Click; }
     UiEvent<> onClick;
