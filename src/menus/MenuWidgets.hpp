@@ -43,6 +43,7 @@ class SetParent : public sv::Component {
 // On the level list area: a touch tells the menu the player took over the list.
 class Click : public sv::Component, public sv::PointerListener {
   public:
+    uint8_t PointerKinds() const override { return static_cast<uint8_t>(sv::PointerKind::Down); }
     void OnPointerDown(sv::PointerEvent& e) override;
 };
 

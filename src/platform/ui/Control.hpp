@@ -29,10 +29,7 @@ struct StateSprites {
     std::string disabledSprite;
 };
 
-class Control : public Component,
-                   public IPointerDownHandler,
-                   public IPointerUpHandler,
-                   public IPointerHoverHandler {
+class Control : public Component, public PointerListener {
   public:
     uint8_t PointerKinds() const override { return PointerKind::Down | PointerKind::Up | PointerKind::Hover; }
     Transition transition = Transition::ColorTint;
@@ -68,7 +65,7 @@ class Control : public Component,
     int pressPointer_ = 0;
 };
 
-class Button : public Control, public IPointerClickHandler {
+class Button : public Control {
   public:
     uint8_t PointerKinds() const override { return Control::PointerKinds() | PointerKind::Click; }
     UiEvent<> onClick;

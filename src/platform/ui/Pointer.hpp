@@ -23,40 +23,33 @@ struct PointerEvent {
     bool dragging = false;
 };
 
-class IPointerDownHandler {
-  public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(PointerEvent& e) = 0;
-};
+// What a listener takes; a press goes to the first component that takes presses, a drag to
+// the first that takes drags, and so on, so one object may split the work among components.
+enum class PointerKind : uint8_t { Down = 1, Up = 2, Click = 4, Drag = 8, Hover = 16 };
 
-class IPointerUpHandler {
-  public:
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(PointerEvent& e) = 0;
-};
+constexpr uint8_t operator|(PointerKind a, PointerKind b) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr uint8_t operator|(uint8_t a, PointerKind b) { return static_cast<uint8_t>(a | static_cast<uint8_t>(b)); }
 
 // The one interface for pointer events. `PointerKinds()` says which of the hooks below the
 // component takes; the others are never called.
 class PointerListener {
   public:
-    virtual ~IPointerHoverHandler() = default;
-    virtual void OnPointerEnter(PointerEvent& e) = 0;
-    virtual void OnPointerExit(PointerEvent& e) = 0;
-};
+    virtual ~PointerListener() = default;
+    virtual uint8_t PointerKinds() const = 0;
+    bool Takes(PointerKind k) const { return (PointerKinds() & static_cast<uint8_t>(k)) != 0; }
 
-// A press and a release over the same handler, without a drag in between.
-class IPointerClickHandler {
-  public:
-    virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick(PointerEvent& e) = 0;
-};
-
-class IDragHandler {
-  public:
-    virtual ~IDragHandler() = default;
-    virtual void OnBeginDrag(PointerEvent& e) {}
-    virtual void OnDrag(PointerEvent& e) = 0;
-    virtual void OnEndDrag(PointerEvent& e) {}
+    virtual void OnPointerDown(PointerEvent&) {}
+    virtual void OnPointerUp(PointerEvent&) {}
+    // A press and a release over the same listener, without a drag in between.
+    virtual void OnPointerClick(PointerEvent&) {}
+    // The mouse pointer came over the listener, or left it (hover feedback; fingers never hover).
+    virtual void OnPointerEnter(PointerEvent&) {}
+    virtual void OnPointerExit(PointerEvent&) {}
+    virtual void OnBeginDrag(PointerEvent&) {}
+    virtual void OnDrag(PointerEvent&) {}
+    virtual void OnEndDrag(PointerEvent&) {}
     // Controls that follow the finger at once (sliders, joysticks) skip the few pixels of
     // slack that let a tap on a scrolling list still count as a tap.
     virtual bool UsesDragThreshold() const { return true; }

@@ -11,8 +11,9 @@ enum class MovementType {
     Clamped        // it stops at the edges
 };
 
-class ScrollView : public Component, public IDragHandler {
+class ScrollView : public Component, public PointerListener {
   public:
+    uint8_t PointerKinds() const override { return static_cast<uint8_t>(PointerKind::Drag); }
     Ref<UiRect> content;
     // The visible window; this object's own rectangle when not set.
     Ref<UiRect> viewport;

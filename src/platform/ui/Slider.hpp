@@ -7,7 +7,7 @@ namespace sv {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Control, public IDragHandler {
+class Slider : public Control {
   public:
     uint8_t PointerKinds() const override { return Control::PointerKinds() | PointerKind::Drag; }
     // The fill grows along the direction; the handle sits at the value. Both are anchored in
@@ -48,8 +48,9 @@ class Slider : public Control, public IDragHandler {
     bool whole_ = false;
 };
 
-class Scrollbar : public Control, public IDragHandler {
+class Scrollbar : public Control {
   public:
+    uint8_t PointerKinds() const override { return Control::PointerKinds() | PointerKind::Drag; }
     Ref<UiRect> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     UiEvent<float> onValueChanged;

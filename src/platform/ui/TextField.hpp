@@ -24,7 +24,7 @@ enum class ContentType {
     Pin             // digits, shown as asterisks
 };
 
-class TextField : public Control, public IPointerClickHandler {
+class TextField : public Control {
   public:
     uint8_t PointerKinds() const override { return Control::PointerKinds() | PointerKind::Click; }
     // The text shown while typing; the field writes its text (or asterisks) into it.

@@ -225,7 +225,7 @@ void UiSystem::PointerDown(int id, const Vector2& pos) {
     }
     pointers_.push_back(p);
     PointerEvent e = EventFor(p, Vector2(0));
-    if (auto* h = Live<IPointerDownHandler>(p.down)) h->OnPointerDown(e);
+    if (auto* h = Live(p.down, PointerKind::Down)) h->OnPointerDown(e);
 }
 
 void UiSystem::BeginDrag(Pointer& p, PointerEvent& e) {
@@ -266,12 +266,12 @@ SceneObject* UiSystem::PointerUp(int id, const Vector2& pos) {
     const Pointer p = *it;
     pointers_.erase(it);
     PointerEvent e = EventFor(p, Vector2(0));
-    if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+    if (auto* h = Live(p.down, PointerKind::Up)) h->OnPointerUp(e);
     SceneObject* clicked = nullptr;
     if (p.eligibleForClick && p.click) {
         // A click needs the release over the same control the press began on.
         Graphic* g = CastRay(pos);
-        Component* under = FindHandler<IPointerClickHandler>(g ? &g->object() : nullptr);
+        Component* under = FindHandler(g ? &g->object() : nullptr, PointerKind::Click);
         if (under && under == p.click.get()) {
             clicked = &under->object();
             if (auto* h = Live(p.click, PointerKind::Click)) h->OnPointerClick(e);
@@ -287,7 +287,7 @@ void UiSystem::CancelAllPointers() {
     pointers_.clear();
     for (auto& p : all) {
         PointerEvent e = EventFor(p, Vector2(0));
-        if (auto* h = Live<IPointerUpHandler>(p.down)) h->OnPointerUp(e);
+        if (auto* h = Live(p.down, PointerKind::Up)) h->OnPointerUp(e);
         if (p.dragging)
             if (auto* h = Live(p.drag, PointerKind::Drag)) h->OnEndDrag(e);
     }
@@ -333,7 +333,7 @@ void UiSystem::PressEditKey(EditKey key) {
 
 void UiSystem::PointerHover(const Vector2& pos) {
     Graphic* g = CastRay(pos);
-    Component* now = FindHandler<IPointerHoverHandler>(g ? &g->object() : nullptr);
+    Component* now = FindHandler(g ? &g->object() : nullptr, PointerKind::Hover);
     Component* before = hovered_.get();
     if (now == before) return;
     PointerEvent e;
@@ -347,7 +347,7 @@ void UiSystem::ClearHover() {
     Component* before = hovered_.get();
     hovered_.reset();
     PointerEvent e;
-    if (auto* h = dynamic_cast<IPointerHoverHandler*>(before)) h->OnPointerExit(e);
+    if (auto* h = AsListener(before, PointerKind::Hover)) h->OnPointerExit(e);
 }
 
 SceneObject* UiSystem::hoveredObject() const {

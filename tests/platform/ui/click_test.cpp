@@ -137,7 +137,8 @@ TEST_F(ClickTest, DraggingAListCancelsTheClickOnItsButton) {
 
 TEST_F(ClickTest, PointerDownReachesAnAncestorHandler) {
     // A plain area that wants to know it was touched (a list that stops auto-scrolling).
-    struct Toucher : sv::Component, sv::IPointerDownHandler {
+    struct Toucher : sv::Component, sv::PointerListener {
+        uint8_t PointerKinds() const override { return static_cast<uint8_t>(sv::PointerKind::Down); }
         void OnPointerDown(sv::PointerEvent&) override { ++downs; }
         int downs = 0;
     };
