@@ -1,0 +1,62 @@
+#include "content/battle/BattleUi.hpp"
+
+#include "platform/ui/Control.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace content::battle {
+
+using sv::SceneObject;
+using sv::Vector2;
+
+sv::UiRect& Place(sv::UiRect& r, Vector2 anchor, Vector2 pos, Vector2 size) {
+    r.anchorMin = r.anchorMax = anchor;
+    r.pivot = anchor;
+    r.SetSize(size);
+    r.SetAnchoredPosition(pos);
+    return r;
+}
+
+SceneObject& MakeText(sv::Transform& parent, const char* name, const std::string& text, int size,
+                      Vector2 anchor, Vector2 pos, Vector2 box, sv::TextAlign align) {
+    auto& r = Place(sv::CreateRect(name, parent, box), anchor, pos, box);
+    auto& t = r.object().AddComponent<sv::Text>();
+    t.SetText(text);
+    t.fontSize = size;
+    t.color = sv::Color::White();
+    t.alignment = align;
+    t.raycastTarget = false;
+    return r.object();
+}
+
+SceneObject& MakeImage(sv::Transform& parent, const char* name, const char* sprite, sv::Color color,
+                       Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto& r = Place(sv::CreateRect(name, parent, size), anchor, pos, size);
+    auto& img = r.object().AddComponent<sv::Image>();
+    img.sprite = sprite;
+    img.color = color;
+    return r.object();
+}
+
+SceneObject& MakePanel(sv::Transform& canvas, const char* name, const std::string& title) {
+    auto& r = sv::CreateRect(name, canvas);
+    r.Stretch();
+    auto& bg = r.object().AddComponent<sv::Image>();
+    bg.sprite = "panel";
+    bg.color = {0, 0, 0, 0.6f};
+    MakeText(r.object().transform(), "Title", title, 42, {0.5f, 1}, {0, -60}, {800, 80});
+    auto& content = sv::CreateRect("Content", r.object().transform(), {700, 420});
+    Place(content, {0.5f, 0.5f}, {0, 0}, {700, 420});
+    r.object().SetActive(false);
+    return r.object();
+}
+
+SceneObject& MakeButton(sv::Transform& parent, const char* name, const char* label, Vector2 anchor,
+                        Vector2 pos, Vector2 size) {
+    auto& o = MakeImage(parent, name, "button", {0.15f, 0.15f, 0.15f, 0.8f}, anchor, pos, size);
+    o.AddComponent<sv::Button>();
+    MakeText(o.transform(), "Label", label, 22, {0.5f, 0.5f}, {0, 0}, size);
+    return o;
+}
+
+}  // namespace content::battle

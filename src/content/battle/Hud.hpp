@@ -1,0 +1,24 @@
+#pragma once
+// The battle scene's heads-up display: the HUD canvas with the clock, counters, crosshair,
+// touch controls and every panel the match manager shows, in the child layout it reads.
+#include "platform/core/Object.hpp"
+#include "platform/core/Ref.hpp"
+
+class PlayerInventory;
+
+namespace content::battle {
+
+struct Hud {
+    sv::Ref<sv::SceneObject> canvas, clock, kills, crosshair, grenadeBtn, medkitBtn, fireBtn, staticJoy,
+        staticPad, dynamicJoy, dynamicPad, mobController, aimAssist, autoShoot, health, ammo, floating;
+    sv::Ref<sv::SceneObject> preComplete, preFailed, complete, failed, pause, tdmPause, settings, exitPanel,
+        loading, levelUp, reward, selectGuns, tutorial, star2, star3, standardBanner, adaptiveBanner;
+};
+
+Hud BuildHud();
+// The panels of the HUD (results, pause, settings, exit, level-up, reward, weapons, tutorial).
+void BuildHudPanels(Hud& h, sv::Transform& canvas);
+// The crosshair reads the weapon in hand through the inventory.
+void LinkCrosshair(Hud& hud, PlayerInventory& inventory);
+
+}  // namespace content::battle
