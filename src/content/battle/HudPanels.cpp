@@ -44,7 +44,18 @@ void BuildHudPanels(Hud& h, sv::Transform& c) {
     h.levelUp = &MakePanel(c, "LevelUpPanel", "LEVEL UP");
     h.reward = &MakePanel(c, "RewardPanel", "SUPPLY DROP");
     h.selectGuns = &MakePanel(c, "SelectGunsPanel", "WEAPONS");
-    h.tutorial = &MakePanel(c, "TutorialPanel", "HOW TO PLAY");
+    // The first match's hint: a strip under the clock, never a screen over the fight.
+    {
+        auto& tut = MakeImage(c, "TutorialPanel", "panel", {0, 0, 0, 0.45f}, {0.5f, 1}, {0, -78}, {760, 96});
+        tut.Get<sv::Image>()->raycastTarget = false;
+        MakeText(tut.transform(), "Title", "HOW TO PLAY", 22, {0.5f, 1}, {0, -6}, {740, 30});
+        MakeText(tut.transform(), "Text",
+                 "Move: left stick or W A S D    Look: right side or mouse\n"
+                 "Fire: fire button or left click    Reload: R    Weapons: 1 2 3",
+                 18, {0.5f, 0}, {0, 8}, {740, 56});
+        tut.SetActive(false);
+        h.tutorial = &tut;
+    }
     h.standardBanner =
         &MakeImage(c, "StandardBannerArea", "banner", {0, 0, 0, 0.3f}, {0.5f, 1}, {0, 0}, {468, 60});
     h.adaptiveBanner =
