@@ -22,30 +22,19 @@ TEST(EnvironmentTableTest, ShippedArenasAreComplete) {
 
 TEST(EnvironmentTableTest, BadEntriesAreNamed) {
     using nlohmann::json;
-    struct Case {
-        std::function<void(json&)> damage;
-        const char* expect;
-    };
-    const std::vector<Case> cases = {
-        {[](json& d) { d["environments"][0]["boxes"][5]["material"] = "Jelly"; },
+    const std::vector<svtest::TableDamage> cases = {
+        {"unknown material", [](json& d) { d["environments"][0]["boxes"][5]["material"] = "Jelly"; },
          "environment 1 box 5: material 'Jelly' is not one of the known names"},
-        {[](json& d) { d["environments"][2]["playerSpawns"].erase(0); }, "environment 3: playerSpawns must list 20"},
-        {[](json& d) {
+        {"short spawns", [](json& d) { d["environments"][2]["playerSpawns"].erase(0); }, "environment 3: playerSpawns must list 20"},
+        {"spawn inside a box", [](json& d) {
              auto& e = d["environments"][1];
              e["enemySpawns"][0] = e["boxes"][6]["center"];
              e["enemySpawns"][0][1] = 0.0;
          },
          "environment 2 enemySpawns 0: lies inside"},
-        {[](json& d) { d["environments"][4]["supplyDrops"][0] = {500, 0, 0}; }, "environment 5 supplyDrops 0:"},
+        {"drop off the map", [](json& d) { d["environments"][4]["supplyDrops"][0] = {500, 0, 0}; }, "environment 5 supplyDrops 0:"},
     };
-    for (const auto& c : cases) {
-        json doc = json::parse(svtest::ShippedTable("environments.json"));
-        c.damage(doc);
-        try {
-            content::ParseEnvironmentTable(doc.dump(), "environments.json");
-            ADD_FAILURE() << c.expect << ": accepted";
-        } catch (const content::DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
-        }
-    }
+    svtest::ExpectEachDamageRefused("environments.json", cases, [](const std::string& text, const std::string& file) {
+        content::ParseEnvironmentTable(text, file);
+    });
 }

@@ -32,12 +32,7 @@ TEST(LevelTableTest, ShippedTableLoadsAndRisesInDifficulty) {
 
 TEST(LevelTableTest, BadEntriesNameFileEntryAndFault) {
     using nlohmann::json;
-    struct Case {
-        const char* what;
-        std::function<void(json&)> damage;
-        const char* expect;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<svtest::TableDamage> cases = {
         {"missing field", [](json& d) { d["chapters"][1]["levels"][4].erase("FireRate"); },
          "chapter 2 level 5: missing field FireRate"},
         {"wrong type", [](json& d) { d["chapters"][0]["levels"][0]["LevelTotalEnemies"] = "three"; },
@@ -51,18 +46,9 @@ TEST(LevelTableTest, BadEntriesNameFileEntryAndFault) {
         {"bad endless tier", [](json& d) { d["endless"][3]["FireRate"] = -1; }, "endless tier 3: FireRate is"},
         {"not a table", [](json& d) { d["format"] = "x"; }, "top level: not a level table"},
     };
-    for (const auto& c : cases) {
-        json doc = json::parse(svtest::ShippedTable("levels.json"));
-        c.damage(doc);
-        try {
-            content::ParseLevelTable(doc.dump(), "levels.json");
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const content::DataError& e) {
-            const std::string msg = e.what();
-            EXPECT_EQ(msg.rfind("levels.json: ", 0), 0u) << msg;
-            EXPECT_NE(msg.find(c.expect), std::string::npos) << c.what << ": " << msg;
-        }
-    }
+    svtest::ExpectEachDamageRefused("levels.json", cases, [](const std::string& text, const std::string& file) {
+        content::ParseLevelTable(text, file);
+    });
     EXPECT_THROW(content::ParseLevelTable("{", "levels.json"), content::DataError);
     EXPECT_THROW(content::LoadLevelTable("/nonexistent/levels.json"), content::DataError);
 }

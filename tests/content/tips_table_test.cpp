@@ -16,12 +16,7 @@ TEST(TipsTableTest, ShippedTableLoads) {
 
 TEST(TipsTableTest, BadEntriesNameFileTipAndFault) {
     using nlohmann::json;
-    struct Case {
-        const char* what;
-        std::function<void(json&)> damage;
-        const char* expect;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<svtest::TableDamage> cases = {
         {"not a text", [](json& d) { d["tips"][2] = 7; }, "tip 3: must be a text"},
         {"blank", [](json& d) { d["tips"][0] = "   "; }, "tip 1: is empty"},
         {"control", [](json& d) { d["tips"][4] = "Two\nlines"; }, "tip 5: holds a control character"},
@@ -31,21 +26,11 @@ TEST(TipsTableTest, BadEntriesNameFileTipAndFault) {
         {"missing", [](json& d) { d.erase("tips"); }, "top level: missing field tips"},
         {"format", [](json& d) { d["format"] = "sarvorak-levels"; }, "top level: not a tips table"},
     };
-    const json shipped = json::parse(svtest::ShippedTable("tips.json"));
-    for (const Case& c : cases) {
-        json doc = shipped;
-        c.damage(doc);
-        try {
-            content::ParseTipsTable(doc.dump(), "tips.json");
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const content::DataError& e) {
-            const std::string msg = e.what();
-            EXPECT_EQ(msg.rfind("tips.json: ", 0), 0u) << msg;
-            EXPECT_NE(msg.find(c.expect), std::string::npos) << c.what << ": " << msg;
-        }
-    }
+    svtest::ExpectEachDamageRefused("tips.json", cases, [](const std::string& text, const std::string& file) {
+        content::ParseTipsTable(text, file);
+    });
     // Characters, not bytes: a tip of 160 accented letters fits.
-    json doc = shipped;
+    json doc = json::parse(svtest::ShippedTable("tips.json"));
     std::string accented;
     for (int i = 0; i < 160; ++i) accented += "\xc3\xa9";
     doc["tips"][0] = accented;

@@ -40,12 +40,7 @@ TEST(WeaponTableTest, ShippedTableLoadsWithItsRoles) {
 
 TEST(WeaponTableTest, BadEntriesNameFileEntryAndFault) {
     using nlohmann::json;
-    struct Case {
-        const char* what;
-        std::function<void(json&)> damage;
-        const char* expect;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<svtest::TableDamage> cases = {
         {"missing field", [](json& d) { d["weapons"][7].erase("delay"); },
          "weapon 7 (M4A1): missing field delay"},
         {"wrong type", [](json& d) { d["weapons"][3]["magazine"] = "thirty"; },
@@ -99,19 +94,9 @@ TEST(WeaponTableTest, BadEntriesNameFileEntryAndFault) {
          },
          "weapon 7 (M4A1) reload: only a shotgun reloads by the shell table"},
     };
-    const json shipped = json::parse(svtest::ShippedTable("weapons.json"));
-    for (const Case& c : cases) {
-        json doc = shipped;
-        c.damage(doc);
-        try {
-            content::ParseWeaponTable(doc.dump(), "weapons.json");
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const content::DataError& e) {
-            const std::string msg = e.what();
-            EXPECT_EQ(msg.rfind("weapons.json: ", 0), 0u) << msg;
-            EXPECT_NE(msg.find(c.expect), std::string::npos) << c.what << ": " << msg;
-        }
-    }
+    svtest::ExpectEachDamageRefused("weapons.json", cases, [](const std::string& text, const std::string& file) {
+        content::ParseWeaponTable(text, file);
+    });
     EXPECT_THROW(content::ParseWeaponTable("{not json", "weapons.json"), content::DataError);
     EXPECT_THROW(content::LoadWeaponTable("/nonexistent/weapons.json"), content::DataError);
 }
