@@ -12,37 +12,17 @@
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/ui/Text.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 
 namespace k = menus::prefkey;
 
 namespace {
 
-class BattleMatchTest : public svtest::TestWorld {
+class BattleMatchTest : public svtest::BattleWorld {
   protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        content::RegisterScenes(*engine, DataPtr());
-        MainMenuManager::otherModNum = 0;
-    }
-    static std::shared_ptr<const content::GameData> DataPtr() {
-        static auto data = content::LoadGameData();
-        return data;
-    }
-    static const content::GameData& Data() { return *DataPtr(); }
     // Loads a campaign level (global number) into the arena of the given build index, and
     // keeps the enemies out so that the test decides what happens.
-    GameManager& Play(int globalLevel, int buildIndex) {
-        engine->prefs.SetInt(k::LastPlayedLevel, globalLevel);
-        engine->scenes.Load(buildIndex);
-        Frames(2);
-        GameManager* gm = GameManager::instance.get();
-        EXPECT_NE(gm, nullptr);
-        gm->SpawnEnemies = false;
-        for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
-            if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
-        return *gm;
-    }
+    GameManager& Play(int globalLevel, int buildIndex) { return *QuietMatch(globalLevel, buildIndex); }
     static std::string Clock(GameManager& gm) { return gm.timeCountText->Get<sv::Text>()->text(); }
 };
 

@@ -12,7 +12,7 @@
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/PlayerHealth.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 
 namespace {
 
@@ -28,20 +28,11 @@ TEST(HudHealthText, WholePercentRoundedAwayFromZeroAndNothingForZero) {
     }
 }
 
-class HudHealthTest : public svtest::TestWorld {};
+class HudHealthTest : public svtest::BattleWorld {};
 
 TEST_F(HudHealthTest, TheLabelFollowsThePlayersHealthToDeath) {
-    static const auto data = content::LoadGameData();
-    content::RegisterScenes(*engine, data);
-    MainMenuManager::otherModNum = 0;
-    engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
-    engine->scenes.Load(2);
-    Frames(2);
-    GameManager* gm = GameManager::instance.get();
+    GameManager* gm = QuietMatch(1, 2);
     ASSERT_NE(gm, nullptr);
-    gm->SpawnEnemies = false;
-    for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
-        if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
     auto* hud = gm->hudManager->Get<HUDManager>();
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(hud->healthCount);

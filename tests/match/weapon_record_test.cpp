@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
 namespace k = menus::prefkey;
@@ -24,25 +24,16 @@ namespace {
 // The default loadout: the pistol (0) on 1, the M4 (7) on 2, the MP5 (3) on 3.
 constexpr int kPistol = 0, kM4 = 7, kMp5 = 3;
 
-class WeaponRecordTest : public svtest::TestWorld {
+class WeaponRecordTest : public svtest::BattleWorld {
   protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        static const auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
-        MainMenuManager::otherModNum = 0;
-        engine->prefs.SetInt(k::LastPlayedLevel, 1);
+        BattleWorld::SetUp();
         // The loadout as the menus leave it on a first run.
         engine->prefs.SetInt(k::SelectedWeapon0, kPistol);
         engine->prefs.SetInt(k::SelectedWeapon1, kM4);
         engine->prefs.SetInt(k::SelectedWeapon2, kMp5);
-        engine->scenes.Load(2);
-        Frames(2);
-        gm = GameManager::instance.get();
+        gm = QuietMatch(1, 2);
         ASSERT_NE(gm, nullptr);
-        gm->SpawnEnemies = false;
-        for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
-            if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
         // The start-up weapon change is over.
         Frames(30);
         inventory = gm->Player->object().GetInChildren<PlayerInventory>(true);

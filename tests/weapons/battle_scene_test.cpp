@@ -18,7 +18,7 @@
 #include "player/InputController.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 #include "weapons/Arrow.hpp"
 #include "weapons/WeaponAnimationSystem.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
@@ -26,24 +26,11 @@
 
 namespace {
 
-class BattleSceneChainTest : public svtest::TestWorld {
+class BattleSceneChainTest : public svtest::BattleWorld {
   protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        static auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
-        MainMenuManager::otherModNum = 0;
-    }
     // Campaign level 1 with nobody to fight, the player standing where it spawned.
     GameManager& QuietLevel() {
-        engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
-        engine->scenes.Load(2);
-        Frames(2);
-        GameManager* gm = GameManager::instance.get();
-        EXPECT_NE(gm, nullptr);
-        gm->SpawnEnemies = false;
-        for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
-            if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
+        GameManager* gm = QuietMatch(1, 2);
         Frames(1);
         return *gm;
     }
