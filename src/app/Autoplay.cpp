@@ -150,14 +150,8 @@ bool StepUntil(sv::Engine& engine, double seconds, Pred pred, Act act) {
     return true;
 }
 
-AutoplayResult RunDirect(const AutoplayOptions& o) {
+AutoplayResult RunDirect(sv::Engine& engine, const AutoplayOptions& o) {
     AutoplayResult result;
-    auto game = OpenHeadlessGame(o.seed, o.dataDir);
-    if (!game) {
-        result.status = 1;
-        return result;
-    }
-    sv::Engine& engine = *game;
     // Before the start-up scene's first frame, so it never moves on to the menu.
     engine.scenes.Load(PrepareMatch(engine, o));
     const auto wallStart = std::chrono::steady_clock::now();
@@ -169,14 +163,8 @@ AutoplayResult RunDirect(const AutoplayOptions& o) {
     return result;
 }
 
-AutoplayResult RunThroughMenu(const AutoplayOptions& o) {
+AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     AutoplayResult result;
-    auto game = OpenHeadlessGame(o.seed, o.dataDir);
-    if (!game) {
-        result.status = 1;
-        return result;
-    }
-    sv::Engine& engine = *game;
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<MatchRecord> matches;
     std::string error;
@@ -308,7 +296,13 @@ void AutoplayDriver::Act(sv::Engine& engine) {
 }
 
 AutoplayResult RunAutoplay(const AutoplayOptions& o) {
-    return o.throughMenu ? RunThroughMenu(o) : RunDirect(o);
+    auto game = OpenHeadlessGame(o.seed, o.dataDir);
+    if (!game) {
+        AutoplayResult failed;
+        failed.status = 1;
+        return failed;
+    }
+    return o.throughMenu ? RunThroughMenu(*game, o) : RunDirect(*game, o);
 }
 
 }  // namespace app

@@ -44,10 +44,7 @@ sv::SceneObject& Shape(sv::Engine& e, const char* name, const char* mesh, Vector
 
 // An interface rectangle anchored at a point of its parent (anchor in 0..1), its pivot there too.
 sv::UiRect& Box(const char* name, sv::Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    sv::UiRect& rt = sv::CreateRect(name, parent, size);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.SetAnchoredPosition(pos);
-    return rt;
+    return sv::CreateRect(name, parent, size).PinTo(anchor, pos, size);
 }
 
 sv::Image& Picture(sv::UiRect& rt, const char* sprite, Color c,

@@ -1,5 +1,6 @@
 #include "content/art/EnemyAnimators.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/anim/AnimGraphJson.hpp"
@@ -61,18 +62,6 @@ const char* const kRifleLayer = R"(
           "events": [ {"time": 1.0, "function": "SetHitFalse"} ],
           "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.1} ] } ] })";
 
-// The squad soldier's upper body: the same poses, nothing called back (its mind keeps time).
-const char* const kSquadLayer = R"(
-    { "name": "Upper Body", "weight": 0, "defaultState": "Aim",
-      "states": [
-        { "name": "Aim", "clip": {"name": "rifle_aim", "length": 1.0} },
-        { "name": "Shot", "clip": {"name": "rifle_shot", "length": 0.15, "loop": false},
-          "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.05} ] },
-        { "name": "Reload", "clip": {"name": "rifle_reload", "length": 2.2, "loop": false},
-          "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.1} ] },
-        { "name": "Hit", "clip": {"name": "hit_reaction", "length": 0.5, "loop": false},
-          "transitions": [ {"to": "Aim", "exitTime": 1.0, "duration": 0.1} ] } ] })";
-
 // A zombie swings at whatever is in front of it; the blow lands (FightHit) mid-swing and only
 // hurts within reach.
 const char* const kZombieLayer = R"(
@@ -88,10 +77,18 @@ const char* const kZombieLayer = R"(
           "events": [ {"time": 1.0, "function": "SetHitFalse"} ],
           "transitions": [ {"to": "Attack", "exitTime": 1.0, "duration": 0.1} ] } ] })";
 
+// The squad soldier's upper body: the rifleman's poses with nothing called back (its mind keeps
+// time).
+std::string SquadLayer() {
+    nlohmann::json layer = nlohmann::json::parse(kRifleLayer);
+    for (auto& state : layer["states"]) state.erase("events");
+    return layer.dump();
+}
+
 std::shared_ptr<const sv::CompiledAnimGraph> Make(const char* name, const std::string& layers) {
     const std::string text = std::string("{ \"name\": \"") + name + "\", \"parameters\": [" + kParameters +
                              "], \"layers\": [" + layers + "] }";
-    return sv::CompiledAnimGraph::Create(sv::ParseAnimatorControllerText(text));
+    return sv::CompiledAnimGraph::Create(sv::ParseAnimGraphText(text));
 }
 
 }  // namespace
@@ -108,7 +105,7 @@ std::shared_ptr<const sv::CompiledAnimGraph> ZombieController() {
 
 std::shared_ptr<const sv::CompiledAnimGraph> SquadSoldierController() {
     // The kit soldier walks on its navigation agent; its legs only show the pace.
-    static const auto c = Make("SquadSoldier", std::string(kBaseLayer) + "," + kSquadLayer);
+    static const auto c = Make("SquadSoldier", std::string(kBaseLayer) + "," + SquadLayer());
     return c;
 }
 

@@ -10,11 +10,7 @@ using sv::SceneObject;
 using sv::Vector2;
 
 sv::UiRect& Place(sv::UiRect& r, Vector2 anchor, Vector2 pos, Vector2 size) {
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = anchor;
-    r.SetSize(size);
-    r.SetAnchoredPosition(pos);
-    return r;
+    return r.PinTo(anchor, pos, size);
 }
 
 SceneObject& MakeText(sv::Transform& parent, const char* name, const std::string& text, int size,

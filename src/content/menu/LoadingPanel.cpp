@@ -15,11 +15,7 @@ using sv::Vector2;
 
 sv::UiRect& Anchored(sv::Transform& parent, const char* name, Vector2 anchor, Vector2 pos,
                             Vector2 size) {
-    auto& r = sv::CreateRect(name, parent, size);
-    r.anchorMin = r.anchorMax = r.pivot = anchor;
-    r.SetSize(size);
-    r.SetAnchoredPosition(pos);
-    return r;
+    return sv::CreateRect(name, parent, size).PinTo(anchor, pos, size);
 }
 
 sv::Text& Label(sv::Transform& parent, const char* name, const std::string& text, int size, Vector2 anchor,

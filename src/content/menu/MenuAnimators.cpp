@@ -6,7 +6,7 @@
 namespace content::menu {
 namespace {
 std::shared_ptr<const sv::CompiledAnimGraph> Make(const char* json) {
-    return sv::CompiledAnimGraph::Create(sv::ParseAnimatorControllerText(json));
+    return sv::CompiledAnimGraph::Create(sv::ParseAnimGraphText(json));
 }
 }  // namespace
 

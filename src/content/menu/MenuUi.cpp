@@ -3,21 +3,17 @@
 #include "content/art/GameAudio.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/ui/Graphic.hpp"
-#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace content::menu {
 
 using sv::Vector2;
 
 sv::UiRect& Place(sv::UiRect& r, Vector2 anchor, Vector2 pos, Vector2 size) {
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = anchor;
-    r.SetSize(size);
-    r.SetAnchoredPosition(pos);
-    return r;
+    return r.PinTo(anchor, pos, size);
 }
 
 sv::SceneObject& Label(sv::Transform& parent, const std::string& name, const std::string& text, int size,

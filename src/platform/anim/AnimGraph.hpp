@@ -1,6 +1,6 @@
 #pragma once
 // Animation controllers as data: parameters, layers of states, transitions, blend trees and
-// events. Built in code or read from JSON (AnimatorControllerJson.hpp), then compiled once into
+// events. Built in code or read from JSON (AnimGraphJson.hpp), then compiled once into
 // a CompiledAnimGraph that any number of animators share.
 //
 // Times: clip lengths, transition durations and speeds are in seconds of animation time;
@@ -16,7 +16,7 @@
 namespace sv {
 
 // Any problem with a controller's data; the message names the controller and the entry.
-class AnimatorControllerError : public std::runtime_error {
+class AnimGraphError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };

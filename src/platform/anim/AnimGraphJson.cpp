@@ -12,7 +12,7 @@ namespace {
 using json = nlohmann::json;
 
 [[noreturn]] void Fail(const std::string& at, const std::string& what) {
-    throw AnimatorControllerError(at + ": " + what);
+    throw AnimGraphError(at + ": " + what);
 }
 
 void OnlyKeys(const json& j, const std::string& at, std::initializer_list<const char*> keys) {
@@ -262,7 +262,7 @@ AnimatorLayer ParseLayer(const json& j, const std::string& at) {
 
 }  // namespace
 
-AnimGraph ParseAnimatorController(const nlohmann::json& j) {
+AnimGraph ParseAnimGraph(const nlohmann::json& j) {
     OnlyKeys(j, "controller", {"name", "parameters", "layers"});
     AnimGraph c;
     c.name = Text(j, "name", "controller", false);
@@ -276,25 +276,25 @@ AnimGraph ParseAnimatorController(const nlohmann::json& j) {
     return c;
 }
 
-AnimGraph ParseAnimatorControllerText(std::string_view jsonText) {
+AnimGraph ParseAnimGraphText(std::string_view jsonText) {
     json j;
     try {
         j = json::parse(jsonText);
     } catch (const json::parse_error& e) {
-        throw AnimatorControllerError(std::string("not valid JSON: ") + e.what());
+        throw AnimGraphError(std::string("not valid JSON: ") + e.what());
     }
-    return ParseAnimatorController(j);
+    return ParseAnimGraph(j);
 }
 
-std::shared_ptr<const CompiledAnimGraph> LoadAnimatorController(const std::filesystem::path& file) {
+std::shared_ptr<const CompiledAnimGraph> LoadAnimGraph(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AnimatorControllerError(file.string() + ": cannot be read");
+    if (!in) throw AnimGraphError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return CompiledAnimGraph::Create(ParseAnimatorControllerText(text.str()));
-    } catch (const AnimatorControllerError& e) {
-        throw AnimatorControllerError(file.string() + ": " + e.what());
+        return CompiledAnimGraph::Create(ParseAnimGraphText(text.str()));
+    } catch (const AnimGraphError& e) {
+        throw AnimGraphError(file.string() + ": " + e.what());
     }
 }
 

@@ -32,10 +32,10 @@
 
 namespace sv {
 
-// Throws AnimatorControllerError naming the entry and what is wrong with it.
-AnimGraph ParseAnimatorController(const nlohmann::json& j);
-AnimGraph ParseAnimatorControllerText(std::string_view jsonText);
+// Throws AnimGraphError naming the entry and what is wrong with it.
+AnimGraph ParseAnimGraph(const nlohmann::json& j);
+AnimGraph ParseAnimGraphText(std::string_view jsonText);
 // Reads, parses and compiles a controller file; errors name the file.
-std::shared_ptr<const CompiledAnimGraph> LoadAnimatorController(const std::filesystem::path& file);
+std::shared_ptr<const CompiledAnimGraph> LoadAnimGraph(const std::filesystem::path& file);
 
 }  // namespace sv

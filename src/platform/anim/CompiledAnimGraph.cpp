@@ -212,7 +212,7 @@ std::shared_ptr<const CompiledAnimGraph> CompiledAnimGraph::Create(
     if (!problems.empty()) {
         std::string msg = "animator controller \"" + controller.name + "\":";
         for (auto& p : problems) msg += "\n  " + p;
-        throw AnimatorControllerError(msg);
+        throw AnimGraphError(msg);
     }
     // Private constructor: make_shared cannot reach it.
     std::shared_ptr<CompiledAnimGraph> rc(new CompiledAnimGraph(std::move(controller)));

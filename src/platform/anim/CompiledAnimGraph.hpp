@@ -54,7 +54,7 @@ class CompiledAnimGraph {
         std::vector<Transition> anyState;
     };
 
-    // Validates and compiles; throws AnimatorControllerError listing every problem.
+    // Validates and compiles; throws AnimGraphError listing every problem.
     static std::shared_ptr<const CompiledAnimGraph> Create(AnimGraph controller);
     // Every problem with the data (empty when it is sound).
     static std::vector<std::string> Validate(const AnimGraph& controller);

@@ -104,6 +104,14 @@ void UiRect::SetOffsets(const Vector2& lo, const Vector2& hi) {
     Sync(parent);
 }
 
+UiRect& UiRect::PinTo(const Vector2& anchor, const Vector2& position, const Vector2& size) {
+    anchorMin = anchorMax = anchor;
+    pivot = anchor;
+    SetSize(size);
+    SetAnchoredPosition(position);
+    return *this;
+}
+
 void UiRect::Stretch() {
     const Rect parent = ParentRect();
     Sync(parent);

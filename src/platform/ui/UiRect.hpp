@@ -47,6 +47,9 @@ class UiRect : public Component {
     void SetOffsets(const Vector2& offsetMin, const Vector2& offsetMax);
     // Anchors on all four corners of the parent, no offsets: fills the parent.
     void Stretch();
+    // Anchors and pivot on one point of the parent (0..1 on each axis), at `position` from it,
+    // `size` big: a box that follows that corner or edge when the screen changes shape.
+    UiRect& PinTo(const Vector2& anchor, const Vector2& position, const Vector2& size);
 
     // The canvas this rectangle lies on (the outermost one above it), or nullptr.
     Canvas* canvas() const;

@@ -33,7 +33,7 @@ AnimGraph Sound() {
     return c;
 }
 
-TEST(AnimatorControllerValidation, SoundControllerCompiles) {
+TEST(AnimGraphValidation, SoundControllerCompiles) {
     auto rc = CompiledAnimGraph::Create(Sound());
     EXPECT_EQ(rc->ParameterIndex("Hit"), 1);
     EXPECT_EQ(rc->ParameterIndex("Nope"), -1);
@@ -41,7 +41,7 @@ TEST(AnimatorControllerValidation, SoundControllerCompiles) {
     EXPECT_EQ(rc->LayerIndex("Base Layer"), 0);
 }
 
-TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
+TEST(AnimGraphValidation, EachProblemIsNamedWithItsEntry) {
     struct Case {
         const char* what;
         std::function<void(AnimGraph&)> breakIt;
@@ -103,7 +103,7 @@ TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
         try {
             CompiledAnimGraph::Create(c);
             ADD_FAILURE() << k.what << ": accepted";
-        } catch (const AnimatorControllerError& e) {
+        } catch (const AnimGraphError& e) {
             const std::string msg = e.what();
             EXPECT_NE(msg.find("animator controller \"Soldier\""), std::string::npos) << msg;
             EXPECT_NE(msg.find(k.message), std::string::npos) << k.what << ": " << msg;
@@ -111,7 +111,7 @@ TEST(AnimatorControllerValidation, EachProblemIsNamedWithItsEntry) {
     }
 }
 
-TEST(AnimatorControllerValidation, AllProblemsAreListedTogether) {
+TEST(AnimGraphValidation, AllProblemsAreListedTogether) {
     auto c = Sound();
     c.layers[0].defaultState = "Run";
     c.layers[0].states[0].transitions[0].destination = "Nowhere";
@@ -141,8 +141,8 @@ const char* kRifleJson = R"({
       "states": [ { "name": "Aim", "clip": {"name": "aim", "length": 2} } ] } ]
 })";
 
-TEST(AnimatorControllerJson, ReadsEveryPart) {
-    AnimGraph c = ParseAnimatorControllerText(kRifleJson);
+TEST(AnimGraphJson, ReadsEveryPart) {
+    AnimGraph c = ParseAnimGraphText(kRifleJson);
     ASSERT_EQ(c.parameters.size(), 5u);
     EXPECT_EQ(c.parameters[0].defaultInt, -1);
     EXPECT_EQ(c.parameters[1].type, AnimatorParameterType::Trigger);
@@ -170,7 +170,7 @@ TEST(AnimatorControllerJson, ReadsEveryPart) {
     EXPECT_NO_THROW(CompiledAnimGraph::Create(c));
 }
 
-TEST(AnimatorControllerJson, BadEntriesAreNamed) {
+TEST(AnimGraphJson, BadEntriesAreNamed) {
     struct Case {
         const char* json;
         const char* message;
@@ -202,32 +202,32 @@ TEST(AnimatorControllerJson, BadEntriesAreNamed) {
     };
     for (const Case& k : cases) {
         try {
-            ParseAnimatorControllerText(k.json);
+            ParseAnimGraphText(k.json);
             ADD_FAILURE() << "accepted: " << k.json;
-        } catch (const AnimatorControllerError& e) {
+        } catch (const AnimGraphError& e) {
             EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << e.what();
         }
     }
 }
 
-TEST(AnimatorControllerJson, FileErrorsNameTheFile) {
+TEST(AnimGraphJson, FileErrorsNameTheFile) {
     const auto dir = svtest::MakeTempFolder("sv-anim");
     const auto good = dir / "rifle.json";
     std::ofstream(good) << kRifleJson;
-    EXPECT_EQ(LoadAnimatorController(good)->name(), "Rifle");
+    EXPECT_EQ(LoadAnimGraph(good)->name(), "Rifle");
 
     const auto bad = dir / "broken.json";
     std::ofstream(bad) << R"({"name": "Broken", "layers": [{"name": "B", "states": [
         {"name": "I", "clip": {"length": 1}, "transitions": [{"to": "Gone", "exitTime": 1}]}]}]})";
     try {
-        LoadAnimatorController(bad);
+        LoadAnimGraph(bad);
         ADD_FAILURE() << "accepted";
-    } catch (const AnimatorControllerError& e) {
+    } catch (const AnimGraphError& e) {
         const std::string msg = e.what();
         EXPECT_NE(msg.find("broken.json"), std::string::npos) << msg;
         EXPECT_NE(msg.find("unknown state \"Gone\""), std::string::npos) << msg;
     }
-    EXPECT_THROW(LoadAnimatorController(dir / "missing.json"), AnimatorControllerError);
+    EXPECT_THROW(LoadAnimGraph(dir / "missing.json"), AnimGraphError);
     std::filesystem::remove_all(dir);
 }
 

@@ -44,9 +44,7 @@ TEST_F(RectTest, AnchorsPivotAndSizePlaceTheRectangle) {
 }
 
 TEST_F(RectTest, CornerAnchoredControlsFollowTheScreen) {
-    auto& pause = sv::CreateRect("Pause", canvasObj->transform(), {64, 64});
-    pause.anchorMin = pause.anchorMax = pause.pivot = {1, 1};
-    pause.SetAnchoredPosition({-10, -10});
+    auto& pause = sv::CreateRect("Pause", canvasObj->transform()).PinTo({1, 1}, {-10, -10}, {64, 64});
     EXPECT_EQ(pause.ScreenRect(), Rect(726, 526, 64, 64));
     sv::Ui().SetScreenSize(1280, 720);
     EXPECT_EQ(pause.ScreenRect(), Rect(1206, 646, 64, 64));
