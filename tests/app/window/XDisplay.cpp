@@ -1,5 +1,7 @@
 #include "XDisplay.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -87,6 +89,17 @@ bool EnsureXDisplay(std::string& why) {
     }
     why = reason;
     return state == 1;
+}
+
+std::unique_ptr<app::WindowedSession> StartSession(const app::SessionOptions& options, std::string& skipped) {
+    std::string error;
+    auto session = app::WindowedSession::Start(options, error);
+    if (!session && error.rfind("cannot start the video system", 0) == 0) {
+        skipped = "no usable X display: " + error;
+        return nullptr;
+    }
+    EXPECT_TRUE(session) << error;
+    return session;
 }
 
 }  // namespace svtest

@@ -47,13 +47,7 @@ class MenuWindowTest : public ::testing::Test {
             e.prefs.SetInt("GamePlayTutorial", 1);
             e.scenes.Load(content::kMainMenuScene);
         };
-        std::string error;
-        session = app::WindowedSession::Start(o, error);
-        if (!session && error.rfind("cannot start the video system", 0) == 0) {
-            skipped = "no usable X display: " + error;
-            return false;
-        }
-        EXPECT_TRUE(session) << error;
+        session = svtest::StartSession(o, skipped);
         return session != nullptr;
     }
     void Run(int frames) {

@@ -124,13 +124,7 @@ class WindowTest : public ::testing::Test {
             e.scenes.Register(0, "Arena", [this](sv::Engine& en) { arena = app::BuildTestArena(en); });
             e.scenes.Load(0);
         };
-        std::string error;
-        session = app::WindowedSession::Start(o, error);
-        if (!session && error.rfind("cannot start the video system", 0) == 0) {
-            skipped = "no usable X display: " + error;
-            return false;
-        }
-        EXPECT_TRUE(session) << error;
+        session = svtest::StartSession(o, skipped);
         return session != nullptr;
     }
     sg::Image Shot(int frames) {
@@ -377,12 +371,8 @@ class BattleWindowTest : public WindowTest {
             app::AutoplayOptions match;
             e.scenes.Load(app::PrepareMatch(e, match));
         };
-        session = app::WindowedSession::Start(o, error);
-        if (!session && error.rfind("cannot start the video system", 0) == 0) {
-            skipped = "no usable X display: " + error;
-            return false;
-        }
-        EXPECT_TRUE(session) << error;
+
+        session = svtest::StartSession(o, skipped);
         return session != nullptr;
     }
 };
