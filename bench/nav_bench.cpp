@@ -41,7 +41,7 @@ std::vector<Vector3> MeshPoints(const NavMesh& mesh, int count, uint64_t seed) {
     std::vector<Vector3> points;
     while (static_cast<int>(points.size()) < count) {
         NavHit hit;
-        if (mesh.SamplePosition({rng.Range(-29.0f, 29.0f), 0, rng.Range(-29.0f, 29.0f)}, hit, 2.0f))
+        if (mesh.NearestPoint({rng.Range(-29.0f, 29.0f), 0, rng.Range(-29.0f, 29.0f)}, hit, 2.0f))
             points.push_back(hit.position);
     }
     return points;
@@ -101,7 +101,7 @@ void BM_Path1000Queries(benchmark::State& state) {
     const std::vector<Vector3> points = MeshPoints(*mesh, 1001, 5);
     NavPath path;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) mesh->CalculatePath(points[i], points[i + 1], path);
+        for (int i = 0; i < 1000; ++i) mesh->FindPath(points[i], points[i + 1], path);
         benchmark::DoNotOptimize(path.corners.data());
     }
 }
@@ -114,7 +114,7 @@ void BM_SampleWithin50m(benchmark::State& state) {
     NavHit hit;
     for (auto _ : state) {
         const Vector3 p(rng.Range(-40.0f, 40.0f), rng.Range(-5.0f, 5.0f), rng.Range(-40.0f, 40.0f));
-        benchmark::DoNotOptimize(mesh->SamplePosition(p, hit, 50.0f, 1));
+        benchmark::DoNotOptimize(mesh->NearestPoint(p, hit, 50.0f, 1));
     }
 }
 BENCHMARK(BM_SampleWithin50m)->Unit(benchmark::kMicrosecond);
@@ -131,12 +131,12 @@ void BM_CrowdStep(benchmark::State& state) {
         SceneObject& o = engine.world.Create("Agent");
         o.transform().SetPosition(points[i]);
         agents.push_back(&o.AddComponent<NavAgent>());
-        agents.back()->SetDestination(points[(i + count) % points.size()]);
+        agents.back()->HeadFor(points[(i + count) % points.size()]);
     }
     size_t next = 2 * count;
     for (auto _ : state) {
         for (NavAgent* a : agents)  // keep everyone walking
-            if (a->remainingDistance() <= 0.5f) a->SetDestination(points[next++ % points.size()]);
+            if (a->remainingDistance() <= 0.5f) a->HeadFor(points[next++ % points.size()]);
         nav.OnAfterFrame(1.0f / 60);
     }
 }

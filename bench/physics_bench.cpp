@@ -29,7 +29,7 @@ void BuildStaticScene(Engine& e) {
 }
 
 // 10,000 shots from head height in random directions, at most 100 m each.
-void BM_TenThousandRaycasts(benchmark::State& state) {
+void BM_TenThousandRayCasts(benchmark::State& state) {
     Engine e;
     BuildStaticScene(e);
     std::vector<std::pair<Vector3, Vector3>> rays;
@@ -50,7 +50,7 @@ void BM_TenThousandRaycasts(benchmark::State& state) {
     state.counters["rays"] =
         benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TenThousandRaycasts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandRayCasts)->Unit(benchmark::kMillisecond);
 
 // A pickup taken: one static collider leaves, and the next ray sees the level without it.
 void BM_RayAfterStaticChange(benchmark::State& state) {

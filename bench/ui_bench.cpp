@@ -30,13 +30,13 @@ sv::SceneObject& BuildHud(sv::Engine& engine, int panels, int buttonsPerPanel) {
             rt.object().AddComponent<sv::Button>();
             auto& label = sv::CreateRect("Text", rt.transform(), {80, 40});
             label.object().AddComponent<sv::Text>().SetText("<color=orange>12</color> COINS");
-            label.object().Get<sv::Text>()->raycastTarget = false;
+            label.object().Get<sv::Text>()->catchesPointer = false;
         }
     }
     return canvasObj;
 }
 
-void BM_RaycastHud(benchmark::State& state) {
+void BM_PointerHitTestHud(benchmark::State& state) {
     sv::Engine engine;
     BuildHud(engine, 4, static_cast<int>(state.range(0)) / 4);
     engine.Step();
@@ -44,7 +44,7 @@ void BM_RaycastHud(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ui.CastRay({700, 300}));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RaycastHud)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerHitTestHud)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawListHud(benchmark::State& state) {
     sv::Engine engine;

@@ -90,7 +90,7 @@ void Pilot::Wander(sv::Engine& engine, const View& view, sv::Transform& player, 
         // Head for the far side of the arena, where enemies come from, with some spread.
         sv::Vector3 goal{rng_.Range(-20.0f, 20.0f), 0, rng_.Range(-5.0f, 22.0f)};
         sv::NavHit hit;
-        if (nav && nav->SamplePosition(goal, hit, 6.0f)) goal = hit.position;
+        if (nav && nav->NearestPoint(goal, hit, 6.0f)) goal = hit.position;
         waypoint_ = goal;
         waypointTimer_ = 8.0f;
         scanDirection_ = rng_.Value() < 0.5f ? -1.0f : 1.0f;
@@ -98,7 +98,7 @@ void Pilot::Wander(sv::Engine& engine, const View& view, sv::Transform& player, 
     sv::Vector3 next = *waypoint_;
     if (nav) {
         sv::NavPath path;
-        nav->CalculatePath(here, *waypoint_, path);
+        nav->FindPath(here, *waypoint_, path);
         if (path.corners.size() >= 2) next = path.corners[1];
     }
     sv::Vector3 to = next - here;

@@ -41,7 +41,7 @@ void AIControl::OnFrame() {
         return;
     }
     if (playOnce) playOnce = false;
-    if (target != sv::Vector3(0)) a->SetDestination(target);
+    if (target != sv::Vector3(0)) a->HeadFor(target);
     if (a->remainingDistance() > a->stoppingDistance)
         MoveCharacter(a->desiredVelocity());
     else

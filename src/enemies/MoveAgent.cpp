@@ -13,7 +13,7 @@ void MoveAgent::SetTarget(sv::Transform* tIn) {
 void MoveAgent::OnStart() {
     if (!nma) nma = Get<sv::NavAgent>();
     if (sv::NavAgent* a = nma.get())
-        if (const sv::Transform* t = target.get()) a->SetDestination(t->position());
+        if (const sv::Transform* t = target.get()) a->HeadFor(t->position());
     if (!probePoint) probePoint = &transform();
     if (!leftR) leftR = &transform();
     if (!rightR) rightR = &transform();
@@ -72,7 +72,7 @@ void MoveAgent::OnFrame() {
             obstacleInPath = nullptr;
             if (agent) {
                 agent->ResetPath();
-                agent->SetDestination(goal->position());
+                agent->HeadFor(goal->position());
                 agent->isStopped = false;
             }
         }

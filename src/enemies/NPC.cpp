@@ -212,7 +212,7 @@ void NPC::Alert(const sv::Vector3& reported) {
     sv::Vector3 goal = reported;
     if (const sv::NavSystem* nav = sv::NavSystem::Find()) {
         sv::NavHit at;
-        if (nav->SamplePosition(reported, at, 4.0f, 1)) goal = at.position;
+        if (nav->NearestPoint(reported, at, 4.0f, 1)) goal = at.position;
     }
     // The tactical copy hands newPosition on every frame: the search goal goes there too, and the
     // hunt for a hidden place waits until it has arrived.
@@ -328,7 +328,7 @@ void NPC::StepOut() {
     for (float step : {0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f}) {
         const float along = (step > 0 ? stop + step : -stop + step) * side;
         sv::NavHit at;
-        if (!nav->SamplePosition(here + across * along, at, 0.5f, 1)) continue;
+        if (!nav->NearestPoint(here + across * along, at, 0.5f, 1)) continue;
         if (!ClearLineFrom(at.position + sv::math::kUp * eye)) continue;
         newPosition = desiredPosition = at.position;
         destinationReached = false;
@@ -614,7 +614,7 @@ bool NPC::CheckTargetTransformVisibility() {
     // no cover: neither hides a place it could go to.
     const auto hits =
         sv::Physics::CastRayAll(from, probe->transform().position() - from, sv::Physics::kInfinity,
-                                sv::LayerMask::kDefaultRaycastLayers, sv::TriggerQuery::Skip);
+                                sv::LayerMask::kDefaultQueryLayers, sv::TriggerQuery::Skip);
     const sv::Transform& own = transform();
     for (const sv::RayHit& hit : hits) {
         sv::Transform* t = hit.transform();
@@ -632,7 +632,7 @@ void NPC::GetRandomPositonOutsidePlayerFOV(const sv::Vector3& origin, float dist
     for (int attempt = 0; attempt < 10; ++attempt) {
         const sv::Vector3 candidate = origin + sv::Rng().InsideUnitSphere() * dist;
         sv::NavHit at;
-        if (!nav->SamplePosition(candidate, at, 4.0f, 1)) continue;
+        if (!nav->NearestPoint(candidate, at, 4.0f, 1)) continue;
         probe->transform().SetPosition(at.position + sv::math::kUp * 1.0f);
         // Re-entering the world puts the probe where it now stands for the very next query.
         if (col) {
@@ -655,7 +655,7 @@ sv::Vector3 NPC::GetRandomPosition(const sv::Vector3& origin, float dist, uint32
     if (!nav) return sv::Vector3(0);
     const sv::Vector3 candidate = origin + sv::Rng().InsideUnitSphere() * dist;
     sv::NavHit hit;
-    if (!nav->SamplePosition(candidate, hit, dist, layermask)) return sv::Vector3(0);
+    if (!nav->NearestPoint(candidate, hit, dist, layermask)) return sv::Vector3(0);
     return hit.position;
 }
 

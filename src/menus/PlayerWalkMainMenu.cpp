@@ -53,6 +53,6 @@ void PlayerWalkMainMenu::OnTriggerStay(sv::Collider& other) {
     // Already on the way: the volume is being left.
     if (target.get() == t) return;
     target = next;
-    a->SetDestination(t->position());
+    a->HeadFor(t->position());
     SetWalking(true);
 }

@@ -45,6 +45,11 @@ inline constexpr std::string_view EndlessMode = "EndlessMode";
 inline constexpr std::string_view Level = "Level";
 inline constexpr std::string_view RateUs = "RateUs";
 inline constexpr std::string_view RateCount = "RateCount";
+// Our own display options beside the settings above: 1 switches every team and state colour to
+// the palette that stays distinct without red/green hue; the interface scale multiplies the
+// HUD and menu layout (1.0 is the designed size).
+inline constexpr std::string_view ColorBlindMode = "ColorBlindMode";
+inline constexpr std::string_view InterfaceScale = "InterfaceScale";
 
 // Keys built from parts: the literal pieces joined with the decimal numbers.
 std::string Weapon(int n);               // "Weapon3": "Unlocked" when weapon 3 is owned
@@ -79,6 +84,11 @@ inline constexpr int32_t EnvOpenChapters = 3;
 inline constexpr int32_t EnvFirstLevel = 1;
 // Weapons every player owns, re-granted at every menu start.
 inline constexpr int32_t OwnedWeapons[] = {0, 3, 7};
+
+// Not written at start: an absent key means these (an absent float reads 0, so readers of the
+// scale treat a missing key as 1.0).
+inline constexpr int32_t ColorBlindMode = 0;
+inline constexpr float InterfaceScale = 1.0f;
 
 // The text of an owned weapon, skin or open chapter.
 inline constexpr std::string_view Unlocked = "Unlocked";

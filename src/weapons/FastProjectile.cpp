@@ -28,7 +28,7 @@ void FastProjectile::OnPhysicsStep() {
     float nearest = travel;
     bool found = false;
     for (const sv::RayHit& hit :
-         sv::Physics::SweepSphereAll(from, radius, dir, travel, sv::LayerMask::kDefaultRaycastLayers,
+         sv::Physics::SweepSphereAll(from, radius, dir, travel, sv::LayerMask::kDefaultQueryLayers,
                                     sv::TriggerQuery::Skip)) {
         const sv::Collider* c = hit.collider();
         if (!c || c->attachedRigidbody() == body || hit.distance <= 0 || IsShooters(object(), c)) continue;

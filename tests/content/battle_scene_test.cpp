@@ -69,7 +69,7 @@ TEST_F(BattleSceneTest, ShootingTheHeadThroughTheRealRayCastKillsAndCounts) {
     const sv::Vector3 head = headObj->transform().position();
     const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
     sv::RayHit hit;
-    ASSERT_TRUE(sv::Physics::CastRay(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultRaycastLayers,
+    ASSERT_TRUE(sv::Physics::CastRay(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultQueryLayers,
                                      sv::TriggerQuery::Skip));
     auto* box = hit.collider()->object().Get<sv::squad::HitBox>();
     ASSERT_NE(box, nullptr) << hit.collider()->object().name();

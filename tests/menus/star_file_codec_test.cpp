@@ -156,7 +156,7 @@ TEST(StarFileCodec, ReadsWhatAnotherConformingWriterProduces) {
         void (*bend)(Stream&);
     };
     const Case cases[] = {
-        {"the layout of the .NET formatter with Unity's library", [](Stream&) {}},
+        {"the layout of the .NET binary formatter, as stored by earlier versions", [](Stream&) {}},
         {"our own library name", [](Stream& s) { s.library = std::string(menus::kStarLibraryName); }},
         {"an empty library name", [](Stream& s) { s.library.clear(); }},
         {"a library name longer than 127 bytes", [](Stream& s) { s.library = std::string(300, 'n'); }},

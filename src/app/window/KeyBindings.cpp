@@ -122,7 +122,7 @@ sv::SceneObject* PressShortcut(sv::UiSystem& ui, KeyCode key) {
     for (const char* word : it->words) {
         // Front to back: the button a player would see on top.
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
-            if (!item->graphic || !item->blocksRaycasts) continue;
+            if (!item->graphic || !item->blocksPointer) continue;
             auto* button = item->graphic->GetInParent<sv::Button>();
             if (!button || !button->IsInteractable() || !NameHas(button->object().name(), word)) continue;
             sv::SceneObject& obj = button->object();

@@ -62,7 +62,7 @@ sv::Text& Label(sv::UiRect& rt, const char* text, int size, Color c, sv::TextAli
     t.fontSize = size;
     t.color = c;
     t.alignment = a;
-    t.raycastTarget = false;
+    t.catchesPointer = false;
     return t;
 }
 
@@ -204,11 +204,11 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     fill.SetOffsets({4, 4}, {-4, -4});
     auto& fillImg = Picture(fill, "", Color(0.2f, 0.85f, 0.3f), sv::ImageMode::Filled);
     fillImg.SetFillAmount(0.72f);
-    fillImg.raycastTarget = false;
+    fillImg.catchesPointer = false;
     parts.healthFill = fillImg;
     auto& icon = Box("Icon", bar.transform(), {0, 0.5f}, {6, 0}, {20, 20});
     icon.pivot = {0, 0.5f};
-    Picture(icon, "Health", Color::White()).raycastTarget = false;
+    Picture(icon, "Health", Color::White()).catchesPointer = false;
 
     auto& clockBox = Box("ClockPanel", hud, {0.5f, 1}, {0, -40}, {200, 48});
     Picture(clockBox, "Panel", Color(0, 0, 0, 0.45f), sv::ImageMode::Sliced);
@@ -227,13 +227,13 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
                        sv::TextAlign::LowerRight);
 
     auto& cross = Box("Crosshair", hud, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    Picture(cross, "Crosshair", Color(1, 1, 1, 0.9f)).raycastTarget = false;
+    Picture(cross, "Crosshair", Color(1, 1, 1, 0.9f)).catchesPointer = false;
 
     auto& pauseRt = Box("PauseBtn", hud, {1, 1}, {-54, -54}, {60, 60});
     Picture(pauseRt, "Circle", Color(0, 0, 0, 0.5f));
     auto& pause = pauseRt.object().AddComponent<sv::Button>();
     auto pauseIcon = &Box("Icon", pauseRt.transform(), {0.5f, 0.5f}, {0, 0}, {30, 30});
-    Picture(*pauseIcon, "Pause", Color::White()).raycastTarget = false;
+    Picture(*pauseIcon, "Pause", Color::White()).catchesPointer = false;
     std::shared_ptr<int> clicks = parts.pauseClicks;
     sv::Engine* eng = &e;
     pause.onClick.AddListener([clicks, eng] {
@@ -261,7 +261,7 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     auto& ring = Box("Joystick", hud, {0, 0}, {140, 140}, {200, 200});
     Picture(ring, "Joystick", Color(1, 1, 1, 0.5f));
     auto& knob = Box("Knob", ring.transform(), {0.5f, 0.5f}, {0, 0}, {60, 60});
-    Picture(knob, "Knob", Color(1, 1, 1, 0.7f)).raycastTarget = false;
+    Picture(knob, "Knob", Color(1, 1, 1, 0.7f)).catchesPointer = false;
     auto& stick = ring.object().AddComponent<sv::TouchJoystick>();
     stick.handleRect = knob;
     parts.joystick = stick;
@@ -269,7 +269,7 @@ TestArena BuildTestArena(sv::Engine& e, int crates) {
     auto& fireRt = Box("FireBtn", hud, {1, 0}, {-135, 185}, {130, 130});
     Picture(fireRt, "Circle", Color(0.85f, 0.2f, 0.15f, 0.6f));
     auto& bullet = Box("Icon", fireRt.transform(), {0.5f, 0.5f}, {0, 0}, {60, 60});
-    Picture(bullet, "Bullet", Color::White()).raycastTarget = false;
+    Picture(bullet, "Bullet", Color::White()).catchesPointer = false;
     auto& fire = fireRt.object().AddComponent<sv::TouchButton>();
     fire.buttonName = "Fire";
     parts.fireButton = fire;

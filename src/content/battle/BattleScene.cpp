@@ -188,7 +188,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
                                                   t.fontSize = 26;
                                                   t.color = sv::Color::White();
                                                   t.alignment = sv::TextAlign::MiddleCenter;
-                                                  t.raycastTarget = false;
+                                                  t.catchesPointer = false;
                                                   o.AddComponent<FloatAway>();
                                               }};
     if (auto* inv = player.Get<PlayerInventory>()) {

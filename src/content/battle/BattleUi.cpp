@@ -21,7 +21,7 @@ SceneObject& MakeText(sv::Transform& parent, const char* name, const std::string
     t.fontSize = size;
     t.color = sv::Color::White();
     t.alignment = align;
-    t.raycastTarget = false;
+    t.catchesPointer = false;
     return r.object();
 }
 

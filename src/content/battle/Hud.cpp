@@ -26,7 +26,7 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
     crosshairs.Stretch();
     auto& dot = MakeImage(crosshairs.object().transform(), "DotCrosshair", "dot", sv::Color::White(),
                           {0.5f, 0.5f}, {0, 0}, {6, 6});
-    dot.Get<sv::Image>()->raycastTarget = false;
+    dot.Get<sv::Image>()->catchesPointer = false;
     dot.SetActive(false);
     auto& cross = sv::CreateRect("Crosshair", crosshairs.object().transform(), {60, 60});
     Place(cross, {0.5f, 0.5f}, {0, 0}, {60, 60});
@@ -41,7 +41,7 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
     for (auto& b : bars) {
         auto& piece = MakeImage(cross.object().transform(), b.name, "bar", sv::Color::White(), {0.5f, 0.5f},
                                 b.pos, b.size);
-        piece.Get<sv::Image>()->raycastTarget = false;
+        piece.Get<sv::Image>()->catchesPointer = false;
         ch.pieces.emplace_back(&piece);
     }
     h.crosshair = &cross.object();

@@ -47,7 +47,7 @@ void BuildHudPanels(Hud& h, sv::Transform& c) {
     // The first match's hint: a strip under the clock, never a screen over the fight.
     {
         auto& tut = MakeImage(c, "TutorialPanel", "panel", {0, 0, 0, 0.45f}, {0.5f, 1}, {0, -78}, {760, 96});
-        tut.Get<sv::Image>()->raycastTarget = false;
+        tut.Get<sv::Image>()->catchesPointer = false;
         MakeText(tut.transform(), "Title", "HOW TO PLAY", 22, {0.5f, 1}, {0, -6}, {740, 30});
         MakeText(tut.transform(), "Text",
                  "Move: left stick or W A S D    Look: right side or mouse\n"

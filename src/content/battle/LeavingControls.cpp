@@ -50,7 +50,7 @@ void ButtonRow(sv::SceneObject* panel, GameManager& gm, const std::vector<Button
         t.fontSize = 22;
         t.color = sv::Color::White();
         t.alignment = sv::TextAlign::MiddleCenter;
-        t.raycastTarget = false;
+        t.catchesPointer = false;
     }
 }
 

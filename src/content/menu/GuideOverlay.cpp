@@ -61,7 +61,7 @@ void BuildGuideOverlay(MenuBuild& b) {
     auto& img = fading.object().AddComponent<sv::Image>();
     img.sprite = "white";
     img.color = {0, 0, 0, 0.85f};
-    img.raycastTarget = false;
+    img.catchesPointer = false;
     fading.object().SetActive(false);
     m.fadingPanel = &fading.object();
 

@@ -19,7 +19,7 @@ void BuildHeader(MenuBuild& b) {
     auto& bar = r.object().AddComponent<sv::Image>();
     bar.sprite = "white";
     bar.color = {0.03f, 0.05f, 0.08f, 0.78f};
-    bar.raycastTarget = false;
+    bar.catchesPointer = false;
     sv::Transform& h = r.object().transform();
     Picture(h, "Underline", "white", palette::Accent, {0.5f, 0}, {0, 0}, {4000, 3});
 

@@ -25,7 +25,7 @@ sv::Text& Label(sv::Transform& parent, const char* name, const std::string& text
     t.fontSize = size;
     t.color = color;
     t.alignment = sv::TextAlign::MiddleCenter;
-    t.raycastTarget = false;
+    t.catchesPointer = false;
     return t;
 }
 
@@ -33,7 +33,7 @@ sv::Image& Picture(sv::UiRect& r, const char* sprite, sv::Color color) {
     auto& img = r.object().AddComponent<sv::Image>();
     img.sprite = sprite;
     img.color = color;
-    img.raycastTarget = false;
+    img.catchesPointer = false;
     return img;
 }
 

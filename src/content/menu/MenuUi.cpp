@@ -24,7 +24,7 @@ sv::SceneObject& Label(sv::Transform& parent, const std::string& name, const std
     t.fontSize = size;
     t.color = color;
     t.alignment = align;
-    t.raycastTarget = false;
+    t.catchesPointer = false;
     return r.object();
 }
 
@@ -34,7 +34,7 @@ sv::SceneObject& Picture(sv::Transform& parent, const std::string& name, const s
     auto& img = r.object().AddComponent<sv::Image>();
     img.sprite = sprite;
     img.color = color;
-    img.raycastTarget = false;
+    img.catchesPointer = false;
     return r.object();
 }
 
@@ -46,7 +46,7 @@ sv::SceneObject& Fill(sv::Transform& parent, const std::string& name, const std:
     auto& img = r.object().AddComponent<sv::Image>();
     img.sprite = sprite;
     img.color = color;
-    img.raycastTarget = false;
+    img.catchesPointer = false;
     return r.object();
 }
 
@@ -113,7 +113,7 @@ MessageBox MakeMessageBox(MenuBuild& b, const std::string& name, const std::stri
     dim.color = {0, 0, 0, 0.6f};
     m.panel = &r.object();
     auto& box = Picture(r.object().transform(), "Box", "panel", palette::Box, {0.5f, 0.5f}, {0, 0}, size);
-    box.Get<sv::Image>()->raycastTarget = true;
+    box.Get<sv::Image>()->catchesPointer = true;
     m.box = &box;
     Picture(box.transform(), "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {size.x, 6});
     m.title =

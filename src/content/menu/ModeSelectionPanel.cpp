@@ -69,7 +69,7 @@ void BuildModeSelectionPanel(MenuBuild& b) {
         // the whole face (the chapter still reads, faintly) and its own words sit on a solid band
         // over the card's foot, where only the progress bar was, so nothing is written twice.
         auto& lock = Fill(t, "Lock", "panel", {0.02f, 0.03f, 0.05f, 0.72f});
-        lock.Get<sv::Image>()->raycastTarget = true;
+        lock.Get<sv::Image>()->catchesPointer = true;
         auto& lockBtn = lock.AddComponent<sv::Button>();
         lockBtn.colors.hoverColor = {1, 1, 1, 1};
         lockBtn.colors.normalColor = {0.9f, 0.9f, 0.9f, 1};

@@ -45,7 +45,7 @@ void NavAgent::OnDestroyed() {
     if (c) c->Unregister(*this);
 }
 
-bool NavAgent::SetDestination(const Vector3& target) {
+bool NavAgent::HeadFor(const Vector3& target) {
     NavCrowd* c = Crowd();
     if (!c || !registered_ || slot_ < 0 || !Finite(target)) return false;
     if (hasTarget_ && !targetFailed_ && glm::length(target - requested_) < 1e-4f) return true;

@@ -40,7 +40,7 @@ class NavAgent : public Component {
     // mesh or no mesh lies within 32 m of target (the path status is then Invalid). Asking
     // again for the same point keeps the current path; asking while a path is still being
     // planned queues the newest point, which is planned next.
-    bool SetDestination(const Vector3& target);
+    bool HeadFor(const Vector3& target);
     // The point being walked to (on the mesh); the agent's own position when it has none.
     Vector3 destination() const;
     // Drops the destination; the agent brakes to a stop.

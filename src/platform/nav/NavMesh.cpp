@@ -245,7 +245,7 @@ std::shared_ptr<NavMesh> NavMesh::Bake(const NavBuildInput& input, const NavBuil
     return Create(std::move(data), error);
 }
 
-bool NavMesh::SamplePosition(const Vector3& source, NavHit& hit, float maxDistance, uint32_t areaMask) const {
+bool NavMesh::NearestPoint(const Vector3& source, NavHit& hit, float maxDistance, uint32_t areaMask) const {
     hit = NavHit{};
     const dtQueryFilter filter = MakeFilter(areaMask);
     dtPolyRef ref = 0;
@@ -268,7 +268,7 @@ bool NavMesh::FindPlacement(const Vector3& point, Vector3& onMesh, uint32_t area
     return true;
 }
 
-NavPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavPath& path,
+NavPathStatus NavMesh::FindPath(const Vector3& from, const Vector3& to, NavPath& path,
                                      uint32_t areaMask) const {
     path.Clear();
     Impl& im = *impl_;

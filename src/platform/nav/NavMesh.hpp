@@ -62,7 +62,7 @@ class NavMesh {
 
     // Nearest mesh point within maxDistance (straight-line) of source, on polygons admitted by
     // areaMask. False, with hit.hit false, when there is none.
-    bool SamplePosition(const Vector3& source, NavHit& hit, float maxDistance,
+    bool NearestPoint(const Vector3& source, NavHit& hit, float maxDistance,
                         uint32_t areaMask = kNavAllAreas) const;
 
     // Path from `from` to `to` over admitted polygons. The start must be on the mesh (within
@@ -70,7 +70,7 @@ class NavMesh {
     // An end that is off the mesh (farther than the agent radius plus a cell sideways, or an
     // agent height up or down) or cut off gives Partial: the path then ends at the reachable
     // point nearest to it. Ends more than 32 m from any mesh give Invalid.
-    NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, NavPath& path,
+    NavPathStatus FindPath(const Vector3& from, const Vector3& to, NavPath& path,
                                 uint32_t areaMask = kNavAllAreas) const;
 
     // Walks a straight line along the mesh surface from `from` toward `to`. True when an edge

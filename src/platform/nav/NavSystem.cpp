@@ -420,22 +420,22 @@ NavMeshCache& NavSystem::cache() {
     return crowd_->cache;
 }
 
-bool NavSystem::SamplePosition(const Vector3& source, NavHit& hit, float maxDistance,
+bool NavSystem::NearestPoint(const Vector3& source, NavHit& hit, float maxDistance,
                                uint32_t areaMask) const {
     if (!crowd_->mesh) {
         hit = NavHit{};
         return false;
     }
-    return crowd_->mesh->SamplePosition(source, hit, maxDistance, areaMask);
+    return crowd_->mesh->NearestPoint(source, hit, maxDistance, areaMask);
 }
 
-NavPathStatus NavSystem::CalculatePath(const Vector3& from, const Vector3& to, NavPath& path,
+NavPathStatus NavSystem::FindPath(const Vector3& from, const Vector3& to, NavPath& path,
                                        uint32_t areaMask) const {
     if (!crowd_->mesh) {
         path.Clear();
         return path.status;
     }
-    return crowd_->mesh->CalculatePath(from, to, path, areaMask);
+    return crowd_->mesh->FindPath(from, to, path, areaMask);
 }
 
 bool NavSystem::CastRay(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask) const {

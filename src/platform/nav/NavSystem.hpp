@@ -36,9 +36,9 @@ class NavSystem : public EngineSystem {
     NavMeshCache& cache();
 
     // Queries on the scene's mesh (see NavMesh); they fail while there is none.
-    bool SamplePosition(const Vector3& source, NavHit& hit, float maxDistance,
+    bool NearestPoint(const Vector3& source, NavHit& hit, float maxDistance,
                         uint32_t areaMask = kNavAllAreas) const;
-    NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, NavPath& path,
+    NavPathStatus FindPath(const Vector3& from, const Vector3& to, NavPath& path,
                                 uint32_t areaMask = kNavAllAreas) const;
     bool CastRay(const Vector3& from, const Vector3& to, NavHit& hit, uint32_t areaMask = kNavAllAreas) const;
     bool RandomPoint(const Vector3& center, float radius, Vector3& result,

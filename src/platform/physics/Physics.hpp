@@ -40,25 +40,25 @@ class Physics {
     // ---- rays and segments: direction need not be unit length (zero finds nothing) ----
     // The nearest hit along the ray.
     static bool CastRay(const Vector3& origin, const Vector3& direction, RayHit& hit,
-                        float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                        float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                         TriggerQuery triggers = TriggerQuery::Default);
     static bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                        uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                         TriggerQuery triggers = TriggerQuery::Default);
     static bool CastRay(const Ray& ray, RayHit& hit, float maxDistance = kInfinity,
-                        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                        uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                         TriggerQuery triggers = TriggerQuery::Default);
     // Every collider along the ray, nearest first (one hit per collider).
     static std::vector<RayHit> CastRayAll(
         const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        uint32_t layerMask = LayerMask::kDefaultQueryLayers,
         TriggerQuery triggers = TriggerQuery::Default);
     // The nearest hit on the segment from start to end.
     static bool CastSegment(const Vector3& start, const Vector3& end, RayHit& hit,
-                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                         uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                          TriggerQuery triggers = TriggerQuery::Default);
     static bool CastSegment(const Vector3& start, const Vector3& end,
-                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                         uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                          TriggerQuery triggers = TriggerQuery::Default);
 
     // ---- shape casts: the shape is swept from its start along direction ----
@@ -66,16 +66,16 @@ class Physics {
     // the shape already overlaps at its start are reported at distance 0.
     static bool SweepSphere(const Vector3& origin, float radius, const Vector3& direction, RayHit& hit,
                            float maxDistance = kInfinity,
-                           uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                           uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                            TriggerQuery triggers = TriggerQuery::Default);
     static std::vector<RayHit> SweepSphereAll(
         const Vector3& origin, float radius, const Vector3& direction, float maxDistance = kInfinity,
-        uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+        uint32_t layerMask = LayerMask::kDefaultQueryLayers,
         TriggerQuery triggers = TriggerQuery::Default);
     // A capsule between the centres of its two cap spheres.
     static bool SweepCapsule(const Vector3& point1, const Vector3& point2, float radius,
                             const Vector3& direction, RayHit& hit, float maxDistance = kInfinity,
-                            uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                            uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                             TriggerQuery triggers = TriggerQuery::Default);
 
     // ---- overlaps: colliders touching or inside the shape, in the order they joined the world ----
@@ -95,14 +95,14 @@ class Physics {
         TriggerQuery triggers = TriggerQuery::Default);
     // Whether anything overlaps the shape.
     static bool CheckSphere(const Vector3& position, float radius,
-                            uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                            uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                             TriggerQuery triggers = TriggerQuery::Default);
     static bool CheckCapsule(const Vector3& point1, const Vector3& point2, float radius,
-                             uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                             uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                              TriggerQuery triggers = TriggerQuery::Default);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                          const Quaternion& orientation = math::kIdentity,
-                         uint32_t layerMask = LayerMask::kDefaultRaycastLayers,
+                         uint32_t layerMask = LayerMask::kDefaultQueryLayers,
                          TriggerQuery triggers = TriggerQuery::Default);
 };
 

@@ -24,9 +24,9 @@ class Transform;
 namespace LayerMask {
 inline constexpr uint32_t kAll = 0xFFFFFFFFu;
 inline constexpr uint32_t kNone = 0;
-inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr int kQueriesIgnoreLayer = 2;
 // Every layer but "Ignore CastRay": what ray and sphere queries see unless told otherwise.
-inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+inline constexpr uint32_t kDefaultQueryLayers = ~(1u << kQueriesIgnoreLayer);
 constexpr uint32_t Of(int layer) {
     return (layer >= 0 && layer < 32) ? (1u << layer) : 0u;
 }

@@ -6,7 +6,7 @@
 namespace sv {
 
 enum class LightType { Directional, Point, Spot };
-enum class LightShadows { None, Hard, Soft };
+enum class ShadowMode { None, Hard, Soft };
 
 class Light : public Component {
   public:
@@ -15,7 +15,7 @@ class Light : public Component {
     float intensity = 1;
     float range = 10;      // point and spot
     float spotAngle = 30;  // spot, full cone angle in degrees
-    LightShadows shadows = LightShadows::None;
+    ShadowMode shadows = ShadowMode::None;
     int cullingMask = -1;
 
     void OnCreate() override;

@@ -90,7 +90,7 @@ void RenderSystem::OnAnimate(float dt) {
     videoSnapshot_ = videos_;
     for (auto& r : videoSnapshot_)
         if (VideoPlayer* v = r.get(); v && v->isActiveAndEnabled())
-            v->Advance(v->timeSource == VideoTimeSource::GameTime ? dt : realDt);
+            v->Advance(v->timeSource == VideoClock::GameTime ? dt : realDt);
     videoSnapshot_.clear();
 }
 

@@ -17,7 +17,7 @@ struct VideoClip {
     int height = 0;
 };
 
-enum class VideoTimeSource { RealTime, GameTime };
+enum class VideoClock { RealTime, GameTime };
 
 class VideoPlayer : public Component {
   public:
@@ -26,7 +26,7 @@ class VideoPlayer : public Component {
     bool isLooping = false;
     float playbackSpeed = 1;
     // Real time by default, so a video keeps playing while the game is paused.
-    VideoTimeSource timeSource = VideoTimeSource::RealTime;
+    VideoClock timeSource = VideoClock::RealTime;
     // How long preparing takes (0: it completes on the next frame, never inside the call).
     float prepareSeconds = 0;
 

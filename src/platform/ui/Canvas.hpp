@@ -40,12 +40,12 @@ class Canvas : public Component {
 };
 
 // Fades and locks everything below it: alpha multiplies into every graphic; interactable
-// false makes the controls below not interactable; blocksRaycasts false lets touches through.
+// false makes the controls below not interactable; blocksPointer false lets touches through.
 class UiGroup : public Component {
   public:
     float alpha = 1;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool blocksPointer = true;
     // Groups above this one are not consulted.
     bool ignoreParentGroups = false;
 };

@@ -11,7 +11,7 @@ class Graphic : public Component {
   public:
     Color color = Color::White();
     // Takes touches (hit tests); a graphic that does not is drawn but lets touches through.
-    bool raycastTarget = true;
+    bool catchesPointer = true;
     // Set by the control that owns this graphic for its state (pressed, disabled), on top of
     // color. Game code sets color; controls set this.
     Color stateTint = Color::White();

@@ -69,7 +69,7 @@ void Walk(const Transform& t, const UiRect::Frame* parentFrame, WalkState st,
         const UiRect::Parts& parts = rt->parts();
         if (const UiGroup* g = parts.group.get(); g && g->enabled()) {
             st.alpha = (g->ignoreParentGroups ? 1.0f : st.alpha) * g->alpha;
-            st.blocks = (g->ignoreParentGroups ? true : st.blocks) && g->blocksRaycasts;
+            st.blocks = (g->ignoreParentGroups ? true : st.blocks) && g->blocksPointer;
         }
         if (out) {
             for (const Ref<Graphic>& ref : parts.graphics) {
@@ -81,7 +81,7 @@ void Walk(const Transform& t, const UiRect::Frame* parentFrame, WalkState st,
                 item.clipped = st.clipped;
                 item.clip = st.clip;
                 item.alpha = st.alpha;
-                item.blocksRaycasts = st.blocks;
+                item.blocksPointer = st.blocks;
                 item.sortingOrder = st.order;
                 out->push_back(item);
             }
@@ -159,7 +159,7 @@ std::vector<Graphic*> UiSystem::CastRayAll(const Vector2& p) const {
     std::vector<Graphic*> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const DrawItem& d = *it;
-        if (!d.graphic->raycastTarget || !d.blocksRaycasts) continue;
+        if (!d.graphic->catchesPointer || !d.blocksPointer) continue;
         if (d.clipped && !d.clip.Contains(p)) continue;
         if (!d.screenRect.Contains(p) || !d.graphic->HitTest(p, d.screenRect)) continue;
         hits.push_back(d.graphic);
@@ -172,7 +172,7 @@ Graphic* UiSystem::CastRay(const Vector2& p) const {
     BuildDrawList(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const DrawItem& d = *it;
-        if (!d.graphic->raycastTarget || !d.blocksRaycasts) continue;
+        if (!d.graphic->catchesPointer || !d.blocksPointer) continue;
         if (d.clipped && !d.clip.Contains(p)) continue;
         if (d.screenRect.Contains(p) && d.graphic->HitTest(p, d.screenRect)) return d.graphic;
     }

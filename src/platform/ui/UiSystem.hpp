@@ -29,7 +29,7 @@ struct DrawItem {
     bool clipped = false;
     Rect clip;        // screen pixels, when clipped
     float alpha = 1;  // canvas groups' alpha, to multiply into the graphic's colour
-    bool blocksRaycasts = true;
+    bool blocksPointer = true;
     int sortingOrder = 0;
 };
 

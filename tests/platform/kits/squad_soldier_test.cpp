@@ -30,7 +30,7 @@ TEST_F(SquadSoldierTest, AHurtSoldierTakesCoverOutOfTheLineOfFireThenShootsBack)
     // The chosen place is out of the player's line of fire.
     const Vector3 eye(0, 1.6f, 16);
     const Vector3 chest = s.mind->coverPoint() + Vector3(0, 1.1f, 0);
-    EXPECT_TRUE(sv::Physics::CastSegment(eye, chest, sv::LayerMask::kDefaultRaycastLayers,
+    EXPECT_TRUE(sv::Physics::CastSegment(eye, chest, sv::LayerMask::kDefaultQueryLayers,
                                       sv::TriggerQuery::Skip));
     ASSERT_TRUE(Reaches(s, SoldierState::InCover, 400));
     EXPECT_LT(sv::math::Distance(s.obj->transform().position(), s.mind->coverPoint()), 1.0f);

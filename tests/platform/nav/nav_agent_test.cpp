@@ -25,7 +25,7 @@ TEST_F(NavAgents, ReachesItsDestinationAndStopsWithinTheStoppingDistance) {
     agent.stoppingDistance = 0.5f;
     ASSERT_TRUE(agent.isOnNavMesh());
     const Vector3 goal(-6, 0, 6);
-    ASSERT_TRUE(agent.SetDestination(goal));
+    ASSERT_TRUE(agent.HeadFor(goal));
     EXPECT_TRUE(agent.pathPending());
     EXPECT_TRUE(std::isinf(agent.remainingDistance())) << "unknown until planned";
 
@@ -49,11 +49,11 @@ TEST_F(NavAgents, ReachesItsDestinationAndStopsWithinTheStoppingDistance) {
 TEST_F(NavAgents, ArrivesExactlyWithNoStoppingDistance) {
     Bake();
     NavAgent& agent = Agent("Walker", {0, 0, -5});
-    ASSERT_TRUE(agent.SetDestination({3, 0, 4}));
+    ASSERT_TRUE(agent.HeadFor({3, 0, 4}));
     ASSERT_TRUE(StepUntil([&] { return agent.remainingDistance() == 0.0f; }, 60 * 10));
     EXPECT_LT(Flat(agent.transform().position(), {3, 0, 4}), 0.06f);
     // Asking again for the same point keeps the finished path.
-    EXPECT_TRUE(agent.SetDestination({3, 0, 4}));
+    EXPECT_TRUE(agent.HeadFor({3, 0, 4}));
     EXPECT_FALSE(agent.pathPending());
     agent.ResetPath();
     EXPECT_FALSE(agent.hasPath());
@@ -65,7 +65,7 @@ TEST_F(NavAgents, DestinationInsideAnObstacleIsPartialAndReachedAtItsEdge) {
     Box("Crate", {0, 1.5f, 5}, {4, 3, 4});
     Bake();
     NavAgent& agent = Agent("Walker", {0, 0, -6});
-    agent.SetDestination({0, 0, 5});
+    agent.HeadFor({0, 0, 5});
     Frames(1);
     EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial);
     ASSERT_TRUE(StepUntil([&] { return agent.remainingDistance() == 0.0f; }, 60 * 10));
@@ -76,13 +76,13 @@ TEST_F(NavAgents, DestinationInsideAnObstacleIsPartialAndReachedAtItsEdge) {
 TEST_F(NavAgents, DestinationFarFromAnyMeshIsRefused) {
     Bake();
     NavAgent& agent = Agent("Walker", {0, 0, 0});
-    EXPECT_FALSE(agent.SetDestination({0, 0, 200}));
+    EXPECT_FALSE(agent.HeadFor({0, 0, 200}));
     EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid);
     EXPECT_FALSE(agent.hasPath());
     EXPECT_TRUE(std::isinf(agent.remainingDistance()));
     Frames(30);
     EXPECT_LT(glm::length(agent.transform().position()), 0.01f) << "stays put";
-    EXPECT_TRUE(agent.SetDestination({4, 0, 0}));
+    EXPECT_TRUE(agent.HeadFor({4, 0, 0}));
     Frames(1);
     EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);
 }
@@ -102,7 +102,7 @@ TEST_F(NavAgents, AgentOffTheMeshSaysSoUntilWarpedOnto) {
     for (const Case& c : cases) {
         NavAgent& agent = Agent(c.name, c.at);
         EXPECT_EQ(agent.isOnNavMesh(), c.onMesh) << c.name;
-        EXPECT_EQ(agent.SetDestination({0, 0, 0}), c.onMesh) << c.name;
+        EXPECT_EQ(agent.HeadFor({0, 0, 0}), c.onMesh) << c.name;
     }
     NavAgent& lost = Agent("Lost", {30, 0, 0});
     Frames(5);
@@ -118,7 +118,7 @@ TEST_F(NavAgents, AgentOffTheMeshSaysSoUntilWarpedOnto) {
 TEST_F(NavAgents, AgentsWaitingForAMeshArePlacedWhenItArrives) {
     NavAgent& early = Agent("Early", {1, 0, 1});
     EXPECT_FALSE(early.isOnNavMesh());
-    EXPECT_FALSE(early.SetDestination({5, 0, 5}));
+    EXPECT_FALSE(early.HeadFor({5, 0, 5}));
     Bake();
     EXPECT_TRUE(early.isOnNavMesh());
     EXPECT_EQ(nav().agentCount(), 1u);
@@ -128,8 +128,8 @@ TEST_F(NavAgents, TwoAgentsCrossingDoNotOverlap) {
     Bake();
     NavAgent& a = Agent("A", {-8, 0, 0.1f});
     NavAgent& b = Agent("B", {8, 0, -0.1f});
-    a.SetDestination({8, 0, 0});
-    b.SetDestination({-8, 0, 0});
+    a.HeadFor({8, 0, 0});
+    b.HeadFor({-8, 0, 0});
     const float touching = a.radius + b.radius;
     float closest = 100;
     for (int i = 0; i < 60 * 12; ++i) {
@@ -151,7 +151,7 @@ TEST_F(NavAgents, FollowsAMovingDestinationWithoutStallingInPlanning) {
     bool caught = false;
     for (int i = 0; i < 60 * 15 && !caught; ++i) {
         target.x = -8 + 4 * std::sin(i * 0.02f);  // the target strolls along the far side
-        chaser.SetDestination(target);
+        chaser.HeadFor(target);
         Frames(1);
         if (chaser.pathPending()) ++pendingFrames;
         caught = Flat(chaser.transform().position(), target) < 1.0f;
@@ -166,7 +166,7 @@ TEST_F(NavAgents, RootMotionAgentProposesVelocityAndFollowsTheObject) {
     NavAgent& agent = Agent("Soldier", {0, 0, -5});
     agent.updatePosition = false;
     agent.updateRotation = false;
-    agent.SetDestination({0, 0, 5});
+    agent.HeadFor({0, 0, 5});
     const Quaternion facing = agent.transform().rotation();
     const Vector3 start = agent.transform().position();
     Frames(30);
@@ -206,8 +206,8 @@ TEST_F(NavAgents, TurnsTowardItsWayOnlyWhenAskedTo) {
     NavAgent& turner = Agent("Turner", {-5, 0, 0});
     NavAgent& fixed = Agent("Fixed", {-5, 0, 5});
     fixed.updateRotation = false;
-    turner.SetDestination({5, 0, 0});
-    fixed.SetDestination({5, 0, 5});
+    turner.HeadFor({5, 0, 0});
+    fixed.HeadFor({5, 0, 5});
     Frames(120);
     EXPECT_GT(turner.transform().forward().x, 0.95f);
     EXPECT_NEAR(fixed.transform().forward().z, 1.0f, 1e-4f);
@@ -232,7 +232,7 @@ TEST_F(NavAgents, ObjectMovedByHandTakesTheAgentAlong) {
 TEST_F(NavAgents, PausedTimeHoldsAgentsAndStoppedAgentsKeepTheirPath) {
     Bake();
     NavAgent& agent = Agent("Walker", {0, 0, -5});
-    agent.SetDestination({0, 0, 5});
+    agent.HeadFor({0, 0, 5});
     Frames(10);
     engine->clock.SetTimeScale(0);
     const Vector3 at = agent.transform().position();
@@ -251,7 +251,7 @@ TEST_F(NavAgents, PausedTimeHoldsAgentsAndStoppedAgentsKeepTheirPath) {
 TEST_F(NavAgents, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheObjectIs) {
     Bake();
     NavAgent& agent = Agent("Walker", {0, 0, 0});
-    agent.SetDestination({5, 0, 0});
+    agent.HeadFor({5, 0, 0});
     EXPECT_EQ(nav().agentCount(), 1u);
     agent.SetEnabled(false);
     EXPECT_EQ(nav().agentCount(), 0u);
@@ -281,7 +281,7 @@ TEST_F(NavAgents, ManyAgentsGrowTheCrowd) {
     EXPECT_EQ(nav().agentCount(), 80u);
     for (NavAgent* a : agents) {
         EXPECT_TRUE(a->isOnNavMesh());
-        EXPECT_TRUE(a->SetDestination({0, 0, 0}));
+        EXPECT_TRUE(a->HeadFor({0, 0, 0}));
     }
     Frames(5);
     for (NavAgent* a : agents) EXPECT_TRUE(a->hasPath() || a->pathPending());
@@ -293,7 +293,7 @@ TEST_F(NavAgents, AgentAreaMaskKeepsItOffOtherGround) {
     NavAgent& agent = Agent("Walker", {-6, 0, 0});
     agent.areaMask = 1;
     Frames(1);
-    agent.SetDestination({6, 0, 0});
+    agent.HeadFor({6, 0, 0});
     Frames(1);
     EXPECT_EQ(agent.pathStatus(), NavPathStatus::Partial) << "the strip cuts the default ground in two";
     agent.areaMask = kNavAllAreas;

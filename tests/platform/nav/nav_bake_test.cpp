@@ -80,7 +80,7 @@ TEST_F(NavBake, MirroredPlacementKeepsFacesUp) {
     auto mesh = NavMesh::Bake(input, settings, &error);
     ASSERT_NE(mesh, nullptr) << error;
     NavHit hit;
-    EXPECT_TRUE(mesh->SamplePosition({0, 0.2f, 0}, hit, 0.5f));
+    EXPECT_TRUE(mesh->NearestPoint({0, 0.2f, 0}, hit, 0.5f));
 }
 
 TEST_F(NavBake, SourcesFollowTheirObjectsAndSkipHiddenOrDisabledOnes) {
@@ -94,10 +94,10 @@ TEST_F(NavBake, SourcesFollowTheirObjectsAndSkipHiddenOrDisabledOnes) {
     Bake();
     const NavMesh& mesh = *nav().navMesh();
     NavHit hit;
-    EXPECT_TRUE(mesh.SamplePosition({20, 0, 3}, hit, 0.1f));
-    EXPECT_FALSE(mesh.SamplePosition({20, 0, 4.2f}, hit, 0.5f)) << "scaled extent ends at 4, eroded to 3.5";
-    EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, hit, 1.0f));
-    EXPECT_FALSE(mesh.SamplePosition({0, 0, 30}, hit, 1.0f));
+    EXPECT_TRUE(mesh.NearestPoint({20, 0, 3}, hit, 0.1f));
+    EXPECT_FALSE(mesh.NearestPoint({20, 0, 4.2f}, hit, 0.5f)) << "scaled extent ends at 4, eroded to 3.5";
+    EXPECT_FALSE(mesh.NearestPoint({0, 0, 0}, hit, 1.0f));
+    EXPECT_FALSE(mesh.NearestPoint({0, 0, 30}, hit, 1.0f));
 }
 
 TEST_F(NavBake, RotatedWallBlocksAlongItsLength) {
@@ -139,7 +139,7 @@ TEST_F(NavBake, TiledMeshConnectsAcrossTileBorders) {
     Bake();
     EXPECT_GT(nav().navMesh()->data().tiles.size(), 9u);
     NavPath path;
-    ASSERT_EQ(nav().CalculatePath({-9, 0, -9}, {9, 0, 9}, path), NavPathStatus::Complete);
+    ASSERT_EQ(nav().FindPath({-9, 0, -9}, {9, 0, 9}, path), NavPathStatus::Complete);
     EXPECT_NEAR(path.Length(), std::sqrt(2.0f) * 18, 0.2f);
 }
 
@@ -191,8 +191,8 @@ TEST_F(NavBake, ExtraTrianglesJoinTheSceneSources) {
     ASSERT_TRUE(extra.AddTriangles(deck, kQuadUp));
     ASSERT_TRUE(nav().BakeScene(settings, &extra));
     NavHit hit;
-    EXPECT_TRUE(nav().SamplePosition({40, 0, 0}, hit, 0.1f));
-    EXPECT_TRUE(nav().SamplePosition({0, 0, 0}, hit, 0.1f));
+    EXPECT_TRUE(nav().NearestPoint({40, 0, 0}, hit, 0.1f));
+    EXPECT_TRUE(nav().NearestPoint({0, 0, 0}, hit, 0.1f));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(NavQuery, PathAroundWallIsCompleteAndLongerThanTheStraightLine) {
     Bake();
     const Vector3 from(-6, 0, -2), to(-6, 0, 6);
     NavPath path;
-    ASSERT_EQ(mesh().CalculatePath(from, to, path), NavPathStatus::Complete);
+    ASSERT_EQ(mesh().FindPath(from, to, path), NavPathStatus::Complete);
     ASSERT_GE(path.corners.size(), 3u);
     EXPECT_NEAR(glm::length(path.corners.front() - from), 0, 0.06f);
     EXPECT_NEAR(glm::length(path.corners.back() - to), 0, 0.06f);
@@ -42,7 +42,7 @@ TEST_F(NavQuery, DestinationInsideAnObstacleGivesPartialPathToItsEdge) {
     Box("Crate", {0, 1.5f, 5}, {4, 3, 4});  // x -2..2, z 3..7, 3 m high
     Bake();
     NavPath path;
-    ASSERT_EQ(mesh().CalculatePath({0, 0, -6}, {0, 0, 5}, path), NavPathStatus::Partial);
+    ASSERT_EQ(mesh().FindPath({0, 0, -6}, {0, 0, 5}, path), NavPathStatus::Partial);
     ASSERT_FALSE(path.corners.empty());
     const Vector3 end = path.corners.back();
     // It stops at the near face, kept the agent radius away, not inside.
@@ -54,13 +54,13 @@ TEST_F(NavQuery, PathStatusesAtTheEdges) {
     Box("Island", {0, -0.1f, 40}, {4, 0.2f, 4}, NavSourceKind::Walkable);  // unreachable ground
     Bake();
     NavPath path;
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 0, 40}, path), NavPathStatus::Partial) << "cut off";
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 1.2f, 8}, path), NavPathStatus::Complete)
+    EXPECT_EQ(mesh().FindPath({0, 0, 0}, {0, 0, 40}, path), NavPathStatus::Partial) << "cut off";
+    EXPECT_EQ(mesh().FindPath({0, 0, 0}, {0, 1.2f, 8}, path), NavPathStatus::Complete)
         << "a body height up";
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 25}, {0, 0, 0}, path), NavPathStatus::Invalid)
+    EXPECT_EQ(mesh().FindPath({0, 0, 25}, {0, 0, 0}, path), NavPathStatus::Invalid)
         << "start off the mesh";
     EXPECT_TRUE(path.corners.empty());
-    EXPECT_EQ(mesh().CalculatePath({0, 0, 0}, {0, 0, 200}, path), NavPathStatus::Invalid)
+    EXPECT_EQ(mesh().FindPath({0, 0, 0}, {0, 0, 200}, path), NavPathStatus::Invalid)
         << "end far from any mesh";
 }
 
@@ -80,7 +80,7 @@ TEST_F(NavQuery, SamplingFindsTheNearestPointWithinTheDistanceOnly) {
     };
     for (const Case& c : cases) {
         NavHit hit;
-        const bool found = mesh().SamplePosition(c.source, hit, c.maxDistance, 1);
+        const bool found = mesh().NearestPoint(c.source, hit, c.maxDistance, 1);
         EXPECT_EQ(found, c.found) << c.source.x << "," << c.source.y << "," << c.source.z << " within "
                                   << c.maxDistance;
         EXPECT_EQ(hit.hit, c.found);
@@ -99,18 +99,18 @@ TEST_F(NavQuery, SamplingRespectsTheAreaMask) {
     Box("Mud", {0, 0.1f, 0}, {4, 0.2f, 4}, NavSourceKind::Walkable, 3);
     Bake();
     NavHit hit;
-    ASSERT_TRUE(mesh().SamplePosition({0, 0.5f, 0}, hit, 1.0f, NavAreaMask(3)));
+    ASSERT_TRUE(mesh().NearestPoint({0, 0.5f, 0}, hit, 1.0f, NavAreaMask(3)));
     EXPECT_EQ(hit.mask, NavAreaMask(3));
     EXPECT_NEAR(hit.position.y, 0.2f, 0.15f);
     // The default mask skips the patch: the nearest default ground is past its edge.
-    EXPECT_FALSE(mesh().SamplePosition({0, 0.5f, 0}, hit, 1.0f, 1));
-    ASSERT_TRUE(mesh().SamplePosition({0, 0.5f, 0}, hit, 3.0f, 1));
+    EXPECT_FALSE(mesh().NearestPoint({0, 0.5f, 0}, hit, 1.0f, 1));
+    ASSERT_TRUE(mesh().NearestPoint({0, 0.5f, 0}, hit, 3.0f, 1));
     EXPECT_EQ(hit.mask, 1u);
     EXPECT_GE(std::max(std::fabs(hit.position.x), std::fabs(hit.position.z)), 1.9f);
     // A path for the default mask goes around the patch; all areas may cross it.
     NavPath around, across;
-    EXPECT_EQ(mesh().CalculatePath({0, 0, -5}, {0, 0, 5}, around, 1), NavPathStatus::Complete);
-    EXPECT_EQ(mesh().CalculatePath({0, 0, -5}, {0, 0, 5}, across), NavPathStatus::Complete);
+    EXPECT_EQ(mesh().FindPath({0, 0, -5}, {0, 0, 5}, around, 1), NavPathStatus::Complete);
+    EXPECT_EQ(mesh().FindPath({0, 0, -5}, {0, 0, 5}, across), NavPathStatus::Complete);
     EXPECT_GT(around.Length(), across.Length() + 0.5f);
 }
 
@@ -118,9 +118,9 @@ TEST_F(NavQuery, InsideOfASolidIsNeverMesh) {
     Box("Block", {0, 2, 0}, {4, 4, 4});  // tall enough to stand inside if it were hollow
     Bake();
     NavHit hit;
-    ASSERT_TRUE(mesh().SamplePosition({0, 0, 0}, hit, 5.0f));
+    ASSERT_TRUE(mesh().NearestPoint({0, 0, 0}, hit, 5.0f));
     EXPECT_GE(std::max(std::fabs(hit.position.x), std::fabs(hit.position.z)), 2.0f);
-    EXPECT_FALSE(mesh().SamplePosition({0, 4.2f, 0}, hit, 0.5f)) << "obstacle tops are not ground";
+    EXPECT_FALSE(mesh().NearestPoint({0, 4.2f, 0}, hit, 0.5f)) << "obstacle tops are not ground";
 }
 
 TEST_F(NavQuery, CastRayStopsAtWallsAndPassesOpenGround) {
@@ -154,7 +154,7 @@ TEST_F(NavQuery, RandomPointsStayNearAndOnReachableGround) {
         EXPECT_LE(std::hypot(p.x - center.x, p.z - center.z), 3.0f + 1e-3f);
         EXPECT_LT(p.z, 2.0f) << "same side of the wall as the centre";
         NavHit hit;
-        EXPECT_TRUE(mesh().SamplePosition(p, hit, 0.05f));
+        EXPECT_TRUE(mesh().NearestPoint(p, hit, 0.05f));
     }
     // The same seed draws the same points.
     Random a(3), b(3);
@@ -170,13 +170,13 @@ TEST_F(NavQuery, SystemQueriesFailWithoutAMesh) {
     NavHit hit;
     NavPath path;
     Vector3 p;
-    EXPECT_FALSE(nav().SamplePosition({0, 0, 0}, hit, 10, 1));
-    EXPECT_EQ(nav().CalculatePath({0, 0, 0}, {1, 0, 1}, path), NavPathStatus::Invalid);
+    EXPECT_FALSE(nav().NearestPoint({0, 0, 0}, hit, 10, 1));
+    EXPECT_EQ(nav().FindPath({0, 0, 0}, {1, 0, 1}, path), NavPathStatus::Invalid);
     EXPECT_TRUE(nav().CastRay({0, 0, 0}, {1, 0, 1}, hit));
     EXPECT_FALSE(nav().RandomPoint({0, 0, 0}, 2, p));
     Bake();
-    EXPECT_TRUE(nav().SamplePosition({0, 0, 0}, hit, 10, 1));
-    EXPECT_EQ(nav().CalculatePath({0, 0, 0}, {1, 0, 1}, path), NavPathStatus::Complete);
+    EXPECT_TRUE(nav().NearestPoint({0, 0, 0}, hit, 10, 1));
+    EXPECT_EQ(nav().FindPath({0, 0, 0}, {1, 0, 1}, path), NavPathStatus::Complete);
 }
 
 }  // namespace

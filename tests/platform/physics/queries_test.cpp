@@ -32,16 +32,16 @@ TEST_F(QueryTest, RayHitsTheNearestOfOverlappingColliders) {
 TEST_F(QueryTest, MasksAndTriggersChooseWhatRaysSee) {
     Box("Wall", {0, 0, 10}, {2, 2, 1}, /*layer*/ 8);
     Box("Zone", {0, 0, 5}, {2, 2, 1}, /*layer*/ 0, /*trigger*/ true);
-    Box("Glass", {0, 0, 3}, {2, 2, 1}, LayerMask::kIgnoreRaycastLayer);
+    Box("Glass", {0, 0, 3}, {2, 2, 1}, LayerMask::kQueriesIgnoreLayer);
     struct Case {
         const char* what;
         uint32_t mask;
         TriggerQuery triggers;
         const char* expect;  // nullptr: no hit
     } cases[] = {
-        {"default layers see triggers by default", LayerMask::kDefaultRaycastLayers,
+        {"default layers see triggers by default", LayerMask::kDefaultQueryLayers,
          TriggerQuery::Default, "Zone"},
-        {"triggers ignored", LayerMask::kDefaultRaycastLayers, TriggerQuery::Skip, "Wall"},
+        {"triggers ignored", LayerMask::kDefaultQueryLayers, TriggerQuery::Skip, "Wall"},
         {"every layer", LayerMask::kAll, TriggerQuery::Skip, "Glass"},
         {"only layer 8", LayerMask::Of(8), TriggerQuery::Include, "Wall"},
         {"a layer with nothing on it", LayerMask::Of(9), TriggerQuery::Include, nullptr},

@@ -34,12 +34,12 @@ TEST_F(ClickTest, WhatCoversTheLowerButtonDecides) {
         {"non-interactable top", [](sv::Button& t) { t.SetInteractable(false); }, 0, 0},
         {"hidden top", [](sv::Button& t) { t.object().SetActive(false); }, 0, 1},
         {"top image lets touches through",
-         [](sv::Button& t) { t.object().Get<sv::Image>()->raycastTarget = false; }, 0, 1},
+         [](sv::Button& t) { t.object().Get<sv::Image>()->catchesPointer = false; }, 0, 1},
         {"top disabled component", [](sv::Button& t) { t.SetEnabled(false); }, 0, 0},
         {"group locks the top",
          [](sv::Button& t) { t.object().AddComponent<sv::UiGroup>().interactable = false; }, 0, 0},
         {"group lets touches through",
-         [](sv::Button& t) { t.object().AddComponent<sv::UiGroup>().blocksRaycasts = false; }, 0, 1},
+         [](sv::Button& t) { t.object().AddComponent<sv::UiGroup>().blocksPointer = false; }, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

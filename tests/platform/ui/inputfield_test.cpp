@@ -16,10 +16,10 @@ class InputFieldTest : public UiFixture {
         auto& rt = Box("Name", 100, 100, 300, 40);
         rt.object().AddComponent<sv::Image>();
         auto& label = Box("Text", 0, 0, 300, 40, &rt.transform());
-        label.object().AddComponent<sv::Text>().raycastTarget = false;
+        label.object().AddComponent<sv::Text>().catchesPointer = false;
         auto& hint = Box("Placeholder", 0, 0, 300, 40, &rt.transform());
         auto& hintText = hint.object().AddComponent<sv::Text>();
-        hintText.raycastTarget = false;
+        hintText.catchesPointer = false;
         hintText.SetText("Enter name...");
         field = &rt.object().AddComponent<sv::TextField>();
         field->textComponent = label.object().Get<sv::Text>();

@@ -39,7 +39,7 @@ bool SquadGun::Fire(const Vector3& direction) {
 
     const Vector3 from = muzzlePosition();
     // Aim boxes and other triggers are not bodies: bullets fly through them.
-    const auto hits = Physics::CastRayAll(from, direction, range, LayerMask::kDefaultRaycastLayers,
+    const auto hits = Physics::CastRayAll(from, direction, range, LayerMask::kDefaultQueryLayers,
                                           TriggerQuery::Skip);
     const Transform& own = const_cast<Transform&>(transform()).root();
     for (const RayHit& hit : hits) {

@@ -140,7 +140,7 @@ bool SquadSoldier::CanSee(const SceneObject& o, bool tracking) const {
     if (!tracking && d > hearingDistance &&
         math::Angle(Flat(transform().forward()), Flat(to)) > viewAngle * 0.5f)
         return false;
-    const auto hits = Physics::CastRayAll(eye, to, d + 0.5f, LayerMask::kDefaultRaycastLayers,
+    const auto hits = Physics::CastRayAll(eye, to, d + 0.5f, LayerMask::kDefaultQueryLayers,
                                           TriggerQuery::Skip);
     const RayHit* first = FirstHit(hits, &const_cast<Transform&>(transform()).root(), nullptr);
     return !first || &first->transform()->root() == &const_cast<Transform&>(o.transform()).root();
@@ -408,7 +408,7 @@ bool SquadSoldier::Hidden(const Vector3& threat, const Vector3& spot) const {
         const Vector3 body = spot + math::kUp * h;
         const Vector3 to = body - threat;
         const float d = math::Magnitude(to);
-        const auto hits = Physics::CastRayAll(threat, to, d, LayerMask::kDefaultRaycastLayers,
+        const auto hits = Physics::CastRayAll(threat, to, d, LayerMask::kDefaultQueryLayers,
                                               TriggerQuery::Skip);
         const RayHit* first = FirstHit(hits, own, threatRoot);
         // Another soldier is no cover: it moves.
@@ -430,7 +430,7 @@ bool SquadSoldier::FindCover(const Vector3& threat, Vector3& out) const {
         const float r = coverSearchRadius * (i % 2 == 0 ? 0.45f : 1.0f);
         const Vector3 candidate = at + math::AngleAxis(angle, math::kUp) * Vector3(0, 0, r);
         NavHit hit;
-        if (!ns->SamplePosition(candidate, hit, 2.0f, nav ? nav->areaMask : kNavAllAreas)) continue;
+        if (!ns->NearestPoint(candidate, hit, 2.0f, nav ? nav->areaMask : kNavAllAreas)) continue;
         const Vector3 p = hit.position;
         const float toThreat = math::Distance(Flat(p), Flat(threat));
         if (toThreat < 4.0f || !Hidden(threat, p)) continue;
@@ -453,9 +453,9 @@ void SquadSoldier::MoveTo(const Vector3& point, float speed) {
     n->speed = speed;
     n->isStopped = false;
     if (!n->hasPath() && !n->pathPending())
-        n->SetDestination(point);
+        n->HeadFor(point);
     else if (math::Distance(n->destination(), point) > 0.5f)
-        n->SetDestination(point);
+        n->HeadFor(point);
 }
 
 void SquadSoldier::Hold() {
