@@ -13,7 +13,9 @@
 #include "app/Pilot.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
+#include "match/LevelStats.hpp"
 #include "match/LoadingScreen.hpp"
+#include "match/MatchRules.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -47,6 +49,10 @@ struct MatchRecord {
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
     std::string leftBy;                 // the results panel's button that ended it
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
+    std::string pilot = "average";
+    PilotTally tally;
+    // Each star challenge the level sets, met or not (a lost match meets none).
+    nlohmann::json challenges = nlohmann::json::object();
 
     nlohmann::json Json() const {
         return {{"mode", mode},
@@ -64,7 +70,13 @@ struct MatchRecord {
                 {"frames", frames},
                 {"loading_frames", loadingFrames},
                 {"left_by", leftBy},
-                {"menu_path", menuPath}};
+                {"menu_path", menuPath},
+                {"pilot", pilot},
+                {"challenges", challenges},
+                {"shots", tally.shots},
+                {"hits", tally.hits},
+                {"damage_taken", Rounded(tally.damageTaken)},
+                {"damage_dealt", Rounded(tally.damageDealt)}};
     }
 };
 
@@ -76,7 +88,10 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
     m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
-    Pilot pilot(seed);
+    PilotSettings skill;
+    PilotSettings::ForSkill(o.pilot, skill);
+    m.pilot = o.pilot;
+    Pilot pilot(seed, skill);
     const double start = engine.clock.Time();
     const uint64_t firstFrame = engine.clock.FrameCount();
     double nextReport = start + 30;
@@ -108,7 +123,16 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     if (GameManager* gm = GameManager::instance.get()) {
         m.kills = gm->levelKilledEnemies;
         m.headshots = gm->headShots;
+        if (const LevelStats* level = m.mode == "campaign" ? gm->CurrentLevelStats() : nullptr) {
+            const match::MatchTally t = gm->Tally();
+            for (int c = 0; c < match::kChallengeCount; ++c) {
+                const auto which = static_cast<match::Challenge>(c);
+                if (match::ChallengeSet(*level, which))
+                    m.challenges[match::kChallengeNames[c]] = m.result == "won" && match::ChallengeMet(*level, t, which);
+            }
+        }
     }
+    m.tally = pilot.tally();
     m.seconds = engine.clock.Time() - start;
     m.frames = engine.clock.FrameCount() - firstFrame;
     m.coinsAfter = engine.prefs.GetInt(key::Cash);

@@ -24,6 +24,7 @@ struct AutoplayOptions {
     uint64_t seed = 1;
     std::optional<std::string> dataDir;
     double maxSeconds = 900;  // simulated seconds of one match before it is stopped
+    std::string pilot = "average";  // the match pilot's skill (see PilotSettings::ForSkill)
     bool quiet = false;
 };
 

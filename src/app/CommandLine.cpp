@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/Pilot.hpp"
+
 namespace app {
 namespace {
 bool ParseUnsigned(const std::string& s, uint64_t& out) {
@@ -15,6 +17,7 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 std::string Usage() {
     return "usage: sarvorak [options]\n"
            "       sarvorak save show|stars|set-star GLOBAL_LEVEL VALUE|reset --yes [--data-dir DIR]\n"
+           "       sarvorak balance [options]   (the pilot's difficulty sweep; balance --help)\n"
            "  --headless            run without a window\n"
            "  --frames N            run N frames, then exit (headless: print a JSON summary)\n"
            "  --seed S              seed of the game's random source (default 1)\n"
@@ -30,6 +33,8 @@ std::string Usage() {
            "  --level N             campaign level 1..100 (default 1)\n"
            "  --env E               battle environment 1..5 (default: the level's chapter)\n"
            "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
+           "  --pilot SKILL         with --autoplay: the pilot's skill, novice, average (the\n"
+           "                        default) or expert\n"
            "  --quiet               no progress lines on stderr\n"
            "  --width W             window width in pixels (default 1280)\n"
            "  --height H            window height in pixels (default 720)\n"
@@ -44,6 +49,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     std::string windowOption;  // the last window-only option seen
+    bool pilotGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -111,6 +117,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.maxSeconds = static_cast<double>(n);
+        } else if (a == "--pilot") {
+            if (!value(v)) return r;
+            if (PilotSettings probe; !PilotSettings::ForSkill(v, probe)) {
+                r.error = "--pilot is novice, average or expert, got '" + v + "'";
+                return r;
+            }
+            o.pilot = v;
+            pilotGiven = true;
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -176,6 +190,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 "--level or --env";
             return r;
         }
+    }
+    if (pilotGiven && !o.autoplay) {
+        r.error = "--pilot sets the built-in pilot's skill; it needs --autoplay";
+        return r;
     }
     if (o.screenshot && !o.frames) {
         r.error = "--screenshot needs --frames N (the frame to save)";

@@ -20,6 +20,7 @@ struct Options {
     int level = 1;
     int environment = 0;
     double maxSeconds = 900;
+    std::string pilot = "average";  // the pilot's skill: novice, average or expert
     // --mode, --level or --env was given: that match is started directly (headless and in
     // the window); otherwise autoplay goes through the start-up scene and the menu.
     bool matchChosen = false;

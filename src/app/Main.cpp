@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.hpp"
+#include "app/Balance.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/SaveTool.hpp"
@@ -38,6 +39,7 @@ int RunFrames(const Options& o) {
 
 int RunMain(const std::vector<std::string>& args) {
     if (!args.empty() && args.front() == "save") return RunSaveTool({args.begin() + 1, args.end()});
+    if (!args.empty() && args.front() == "balance") return RunBalance({args.begin() + 1, args.end()});
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sarvorak: %s\n%s", parsed.error.c_str(), Usage().c_str());
@@ -59,6 +61,7 @@ int RunMain(const std::vector<std::string>& args) {
         ao.seed = o.seed;
         ao.dataDir = o.dataDir;
         ao.maxSeconds = o.maxSeconds;
+        ao.pilot = o.pilot;
         // Without a match named on the command line the pilot starts where a player does.
         ao.throughMenu = !o.matchChosen;
         ao.campaignRun = o.campaignRun.value_or(1);

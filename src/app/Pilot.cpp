@@ -5,6 +5,7 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
+#include "platform/kits/squad/SoldierHealth.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/nav/NavSystem.hpp"
 #include "platform/physics/Collider.hpp"
@@ -40,7 +41,53 @@ WeaponReloadSystem* WeaponInHand(sv::SceneObject& player) {
 }
 }  // namespace
 
+bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
+    PilotSettings s;
+    if (skill == "novice") {
+        s.reactionSeconds = 0.55f;
+        s.aimError = 2.6f;
+        s.hurtHealth = 15.0f;
+    } else if (skill == "expert") {
+        s.reactionSeconds = 0.12f;
+        s.aimError = 0.5f;
+        s.hurtHealth = 55.0f;
+    } else if (skill != "average") {
+        return false;
+    }
+    out = s;
+    return true;
+}
+
 Pilot::Pilot(uint64_t seed, PilotSettings settings) : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings) {}
+
+void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
+    if (lastHealth_ >= 0 && health < lastHealth_) tally_.damageTaken += lastHealth_ - health;
+    lastHealth_ = health;
+    // Rounds: the magazine of the weapon in hand going down (a reload or a switch starts over).
+    if (WeaponReloadSystem* w = WeaponInHand(player)) {
+        if (w == lastWeapon_ && w->bulletCount < lastRounds_) tally_.shots += lastRounds_ - w->bulletCount;
+        lastWeapon_ = w;
+        lastRounds_ = w->bulletCount;
+    } else {
+        lastWeapon_ = nullptr;
+    }
+    // Only the enemies of this frame are kept, so a destroyed one never lends its record to a
+    // newcomer.
+    auto& seen = scratch_;
+    seen.clear();
+    for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
+        // Every enemy kind takes its hits through the kit's health on its root.
+        const auto* h = e->transform().root().object().Get<sv::squad::SoldierHealth>();
+        if (!h) continue;
+        const float now = h->health;
+        if (auto it = enemyHealth_.find(h); it != enemyHealth_.end() && now < it->second) {
+            ++tally_.hits;
+            tally_.damageDealt += it->second - now;
+        }
+        seen.emplace(h, now);
+    }
+    std::swap(enemyHealth_, seen);
+}
 
 bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const {
     aimPoint = AimPointOf(enemy);
@@ -136,6 +183,7 @@ void Pilot::Act(sv::Engine& engine) {
     target_ = target;
     IHealth* health = FindHealth(*player);
     const float hp = health ? static_cast<float>(health->Health()) : 100.0f;
+    Count(engine, *player, hp);
 
     if (target) {
         ++framesWithTarget_;

@@ -9,6 +9,8 @@
 // one match.
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
@@ -32,6 +34,21 @@ struct PilotSettings {
     float lullReload = 2.0f;        // seconds without a target before it tops up a used magazine
     float lullReloadShare = 0.9f;   // ... when the magazine holds less than this share
     float blastMargin = 8.0f;       // metres of free line it wants before firing a launcher
+
+    // The three skill levels of balance runs. They differ only in how quickly it reacts, how
+    // steady its aim is and how readily it backs off to cover; "average" is the default above.
+    static constexpr const char* kSkills[] = {"novice", "average", "expert"};
+    // False for a name that is not one of kSkills.
+    static bool ForSkill(std::string_view skill, PilotSettings& out);
+};
+
+// What the pilot saw of its own match: rounds spent, hits landed and damage taken, as a
+// player's after-match statistics would show them.
+struct PilotTally {
+    int shots = 0;            // rounds that left the weapon in hand
+    int hits = 0;             // times an enemy's health went down (in a campaign only the player hurts them)
+    float damageTaken = 0;    // health lost (healing not subtracted)
+    float damageDealt = 0;    // enemy health taken away
 };
 
 class Pilot {
@@ -43,6 +60,7 @@ class Pilot {
 
     int framesWithTarget() const { return framesWithTarget_; }
     int reloadsAsked() const { return reloadsAsked_; }
+    const PilotTally& tally() const { return tally_; }
 
   private:
     struct View {
@@ -53,6 +71,7 @@ class Pilot {
     };
     sv::SceneObject* PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint);
     bool InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const;
+    void Count(sv::Engine& engine, sv::SceneObject& player, float health);
     void Wander(sv::Engine& engine, const View& view, sv::Transform& player, float& moveX, float& moveY,
                 float& turn);
 
@@ -71,6 +90,11 @@ class Pilot {
     int reloadsAsked_ = 0;
     float lull_ = 0;         // seconds since a target was last in sight
     bool fireHeld_ = false;  // what it held on the fire button last frame
+    PilotTally tally_;
+    float lastHealth_ = -1;
+    const void* lastWeapon_ = nullptr;
+    int lastRounds_ = 0;
+    std::unordered_map<const void*, float> enemyHealth_, scratch_;  // by health component, last frame
 };
 
 }  // namespace app

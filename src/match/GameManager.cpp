@@ -297,6 +297,18 @@ void GameManager::Death() {
     DisablePlayerCapsule();
 }
 
+match::MatchTally GameManager::Tally() const {
+    match::MatchTally t;
+    t.headShots = headShots;
+    t.timeUsed = levelTime - LevelTotalTime;
+    t.health = PlayerHealthValue();
+    t.usedGrenades = UsedGrenades;
+    t.usedMedkits = UsedMedkits;
+    t.usedLauncher = Usedlauncher;
+    t.usedSRS = UsedSRS;
+    return t;
+}
+
 void GameManager::Victory() {
     auto& prefs = Prefs();
     // 1.
@@ -305,15 +317,7 @@ void GameManager::Victory() {
     if (auto* c = crossHair ? crossHair->Get<Crosshair>() : nullptr) c->DeActiveCrossHair();
     // 2. Stars.
     if (LevelStats* s = CurrentLevelStats()) {
-        match::MatchTally t;
-        t.headShots = headShots;
-        t.timeUsed = levelTime - LevelTotalTime;
-        t.health = PlayerHealthValue();
-        t.usedGrenades = UsedGrenades;
-        t.usedMedkits = UsedMedkits;
-        t.usedLauncher = Usedlauncher;
-        t.usedSRS = UsedSRS;
-        TotalStars = match::CountStars(*s, t);
+        TotalStars = match::CountStars(*s, Tally());
     }
     // 3. Chapter progress. The record is the played level's: its chapter comes from its global
     // number, so a level started directly in another arena never writes that arena's chapter.

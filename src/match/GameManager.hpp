@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/MatchAudio.hpp"
+#include "match/MatchRules.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Prefab.hpp"
 
@@ -120,6 +121,8 @@ public:
     int PlayerHealthValue() const;
     // The record of the level being played (spawn child levelNum - 1), or nullptr.
     LevelStats* CurrentLevelStats() const;
+    // What the player has done so far, as the star challenges count it.
+    match::MatchTally Tally() const;
 
     void OnCreate() override;
     void OnStart() override;

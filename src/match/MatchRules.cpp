@@ -43,15 +43,37 @@ Experience AwardExperience(int playerLevel, int progress, int kills, int headSho
     return {playerLevel, p};
 }
 
+bool ChallengeSet(const LevelStats& l, Challenge c) {
+    switch (c) {
+        case Challenge::HeadShots: return l.HeadShots > 0;
+        case Challenge::Time: return l.ChanllengeTime > 0;
+        case Challenge::Health: return l.WinHealth > 0;
+        case Challenge::Grenades: return l.UseGrenades > 0;
+        case Challenge::Medkits: return l.UseMedKit > 0;
+        case Challenge::Launchers: return l.UseLaunchers > 0;
+        case Challenge::Sniper: return l.UseSRS > 0;
+    }
+    return false;
+}
+
+bool ChallengeMet(const LevelStats& l, const MatchTally& t, Challenge c) {
+    if (!ChallengeSet(l, c)) return false;
+    switch (c) {
+        case Challenge::HeadShots: return t.headShots >= l.HeadShots;
+        case Challenge::Time: return t.timeUsed <= l.ChanllengeTime;
+        case Challenge::Health: return t.health >= l.WinHealth;
+        case Challenge::Grenades: return t.usedGrenades >= l.UseGrenades;
+        case Challenge::Medkits: return t.usedMedkits >= l.UseMedKit;
+        case Challenge::Launchers: return t.usedLauncher >= l.UseLaunchers;
+        case Challenge::Sniper: return t.usedSRS >= l.UseSRS;
+    }
+    return false;
+}
+
 int CountStars(const LevelStats& l, const MatchTally& t) {
     int stars = 1;
-    if (l.HeadShots > 0 && t.headShots >= l.HeadShots) ++stars;
-    if (l.ChanllengeTime > 0 && t.timeUsed <= l.ChanllengeTime) ++stars;
-    if (l.WinHealth > 0 && t.health >= l.WinHealth) ++stars;
-    if (l.UseGrenades > 0 && t.usedGrenades >= l.UseGrenades) ++stars;
-    if (l.UseMedKit > 0 && t.usedMedkits >= l.UseMedKit) ++stars;
-    if (l.UseLaunchers > 0 && t.usedLauncher >= l.UseLaunchers) ++stars;
-    if (l.UseSRS > 0 && t.usedSRS >= l.UseSRS) ++stars;
+    for (int c = 0; c < kChallengeCount; ++c)
+        if (ChallengeMet(l, t, static_cast<Challenge>(c))) ++stars;
     return stars;
 }
 

@@ -40,6 +40,15 @@ struct MatchTally {
     int usedLauncher = 0;
     int usedSRS = 0;
 };
+// The star challenges in the order the level table lists them.
+enum class Challenge { HeadShots, Time, Health, Grenades, Medkits, Launchers, Sniper };
+inline constexpr int kChallengeCount = 7;
+inline constexpr const char* kChallengeNames[kChallengeCount] = {"headshots", "time",     "health",  "grenades",
+                                                                 "medkits",   "launchers", "sniper"};
+// Whether the level sets that challenge (its value is above 0).
+bool ChallengeSet(const LevelStats& level, Challenge c);
+// Whether the tally meets a challenge the level sets (false for one it does not set).
+bool ChallengeMet(const LevelStats& level, const MatchTally& tally, Challenge c);
 // 1 for the win plus one per challenge the level sets (value above 0) and the player met.
 int CountStars(const LevelStats& level, const MatchTally& tally);
 
