@@ -22,7 +22,8 @@ InputSystem::~InputSystem() = default;
 
 void InputSystem::KeyEvent(KeyCode key, bool down) {
     int code = static_cast<int>(key);
-    if (!IsValidKey(code)) return;
+    if (!IsValidKey(code) || !TakesRaw()) return;
+    Record({TapeEvent::Kind::Key, static_cast<uint32_t>(code), down ? 1 : 0});
     // "Any pad" button codes from a source count as the first pad's.
     if (code >= static_cast<int>(KeyCode::JoystickButton0) &&
         code < static_cast<int>(KeyCode::Joystick1Button0))
@@ -46,6 +47,8 @@ void InputSystem::JoystickButtonEvent(int joystick, int button, bool down) {
 void InputSystem::SetJoystickAxis(int joystick, int axis, float value) {
     if (joystick < 0 || joystick >= kJoysticks || axis < 0 || axis >= kJoystickAxes || std::isnan(value))
         return;
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::JoystickAxis, static_cast<uint32_t>(joystick), axis, value});
     joystickAxes_[static_cast<size_t>(joystick * kJoystickAxes + axis)] = math::Clamp(value, -1.0f, 1.0f);
 }
 
@@ -55,29 +58,42 @@ float InputSystem::JoystickAxis(int joystick, int axis) const {
 }
 
 void InputSystem::SetMousePosition(const Vector2& p) {
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::MousePosition, 0, 0, p.x, p.y});
     pendingMouseDelta_ += p - mousePosition_;
     if (p != mousePosition_) pendingMouseMoved_ = true;
     mousePosition_ = p;
 }
 
 void InputSystem::AddMouseDelta(const Vector2& d) {
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::MouseDelta, 0, 0, d.x, d.y});
     pendingMouseDelta_ += d;
 }
 void InputSystem::AddMouseScroll(const Vector2& d) {
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::Scroll, 0, 0, d.x, d.y});
     pendingScroll_ += d;
 }
 
 void InputSystem::TouchDown(int finger, const Vector2& p) {
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::TouchDown, static_cast<uint32_t>(finger), 0, p.x, p.y});
     touchQueue_.push_back({TouchEvKind::Down, finger, p});
 }
 void InputSystem::TouchMove(int finger, const Vector2& p) {
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::TouchMove, static_cast<uint32_t>(finger), 0, p.x, p.y});
     touchQueue_.push_back({TouchEvKind::Move, finger, p});
 }
 void InputSystem::TouchUp(int finger, const Vector2& p) {
+    if (!TakesRaw()) return;
+    Record({TapeEvent::Kind::TouchUp, static_cast<uint32_t>(finger), 0, p.x, p.y});
     touchQueue_.push_back({TouchEvKind::Up, finger, p});
 }
 void InputSystem::TypeText(std::string_view utf8) {
-    if (utf8.empty()) return;
+    if (utf8.empty() || !TakesRaw()) return;
+    Record({TapeEvent::Kind::Text, 0, 0, 0, 0, std::string(utf8)});
     pendingText_.append(utf8);
     editQueue_.push_back({std::string(utf8), EditKey::Backspace});
 }
@@ -96,8 +112,9 @@ const InputSystem::Published* InputSystem::FindEntry(std::string_view name) cons
 }
 
 void InputSystem::PublishAxis(uint32_t source, std::string_view name, float value) {
-    if (name.empty()) return;
+    if (name.empty() || !TakesNamed(source)) return;
     if (std::isnan(value)) value = 0;
+    if (!Derived(source)) Record({TapeEvent::Kind::Axis, source, 0, value, 0, std::string(name)});
     Published& p = Entry(name);
     auto it = std::find_if(p.axes.begin(), p.axes.end(), [&](auto& a) { return a.first == source; });
     if (value == 0) {
@@ -110,7 +127,8 @@ void InputSystem::PublishAxis(uint32_t source, std::string_view name, float valu
 }
 
 void InputSystem::PublishButton(uint32_t source, std::string_view name, bool pressed) {
-    if (name.empty()) return;
+    if (name.empty() || !TakesNamed(source)) return;
+    if (!Derived(source)) Record({TapeEvent::Kind::Button, source, pressed ? 1 : 0, 0, 0, std::string(name)});
     Published& p = Entry(name);
     auto it = std::find(p.pressedBy.begin(), p.pressedBy.end(), source);
     if (pressed && it == p.pressedBy.end()) p.pressedBy.push_back(source);
@@ -118,6 +136,8 @@ void InputSystem::PublishButton(uint32_t source, std::string_view name, bool pre
 }
 
 void InputSystem::Withdraw(uint32_t source) {
+    if (!TakesNamed(source)) return;
+    if (!Derived(source)) Record({TapeEvent::Kind::Withdraw, source});
     for (Published& p : published_) {
         std::erase_if(p.axes, [&](auto& a) { return a.first == source; });
         std::erase(p.pressedBy, source);
@@ -382,7 +402,13 @@ void InputSystem::UpdateAxes() {
 }
 
 void InputSystem::OnInputFrame() {
-    scripted_.Apply(*this);
+    if (playback_) {
+        scripted_.Clear();
+        FeedFromTape();
+    } else {
+        scripted_.Apply(*this);
+    }
+    deriving_ = true;
     ProcessKeys();
     ProcessMouse();
     ProcessTouches();
@@ -393,6 +419,89 @@ void InputSystem::OnInputFrame() {
         if (TouchControl* c = r.get()) c->Commit(*this);
     std::erase_if(controls_, [](const Ref<TouchControl>& r) { return !r; });
     UpdateAxes();
+    deriving_ = false;
+    if (recording_ || playback_) {
+        ++tapeFrame_;
+        if (recording_) recording_->SetFrames(tapeFrame_);
+    }
+}
+
+// ---- recording and playback ---------------------------------------------------------------
+
+bool InputSystem::Derived(uint32_t source) const {
+    if (deriving_) return true;
+    // A control withdrawing as it is hidden: the input layer's own, outside the input step.
+    return std::any_of(controls_.begin(), controls_.end(), [&](const Ref<TouchControl>& r) {
+        const TouchControl* c = r.get();
+        return c && c->sourceId() == source;
+    });
+}
+
+bool InputSystem::TakesNamed(uint32_t source) const {
+    return !playback_ || feeding_ || Derived(source);
+}
+
+void InputSystem::Record(TapeEvent e) {
+    if (recording_ && !feeding_) recording_->Add(tapeFrame_, std::move(e));
+}
+
+void InputSystem::StartRecording(InputTape& tape) {
+    recording_ = &tape;
+    tapeFrame_ = 0;
+}
+
+void InputSystem::StopRecording() {
+    recording_ = nullptr;
+}
+
+void InputSystem::StartPlayback(InputTape tape) {
+    recording_ = nullptr;
+    playback_ = std::make_unique<InputTape>(std::move(tape));
+    playCursor_ = 0;
+    tapeFrame_ = 0;
+}
+
+bool InputSystem::playbackFinished() const {
+    return playback_ && tapeFrame_ >= playback_->frames();
+}
+
+void InputSystem::Note(std::string_view text) {
+    if (recording_) recording_->Add(tapeFrame_, {TapeEvent::Kind::Note, 0, 0, 0, 0, std::string(text)});
+}
+
+std::vector<std::string> InputSystem::PendingNotes() const {
+    std::vector<std::string> notes;
+    if (!playback_) return notes;
+    const auto& entries = playback_->entries();
+    for (size_t i = playCursor_; i < entries.size() && entries[i].frame == tapeFrame_; ++i)
+        if (entries[i].event.kind == TapeEvent::Kind::Note) notes.push_back(entries[i].event.text);
+    return notes;
+}
+
+void InputSystem::FeedFromTape() {
+    const auto& entries = playback_->entries();
+    feeding_ = true;
+    for (; playCursor_ < entries.size() && entries[playCursor_].frame <= tapeFrame_; ++playCursor_) {
+        const TapeEvent& e = entries[playCursor_].event;
+        const Vector2 p{e.x, e.y};
+        using K = TapeEvent::Kind;
+        switch (e.kind) {
+            case K::Key: KeyEvent(static_cast<KeyCode>(e.a), e.b != 0); break;
+            case K::JoystickAxis: SetJoystickAxis(static_cast<int>(e.a), e.b, e.x); break;
+            case K::MousePosition: SetMousePosition(p); break;
+            case K::MouseDelta: AddMouseDelta(p); break;
+            case K::Scroll: AddMouseScroll(p); break;
+            case K::TouchDown: TouchDown(static_cast<int>(e.a), p); break;
+            case K::TouchMove: TouchMove(static_cast<int>(e.a), p); break;
+            case K::TouchUp: TouchUp(static_cast<int>(e.a), p); break;
+            case K::Text: TypeText(e.text); break;
+            case K::Axis: PublishAxis(e.a, e.text, e.x); break;
+            case K::Button: PublishButton(e.a, e.text, e.b != 0); break;
+            case K::Withdraw: Withdraw(e.a); break;
+            case K::Note: break;
+        }
+    }
+    feeding_ = false;
 }
 
 void InputSystem::OnSceneLoaded(int) {

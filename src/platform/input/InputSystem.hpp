@@ -20,6 +20,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/EngineSystem.hpp"
 #include "platform/input/InputConfiguration.hpp"
+#include "platform/input/InputTape.hpp"
 #include "platform/input/KeyCode.hpp"
 #include "platform/input/ScriptedInput.hpp"
 #include "platform/math/Math.hpp"
@@ -104,6 +105,24 @@ class InputSystem : public EngineSystem {
     float PublishedAxis(std::string_view name) const;
     bool PublishedButton(std::string_view name) const;
 
+    // ---- recording and playback -----------------------------------------------------
+    // From the next input frame on, every source call is also written on the tape, in the
+    // frame it is taken in. What the input layer derives itself (the touch controls'
+    // publishing, which the touches bring about again) is not. The tape must outlive the
+    // recording.
+    void StartRecording(InputTape& tape);
+    void StopRecording();
+    bool recording() const { return recording_ != nullptr; }
+    // From the next input frame on, the tape is the only source: the window's and the scripted
+    // source's input is ignored, also once the tape has run out.
+    void StartPlayback(InputTape tape);
+    bool playingBack() const { return playback_ != nullptr; }
+    bool playbackFinished() const;
+    // A note on the tape in the frame about to be taken in (while recording); while playing
+    // back, the notes of the frame about to be played.
+    void Note(std::string_view text);
+    std::vector<std::string> PendingNotes() const;
+
     // ---- engine side ----------------------------------------------------------------
     void RegisterControl(TouchControl& c);
     void UnregisterControl(TouchControl& c);
@@ -132,6 +151,13 @@ class InputSystem : public EngineSystem {
         std::vector<uint32_t> pressedBy;
     };
 
+    // Whether a source call is taken (not while the tape plays, unless it comes from the tape or
+    // from the input layer itself), and its record.
+    bool TakesRaw() const { return !playback_ || feeding_; }
+    bool TakesNamed(uint32_t source) const;
+    bool Derived(uint32_t source) const;
+    void Record(TapeEvent e);
+    void FeedFromTape();
     void ProcessKeys();
     void ProcessMouse();
     void ProcessTouches();
@@ -165,6 +191,12 @@ class InputSystem : public EngineSystem {
     std::unordered_set<std::string> reported_;
     std::vector<Ref<TouchControl>> controls_;
     ScriptedInput scripted_;
+    InputTape* recording_ = nullptr;
+    std::unique_ptr<InputTape> playback_;
+    size_t playCursor_ = 0;   // next tape entry to feed
+    uint64_t tapeFrame_ = 0;  // input frames since recording or playback began
+    bool feeding_ = false;    // the tape's events are being handed in
+    bool deriving_ = false;   // the input step is turning raw input into this frame's state
 };
 
 // The running engine's input layer.
