@@ -11,6 +11,7 @@
 #include "app/HeadlessGame.hpp"
 #include "app/MenuPilot.hpp"
 #include "app/Pilot.hpp"
+#include "app/Replay.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/LevelStats.hpp"
@@ -21,7 +22,9 @@
 #include "menus/MenuStartKeys.hpp"
 #include "menus/PlayerIdentity.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/InputSystem.hpp"
 
 namespace app {
 namespace {
@@ -326,7 +329,26 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
         failed.status = 1;
         return failed;
     }
-    return o.throughMenu ? RunThroughMenu(*game, o) : RunDirect(*game, o);
+    auto& input = game->System<sv::InputSystem>();
+    Replay record;
+    if (o.playback) {
+        input.StartPlayback(*o.playback);
+    } else if (o.recordFile) {
+        // What the run starts from, before its first frame can change it.
+        record.options = o;
+        record.saved = SnapshotDataFolder(sv::ResolveDataFolder(o.dataDir));
+        input.StartRecording(record.tape);
+    }
+    AutoplayResult result = o.throughMenu ? RunThroughMenu(*game, o) : RunDirect(*game, o);
+    if (o.recordFile) {
+        input.StopRecording();
+        std::string error;
+        if (!SaveReplay(*o.recordFile, record, error)) {
+            std::fprintf(stderr, "sarvorak: cannot save the replay: %s\n", error.c_str());
+            result.status = 1;
+        }
+    }
+    return result;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 namespace sv {
 class Engine;
+class InputTape;
 }
 
 namespace app {
@@ -25,6 +26,11 @@ struct AutoplayOptions {
     std::optional<std::string> dataDir;
     double maxSeconds = 900;  // simulated seconds of one match before it is stopped
     std::string pilot = "average";  // the match pilot's skill (see PilotSettings::ForSkill)
+    // Saves the run as a replay file there (see Replay.hpp).
+    std::optional<std::string> recordFile;
+    // Plays this tape back instead of letting the pilots act (the replay's own options and
+    // saved progress must be the run's).
+    std::shared_ptr<const sv::InputTape> playback;
     bool quiet = false;
 };
 

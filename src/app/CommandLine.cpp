@@ -35,6 +35,10 @@ std::string Usage() {
            "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
            "  --pilot SKILL         with --autoplay: the pilot's skill, novice, average (the\n"
            "                        default) or expert\n"
+           "  --record FILE         with --headless --autoplay: save the run as a replay (seed,\n"
+           "                        options, the saved progress it started from, the input)\n"
+           "  --replay FILE         with --headless: play a saved run back on a copy of its saved\n"
+           "                        progress; prints the same summary line as the recorded run\n"
            "  --quiet               no progress lines on stderr\n"
            "  --width W             window width in pixels (default 1280)\n"
            "  --height H            window height in pixels (default 720)\n"
@@ -49,7 +53,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     std::string windowOption;  // the last window-only option seen
-    bool pilotGiven = false;
+    bool pilotGiven = false, seedGiven = false, maxSecondsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -81,6 +85,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--seed needs a whole number, got '" + v + "'";
                 return r;
             }
+            seedGiven = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--mode") {
@@ -117,6 +122,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.maxSeconds = static_cast<double>(n);
+            maxSecondsGiven = true;
         } else if (a == "--pilot") {
             if (!value(v)) return r;
             if (PilotSettings probe; !PilotSettings::ForSkill(v, probe)) {
@@ -125,6 +131,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.pilot = v;
             pilotGiven = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = a + " needs a file name";
+                return r;
+            }
+            (a == "--record" ? o.record : o.replay) = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -188,6 +201,25 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.error =
                 "--campaign-run plays the saved progress through the menu; it cannot be used with --mode, "
                 "--level or --env";
+            return r;
+        }
+    }
+    if (o.record && (!o.headless || !o.autoplay)) {
+        r.error = "--record saves the pilot's headless runs; it needs --headless --autoplay";
+        return r;
+    }
+    if (o.replay) {
+        if (!o.headless) {
+            r.error = "--replay plays back headless; it needs --headless";
+            return r;
+        }
+        // The replay brings its own run: everything that would change it is refused.
+        const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record || o.dataDir ||
+                         o.frames || seedGiven || maxSecondsGiven;
+        if (own) {
+            r.error =
+                "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, --level, "
+                "--env, --campaign-run, --seed, --pilot, --max-seconds, --frames, --record or --data-dir";
             return r;
         }
     }

@@ -2,16 +2,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.hpp"
 #include "app/Balance.hpp"
+#include "app/Replay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/SaveTool.hpp"
 #include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
+#include "platform/core/AtomicFile.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -35,6 +39,44 @@ int RunFrames(const Options& o) {
     std::fflush(stdout);
     return 0;
 }
+// Plays a replay file back on a scratch copy of the saved progress it started from, so the
+// player's own progress is never touched, and prints the run's summary line.
+int RunReplay(const std::string& file, bool quiet) {
+    Replay r;
+    std::string error;
+    if (!LoadReplay(file, r, error)) {
+        std::fprintf(stderr, "sarvorak: --replay: %s\n", error.c_str());
+        return 1;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "sarvorak-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "sarvorak: --replay: cannot make a scratch data folder\n");
+        return 1;
+    }
+    const std::filesystem::path scratch = pattern;
+    int status = 0;
+    for (const auto& [name, bytes] : r.saved) {
+        if (!sv::WriteFileAtomic(scratch / name, bytes, &error)) {
+            std::fprintf(stderr, "sarvorak: --replay: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    if (status == 0) {
+        AutoplayOptions ao = r.options;
+        ao.dataDir = scratch.string();
+        ao.quiet = quiet;
+        ao.playback = std::make_shared<sv::InputTape>(std::move(r.tape));
+        const AutoplayResult res = RunAutoplay(ao);
+        if (!res.json.empty()) {
+            std::printf("%s\n", res.json.c_str());
+            std::fflush(stdout);
+        }
+        status = res.status;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return status;
+}
 }  // namespace
 
 int RunMain(const std::vector<std::string>& args) {
@@ -53,6 +95,7 @@ int RunMain(const std::vector<std::string>& args) {
     if (o.quiet) sv::Log::SetLevel(sv::LogLevel::Warning);
     // Headless runs never touch the display or the sound card.
     if (!o.headless) return RunWindowed(o);
+    if (o.replay) return RunReplay(*o.replay, o.quiet);
     if (o.autoplay) {
         AutoplayOptions ao;
         ao.mode = o.mode;
@@ -62,6 +105,7 @@ int RunMain(const std::vector<std::string>& args) {
         ao.dataDir = o.dataDir;
         ao.maxSeconds = o.maxSeconds;
         ao.pilot = o.pilot;
+        ao.recordFile = o.record;
         // Without a match named on the command line the pilot starts where a player does.
         ao.throughMenu = !o.matchChosen;
         ao.campaignRun = o.campaignRun.value_or(1);

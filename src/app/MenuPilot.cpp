@@ -21,6 +21,8 @@ constexpr int kLastGuideStep = 7;
 // With nothing it knows to press for this long, it tries the back button once.
 constexpr int kIdleFramesBeforeBack = 120;
 constexpr const char* kPilotName = "Pilot";
+// How a tap is noted on a recorded tape.
+constexpr std::string_view kPressedNote = "pressed ";
 constexpr const char* kRateLater = "RateLater";
 
 bool Within(const sv::Transform* t, const sv::Transform& root) {
@@ -99,7 +101,9 @@ bool MenuPilot::TextShown(sv::Engine& engine, const std::string& text) const {
 }
 
 void MenuPilot::Tap(sv::Engine& engine, const Control& c, const std::string& name) {
-    engine.System<sv::InputSystem>().scripted().TouchTap(c.point);
+    auto& input = engine.System<sv::InputSystem>();
+    input.scripted().TouchTap(c.point);
+    input.Note(std::string(kPressedNote) + name);
     pressed_.push_back(name);
     state_ = "pressed " + name;
     idleFrames_ = 0;
@@ -161,7 +165,22 @@ bool MenuPilot::NameEntry(sv::Engine& engine) {
     return false;
 }
 
+bool MenuPilot::FollowTape(sv::Engine& engine, const std::string& name) {
+    const uint64_t frame = engine.clock.FrameCount();
+    if (frame == tapeFrameTaken_) return false;
+    tapeFrameTaken_ = frame;
+    bool found = false;
+    for (const std::string& note : engine.System<sv::InputSystem>().PendingNotes()) {
+        if (note.rfind(kPressedNote, 0) != 0) continue;
+        pressed_.push_back(note.substr(kPressedNote.size()));
+        state_ = "pressed " + pressed_.back();
+        found = found || pressed_.back() == name;
+    }
+    return found;
+}
+
 bool MenuPilot::ActInMenu(sv::Engine& engine) {
+    if (engine.System<sv::InputSystem>().playingBack()) return FollowTape(engine, "StartCombat");
     if (started_) return true;
     if (cooldown_ > 0) {
         --cooldown_;
@@ -242,6 +261,7 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
 }
 
 bool MenuPilot::Press(sv::Engine& engine, const std::string& name) {
+    if (engine.System<sv::InputSystem>().playingBack()) return FollowTape(engine, name);
     if (cooldown_ > 0) {
         --cooldown_;
         return false;

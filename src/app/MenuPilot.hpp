@@ -56,6 +56,9 @@ class MenuPilot {
     void Tap(sv::Engine& engine, const Control& c, const std::string& name);
     void ScrollTowards(sv::Engine& engine, const Control& c);
     void Pause(int minFrames, int maxFrames);
+    // Playing a tape back, the tape's input does the pressing; the pilot only takes over what
+    // it noted it pressed in this frame, so its record reads as it did. True when `name` was one.
+    bool FollowTape(sv::Engine& engine, const std::string& name);
     bool NameEntry(sv::Engine& engine);
 
     sv::Random rng_;
@@ -68,6 +71,7 @@ class MenuPilot {
     int nameStep_ = 0;
     std::vector<std::string> pressed_;
     std::string state_ = "waiting for the menu";
+    uint64_t tapeFrameTaken_ = UINT64_MAX;  // the frame whose notes were last taken over
 };
 
 }  // namespace app

@@ -184,6 +184,8 @@ void Pilot::Act(sv::Engine& engine) {
     IHealth* health = FindHealth(*player);
     const float hp = health ? static_cast<float>(health->Health()) : 100.0f;
     Count(engine, *player, hp);
+    // A tape playing back is at the controls; the pilot only keeps its tally.
+    if (input.playingBack()) return;
 
     if (target) {
         ++framesWithTarget_;

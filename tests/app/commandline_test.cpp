@@ -74,6 +74,17 @@ TEST(CommandLine, AutoplayRoutes) {
         {{"--headless", "--campaign-run", "2"}, "--headless --autoplay"},
         {{"--autoplay", "--campaign-run", "2"}, "--headless --autoplay"},
         {{"--headless", "--autoplay", "--campaign-run", "2", "--level", "4"}, "cannot be used with --mode"},
+        {{"--headless", "--autoplay", "--pilot", "expert", "--record", "r.replay"}, ""},
+        {{"--headless", "--autoplay", "--pilot", "rookie"}, "novice, average or expert"},
+        {{"--headless", "--pilot", "expert"}, "needs --autoplay"},
+        {{"--headless", "--record", "r.replay"}, "needs --headless --autoplay"},
+        {{"--autoplay", "--record", "r.replay"}, "needs --headless --autoplay"},
+        {{"--headless", "--autoplay", "--record", ""}, "needs a file name"},
+        {{"--headless", "--replay", "r.replay"}, ""},
+        {{"--replay", "r.replay"}, "needs --headless"},
+        {{"--headless", "--replay", "r.replay", "--seed", "3"}, "plays the recorded run as it was"},
+        {{"--headless", "--replay", "r.replay", "--data-dir", "/tmp/x"}, "plays the recorded run as it was"},
+        {{"--headless", "--replay", "r.replay", "--autoplay", "--level", "2"}, "plays the recorded run as it was"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseOptions(c.args);
