@@ -48,7 +48,7 @@ double Round3(double v) {
 std::string BalanceUsage() {
     return "usage: sarvorak balance [--levels A-B] [--seeds N] [--mode campaign|endless|tdm]\n"
            "                        [--pilot novice|average|expert] [--jobs J] [--out DIR]\n"
-           "                        [--max-seconds T]\n"
+           "                        [--max-seconds T] [--keep-lost DIR]\n"
            "  The pilot plays every level of the range with seeds 1..N, each match headless in its\n"
            "  own process with a fresh data folder, J at a time (default: one per core).\n"
            "  --levels A-B   campaign: global levels 1..100 (default all); endless and tdm:\n"
@@ -56,6 +56,8 @@ std::string BalanceUsage() {
            "  --seeds N      seeds per level (default 5)\n"
            "  --out DIR      where balance.csv and balance.json go (default ./balance)\n"
            "  --max-seconds T  stop a match after T simulated seconds (default 900)\n"
+           "  --keep-lost DIR  keep the replays of lost matches there (LEVEL-SEED.replay), to watch\n"
+           "                 with sarvorak --headless --replay FILE\n"
            "  Progress goes to stderr; tools/plot-balance.py DIR draws DIR/balance.png.\n";
 }
 
@@ -111,6 +113,12 @@ BalanceParse ParseBalanceOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.out = v;
+        } else if (a == "--keep-lost") {
+            if (v.empty()) {
+                r.error = "--keep-lost needs a folder";
+                return r;
+            }
+            o.keepLost = v;
         } else if (a == "--max-seconds") {
             int t = 0;
             if (!ParseInt(v, 1, 1000000, t)) {
@@ -338,6 +346,7 @@ bool Start(const std::string& exe, const BalanceOptions& o, const fs::path& work
     std::vector<std::string> args = {exe,     "--headless", "--autoplay", "--quiet", "--mode", o.mode,
                                      "--seed", std::to_string(w.job.seed), "--pilot", o.pilot, "--data-dir",
                                      w.dataDir.string(), "--max-seconds", std::to_string(static_cast<long long>(o.maxSeconds))};
+    if (o.keepLost) args.insert(args.end(), {"--record", (w.dataDir / "match.replay").string()});
     if (o.mode == "campaign") {
         args.insert(args.end(), {"--level", std::to_string(w.job.level)});
     } else {
@@ -461,6 +470,10 @@ int RunBalance(const std::vector<std::string>& args) {
                      ec ? ": " : "", ec ? ec.message().c_str() : "");
         return 1;
     }
+    if (o.keepLost && (fs::create_directories(*o.keepLost, ec), ec || !fs::is_directory(*o.keepLost))) {
+        std::fprintf(stderr, "sarvorak balance: cannot keep replays in %s\n", o.keepLost->c_str());
+        return 1;
+    }
 
     std::deque<Job> queue;
     for (int level = o.firstLevel; level <= o.lastLevel; ++level)
@@ -476,6 +489,11 @@ int RunBalance(const std::vector<std::string>& args) {
     auto finish = [&](Worker& w, int status) {
         BalanceRow row = RowFromWorker(w.job.level, w.job.seed, o.pilot, status, w.outText, w.errText);
         if (row.result == "failed") ++failed;
+        if (o.keepLost && row.result != "won" && row.result != "failed") {
+            const fs::path kept = fs::path(*o.keepLost) / (std::to_string(w.job.level) + "-" + std::to_string(w.job.seed) + ".replay");
+            fs::rename(w.dataDir / "match.replay", kept, ec);
+            if (ec) std::fprintf(stderr, "\nsarvorak balance: cannot keep %s: %s\n", kept.c_str(), ec.message().c_str());
+        }
         rows.push_back(std::move(row));
         fs::remove_all(w.dataDir, ec);
         progress.Update(rows.size(), failed);

@@ -20,6 +20,8 @@ struct BalanceOptions {
     int jobs = 0;                   // worker processes; 0: one per core
     std::string out = "balance";
     double maxSeconds = 900;
+    // Where the replays of lost matches are kept (each match is recorded; the rest are dropped).
+    std::optional<std::string> keepLost;
 };
 
 struct BalanceParse {

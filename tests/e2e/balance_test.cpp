@@ -25,19 +25,21 @@ std::string Read(const std::filesystem::path& p) {
 TEST(Balance, TwoLevelsTwoSeedsWriteRowsAndASummaryThatAgree) {
     const auto out = svtest::MakeTempFolder("sv-e2e-balance");
     auto run = svtest::RunCommand(std::string(SV_BINARY) + " balance --levels 1-2 --seeds 2 --jobs 2 --out " +
-                                  out.string() + " --max-seconds 240 2>&1");
+                                  out.string() + " --max-seconds 240 --keep-lost " + (out / "lost").string() + " 2>&1");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("4/4 matches"), std::string::npos) << "the progress reaches the end\n" << run.out;
     const nlohmann::json j = nlohmann::json::parse(Read(out / "balance.json"), nullptr, false);
     ASSERT_TRUE(j.is_object());
     ASSERT_EQ(j["rows"].size(), 4u);
     std::map<int, int> played, won, stars;
+    size_t lost = 0;
     for (const auto& r : j["rows"]) {
         const int level = r["level"];
         EXPECT_NE(r["result"], "failed") << r.dump();
         EXPECT_EQ(r["pilot"], "average");
         ++played[level];
         if (r["result"] == "won") ++won[level];
+        else ++lost;
         stars[level] += r["stars"].get<int>();
         EXPECT_GT(r["shots"].get<int>(), 0) << "the pilot fired: " << r.dump();
         if (r["result"] == "won") {
@@ -59,6 +61,9 @@ TEST(Balance, TwoLevelsTwoSeedsWriteRowsAndASummaryThatAgree) {
     const std::string csv = Read(out / "balance.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << csv;
     EXPECT_FALSE(std::filesystem::exists(out / ".matches")) << "the workers' data folders are cleaned up";
+    size_t kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out / "lost")) kept += e.path().extension() == ".replay";
+    EXPECT_EQ(kept, lost) << "a replay for each lost match, none for the won ones";
     std::filesystem::remove_all(out);
 }
 
