@@ -43,6 +43,7 @@ std::string Usage() {
            "  --width W             window width in pixels (default 1280)\n"
            "  --height H            window height in pixels (default 720)\n"
            "  --fullscreen          fill the screen\n"
+           "  --gles                draw with OpenGL ES 3.0, as on a phone (also SARVORAK_GL=gles)\n"
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
            "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
            "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
@@ -157,6 +158,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             windowOption = a;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+            windowOption = a;
+        } else if (a == "--gles") {
+            o.gles = true;
             windowOption = a;
         } else if (a == "--screenshot") {
             if (!value(v)) return r;

@@ -32,6 +32,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // OpenGL ES 3.0 instead of desktop OpenGL 3.3 (--gles, or SARVORAK_GL=gles).
+    bool gles = false;
     std::optional<std::string> screenshot;  // PNG of the last of --frames frames
     // Menu controls the window presses in order once the menu is up (for screenshots).
     std::vector<std::string> menuPanel;

@@ -53,8 +53,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -72,7 +73,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(config.gles ? "cannot create an OpenGL ES 3.0 context: "
+                                        : "cannot create an OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;
     }
     if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) {
@@ -117,13 +120,17 @@ sv::gl::Image Window::ReadPixels() const {
     DrawableSize(w, h);
     sv::gl::Image img(w, h, 3);
     if (w <= 0 || h <= 0) return img;
-    std::vector<uint8_t> raw(size_t(w) * h * 3);
+    // RGBA is the one read-back format every profile must offer (ES need not read RGB).
+    std::vector<uint8_t> raw(size_t(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL rows run bottom to top.
-    const size_t row = size_t(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(img.at(0, y), raw.data() + size_t(h - 1 - y) * row, row);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = raw.data() + size_t(h - 1 - y) * size_t(w) * 4;
+        uint8_t* dst = img.at(0, y);
+        for (int x = 0; x < w; ++x, src += 4, dst += 3) std::memcpy(dst, src, 3);
+    }
     return img;
 }
 

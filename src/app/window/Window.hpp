@@ -14,6 +14,8 @@ struct WindowConfig {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // An OpenGL ES 3.0 context (what phones have) instead of desktop OpenGL 3.3 core.
+    bool gles = false;
     std::string title = "Sarvorak";
 };
 

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "app/Autoplay.hpp"
@@ -244,6 +246,8 @@ int RunWindowed(const Options& o) {
     so.window.width = o.width;
     so.window.height = o.height;
     so.window.fullscreen = o.fullscreen;
+    const char* gl = std::getenv("SARVORAK_GL");
+    so.window.gles = o.gles || (gl && std::string_view(gl) == "gles");
     so.seed = o.seed;
     so.dataFolder = dataFolder;
     so.fixedFrameTime = o.screenshot.has_value();

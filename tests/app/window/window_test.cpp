@@ -112,10 +112,11 @@ class WindowTest : public ::testing::Test {
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
     // A session showing the test arena; skips when the display refuses a window.
-    bool Open(int width = 1280, int height = 720) {
+    bool Open(int width = 1280, int height = 720, bool gles = false) {
         app::SessionOptions o;
         o.window.width = width;
         o.window.height = height;
+        o.window.gles = gles;
         o.window.vsync = false;
         o.sound = false;
         o.fixedFrameTime = true;
@@ -170,10 +171,16 @@ class WindowTest : public ::testing::Test {
         }                                                  \
     } while (0)
 
+// The same pictures on both profiles: desktop OpenGL 3.3 and OpenGL ES 3.0, as phones have.
+class WindowProfileTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
 }  // namespace
 
-TEST_F(WindowTest, DrawsABattleAPersonCanRead) {
-    OPEN_OR_SKIP();
+INSTANTIATE_TEST_SUITE_P(Profiles, WindowProfileTest, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? std::string("GLES30") : std::string("GL33"); });
+
+TEST_P(WindowProfileTest, DrawsABattleAPersonCanRead) {
+    OPEN_OR_SKIP(1280, 720, GetParam());
     const sg::Image img = Shot(3);
     if (const char* keep = std::getenv("SV_KEEP_SHOT")) {
         std::string error;
@@ -203,8 +210,8 @@ TEST_F(WindowTest, DrawsABattleAPersonCanRead) {
     EXPECT_LE(st.drawCalls, 16);
 }
 
-TEST_F(WindowTest, WeaponCameraDrawsOverTheWorld) {
-    OPEN_OR_SKIP();
+TEST_P(WindowProfileTest, WeaponCameraDrawsOverTheWorld) {
+    OPEN_OR_SKIP(1280, 720, GetParam());
     const sg::Image img = Shot(2);
     // The gun sits in the lower right, dark metal, in front of the brighter floor.
     const Stats gun = RegionStats(img, {850, 60, 60, 60});
@@ -452,15 +459,19 @@ class ExecutableWindow : public ::testing::Test {
 };
 
 TEST_F(ExecutableWindow, ScreenshotSavesTheLastFrameAtTheWindowSize) {
-    const auto shot = dir / "shot.png";
-    const RunResult r = RunBinary("--frames 3 --width 480 --height 270 --screenshot " + shot.string() +
-                                  " --data-dir " + (dir / "data").string());
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::string error;
-    auto img = app::ReadPng(shot, error);
-    ASSERT_TRUE(img) << error;
-    EXPECT_EQ(img->width, 480);
-    EXPECT_EQ(img->height, 270);
+    // On desktop OpenGL and on OpenGL ES, as phones draw.
+    for (const char* profile : {"", " --gles"}) {
+        const auto shot = dir / "shot.png";
+        const RunResult r = RunBinary("--frames 3 --width 480 --height 270 --screenshot " + shot.string() +
+                                      " --data-dir " + (dir / "data").string() + profile);
+        ASSERT_EQ(r.status, 0) << profile << r.err;
+        std::string error;
+        auto img = app::ReadPng(shot, error);
+        ASSERT_TRUE(img) << profile << error;
+        EXPECT_EQ(img->width, 480) << profile;
+        EXPECT_EQ(img->height, 270) << profile;
+        std::filesystem::remove(shot);
+    }
 }
 
 TEST_F(ExecutableWindow, ScreenshotThatCannotBeWrittenFailsLoudly) {

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/gl/GlShaders.hpp"
+
 #include <vector>
 
 namespace sv::gl {
@@ -31,12 +33,14 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(std::string_view name, const char* vs, const char* fs, std::string& error) {
     std::string log;
-    const GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    const GlProfile profile = CurrentProfile();
+    const std::string vertex = WithPrelude(profile, vs), fragment = WithPrelude(profile, fs);
+    const GLuint v = Compile(GL_VERTEX_SHADER, vertex.c_str(), log);
     if (!v) {
         error = std::string(name) + " vertex shader: " + log;
         return false;
     }
-    const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), log);
     if (!f) {
         glDeleteShader(v);
         error = std::string(name) + " fragment shader: " + log;

@@ -13,7 +13,8 @@ class GlProgram {
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with the compiler's words in error.
+    // Compiles (each body after the prelude of the current context's profile) and links; false
+    // with the compiler's words in error.
     bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
                std::string& error);
     void Use() const;
