@@ -32,8 +32,16 @@ bool AudioOut::Open(int rate, std::string& error) {
     return true;
 }
 
-void AudioOut::Pump(Mixer& mixer, float lead) {
+void AudioOut::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
     if (!device_) return;
+    if (paused) SDL_ClearQueuedAudio(device_);
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void AudioOut::Pump(Mixer& mixer, float lead) {
+    if (!device_ || paused_) return;
     const size_t frameBytes = 2 * sizeof(float);
     const size_t queued = SDL_GetQueuedAudioSize(device_) / frameBytes;
     const size_t want = size_t(float(rate_) * lead);

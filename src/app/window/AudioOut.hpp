@@ -22,11 +22,16 @@ class AudioOut {
     int rate() const { return rate_; }
     // Mixes and queues what the device will need until about leadSeconds from now.
     void Pump(Mixer& mixer, float leadSeconds = 0.05f);
+    // Silences the device at once (what is queued is dropped) and stops pumping; resuming
+    // starts again from the mix as it is then.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
   private:
     uint32_t device_ = 0;
     int rate_ = 44100;
     bool started_ = false;
+    bool paused_ = false;
     std::vector<float> buffer_;
 };
 

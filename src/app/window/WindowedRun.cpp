@@ -78,10 +78,29 @@ void WindowedSession::UpdateSurface() {
                       wh > 0 ? float(drawableHeight_) / float(wh) : 1.0f);
 }
 
+void WindowedSession::SetAppPaused(bool paused) {
+    sv::InputSystem& in = engine_->System<sv::InputSystem>();
+    // Fingers and keys held when the app went away never come up again.
+    if (paused) input_.ReleaseAll(in);
+    engine_->SetAppPaused(paused);
+    audio_.SetPaused(paused);
+}
+
 void WindowedSession::HandleEvent(const SDL_Event& e) {
     sv::InputSystem& in = engine_->System<sv::InputSystem>();
     switch (e.type) {
         case SDL_QUIT:
+            engine_->Quit();
+            return;
+        // A phone sends the app to the background (a call, the home button) and may kill it
+        // there without another word: everything is saved on the way out.
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetAppPaused(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetAppPaused(false);
+            return;
+        case SDL_APP_TERMINATING:
             engine_->Quit();
             return;
         case SDL_WINDOWEVENT:
@@ -98,10 +117,10 @@ void WindowedSession::HandleEvent(const SDL_Event& e) {
                     input_.ReleaseAll(in);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    engine_->SetAppPaused(true);
+                    SetAppPaused(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                    engine_->SetAppPaused(false);
+                    SetAppPaused(false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     engine_->Quit();

@@ -57,6 +57,7 @@ class WindowedSession {
     Mixer& mixer() { return *mixer_; }
     SoundBank& sounds() { return *sounds_; }
     bool soundOn() const { return audio_.open(); }
+    bool soundPaused() const { return audio_.paused(); }
 
     // Whether the scene wants mouse look. Unset: while it shows a look pad (a touch track
     // pad) and the game is not paused; set, it decides instead (tests, menus-only tools).
@@ -70,6 +71,9 @@ class WindowedSession {
     void UpdateSurface();
     void UpdatePointerCapture();
     void ApplyBindings();
+    // The app went to the background or came back: input let go, the engine told (components
+    // hear it, saved data is flushed), the sound silenced or resumed.
+    void SetAppPaused(bool paused);
 
     std::unique_ptr<Window> window_;  // first in, last out: the GL context outlives the engine
     AudioOut audio_;

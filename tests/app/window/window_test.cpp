@@ -2,6 +2,8 @@
 // battle scene that a person can read, follows resizes, and the executable saves screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/core/AtomicFile.hpp"
 #include <sys/wait.h>
 
 #include <array>
@@ -339,6 +341,50 @@ TEST_F(WindowTest, TheGamesSoundsReachTheMixer) {
     arena.music->Stop();
     Run(1);
     EXPECT_EQ(session->mixer().voiceCount(), 0u);
+}
+
+namespace {
+// Hears the app go away and come back.
+struct PauseProbe : sv::Component {
+    std::vector<bool> heard;
+    void OnAppPause(bool paused) override { heard.push_back(paused); }
+};
+}  // namespace
+
+TEST_F(WindowTest, GoingToTheBackgroundPausesSavesAndSilencesAndComingBackResumes) {
+    OPEN_OR_SKIP(320, 200);
+    Run(1);
+    sv::Engine& e = session->engine();
+    auto& probe = e.world.Create("Probe").AddComponent<PauseProbe>();
+    e.prefs.SetInt("Cash", 4321);
+    sv::InputSystem& in = e.System<sv::InputSystem>();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_w;
+    key.key.windowID = session->window().id();
+    session->HandleEvent(key);
+    Run(1);
+    ASSERT_TRUE(in.GetKey(sv::KeyCode::W));
+
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    session->HandleEvent(away);
+    EXPECT_TRUE(e.app.paused());
+    EXPECT_EQ(probe.heard, std::vector<bool>{true});
+    EXPECT_TRUE(session->soundPaused());
+    // Saved before the system may kill the app: the file on disk has the new value.
+    const auto text = sv::ReadFile(dataDir / "prefs.json");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("4321"), std::string::npos);
+    Run(1);
+    EXPECT_FALSE(in.GetKey(sv::KeyCode::W)) << "a key held when the app went away is let go";
+
+    SDL_Event back{};
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+    session->HandleEvent(back);
+    EXPECT_FALSE(e.app.paused());
+    EXPECT_EQ(probe.heard, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(session->soundPaused());
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
