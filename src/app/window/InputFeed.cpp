@@ -19,6 +19,7 @@ sv::KeyCode KeyCodeFromSdl(int k) {
         case SDLK_RETURN:
             return KeyCode::Return;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back key does what Esc does: back, pause
             return KeyCode::Escape;
         case SDLK_SPACE:
             return KeyCode::Space;

@@ -95,6 +95,7 @@ TEST(KeyCodes, SdlKeysBecomeTheGamesCodes) {
                           {SDLK_9, KeyCode::Alpha9},
                           {SDLK_SPACE, KeyCode::Space},
                           {SDLK_ESCAPE, KeyCode::Escape},
+                          {SDLK_AC_BACK, KeyCode::Escape},
                           {SDLK_RETURN, KeyCode::Return},
                           {SDLK_BACKSPACE, KeyCode::Backspace},
                           {SDLK_UP, KeyCode::UpArrow},
