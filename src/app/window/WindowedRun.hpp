@@ -70,6 +70,7 @@ class WindowedSession {
     void UpdateSurface();
     void UpdatePointerCapture();
     void ApplyBindings();
+    void UpdateTextInput();
 
     std::unique_ptr<Window> window_;  // first in, last out: the GL context outlives the engine
     AudioOut audio_;
@@ -82,6 +83,7 @@ class WindowedSession {
     bool focused_ = true;
     bool fixed_ = false;
     bool releasedByEscape_ = false;
+    bool textInputOn_ = true;  // SDL starts with text events on; the first frame sets it right
     double nextFrameAt_ = 0;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     // What the bindings were last written for: the configuration, its size and the mouse mode.

@@ -73,7 +73,11 @@ bool IsNameLetter(char32_t c) {
 }  // namespace
 
 int TextField::length() const {
-    return format::Utf8Length(text_);
+    return format::CharactersShown(text_);
+}
+
+bool TextField::Fits(const std::string& candidate) const {
+    return characterLimit_ <= 0 || format::CharactersShown(candidate) <= characterLimit_;
 }
 
 bool TextField::Filter(const std::string& current, char32_t& c) const {
@@ -117,13 +121,13 @@ bool TextField::Accepts(const std::string& current, char32_t c) const {
 
 void TextField::Assign(std::string_view text, bool notify) {
     std::string out;
-    int count = 0;
     for (size_t i = 0; i < text.size();) {
-        if (characterLimit_ > 0 && count >= characterLimit_) break;
         char32_t c = NextCodePoint(text, i);
         if (!Filter(out, c)) continue;
-        AppendUtf8(out, c);
-        ++count;
+        std::string longer = out;
+        AppendUtf8(longer, c);
+        if (!Fits(longer)) break;
+        out = std::move(longer);
     }
     if (out == text_) {
         UpdateLabel();
@@ -172,7 +176,6 @@ void TextField::EndEdit(bool submitted) {
 void TextField::AppendText(std::string_view utf8) {
     if (!focused_ || readOnly) return;
     bool changed = false;
-    int count = length();
     for (size_t i = 0; i < utf8.size();) {
         char32_t c = NextCodePoint(utf8, i);
         if (c == '\n' || c == '\r') {  // one line only: return ends the entry
@@ -180,10 +183,12 @@ void TextField::AppendText(std::string_view utf8) {
             EndEdit(true);
             return;
         }
-        if (characterLimit_ > 0 && count >= characterLimit_) break;
         if (!Filter(text_, c)) continue;
-        AppendUtf8(text_, c);
-        ++count;
+        // An accent or an emoji's joined part still fits a full field: it adds no character.
+        std::string longer = text_;
+        AppendUtf8(longer, c);
+        if (!Fits(longer)) break;
+        text_ = std::move(longer);
         changed = true;
     }
     if (!changed) return;
