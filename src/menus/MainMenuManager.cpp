@@ -129,7 +129,8 @@ void MainMenuManager::RefreshMenuTexts() {
     SetText(playerLevelText, std::to_string(level));
     SetText(TotalGrenadesText, std::to_string(prefs.GetInt(key::TotalGrenades)));
     SetText(TotalMedKitsText, std::to_string(prefs.GetInt(key::TotalMedkits)));
-    if (prefs.Has(key::PlayerName)) SetText(PlayerNameText, menus::NameForLabel(prefs.GetString(key::PlayerName)));
+    if (prefs.Has(key::PlayerName))
+        SetText(PlayerNameText, menus::NameForLabel(prefs.GetString(key::PlayerName)));
 }
 
 // ---- button commands ------------------------------------------------------------------

@@ -184,8 +184,8 @@ void WindowedSession::UpdateTextInput() {
             window_->Size(ww, wh);
             const float kx = drawableWidth_ > 0 ? float(ww) / float(drawableWidth_) : 1.0f;
             const float ky = drawableHeight_ > 0 ? float(wh) / float(drawableHeight_) : 1.0f;
-            SDL_Rect box{int(r.x * kx), int((float(drawableHeight_) - r.y - r.height) * ky), int(r.width * kx),
-                         int(r.height * ky)};
+            SDL_Rect box{int(r.x * kx), int((float(drawableHeight_) - r.y - r.height) * ky),
+                         int(r.width * kx), int(r.height * ky)};
             SDL_SetTextInputRect(&box);
         }
         SDL_StartTextInput();

@@ -147,7 +147,8 @@ sv::SceneObject& PanelUnderHeader(MenuBuild& b, const std::string& name, const s
     content.SetOffsets({40, 110}, {-40, -190});
     if (!ownBack) return panel;
     // Inside the content (child 1), so that hiding the contents hides it too.
-    auto& back = MakeButton(content.object().transform(), name + "Back", "BACK", {0, 1}, {-16, 78}, {150, 56});
+    auto& back =
+        MakeButton(content.object().transform(), name + "Back", "BACK", {0, 1}, {-16, 78}, {150, 56});
     Picture(back.transform(), "Icon", "back", palette::TextMain, {0, 0.5f}, {10, 0}, {26, 26});
     OnClick(back, b.menu, "OnClickBtn", std::string("Back"));
     return panel;

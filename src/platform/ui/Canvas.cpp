@@ -11,7 +11,8 @@ float Canvas::ScaleFactor() const {
     const float user = userScale > 0 && std::isfinite(userScale) ? userScale : 1.0f;
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return (scaleFactor > 0 ? scaleFactor : 1.0f) * user;
     const Vector2 screen = screenSize();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return user;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return user;
     if (scaleMode == CanvasScaleMode::FitReference)
         return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y) * user;
     const float logW = std::log2(screen.x / referenceResolution.x);

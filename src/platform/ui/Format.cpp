@@ -134,15 +134,14 @@ char32_t DecodeOne(std::string_view s, size_t& i) {
 
 // Code points drawn onto the character before them rather than as characters of their own.
 bool Extends(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) ||    // combining accents
-           (c >= 0x0483 && c <= 0x0489) ||    // Cyrillic combining marks
-           (c >= 0x0591 && c <= 0x05BD) ||    // Hebrew points
-           (c >= 0x064B && c <= 0x065F) ||    // Arabic vowel marks
+    return (c >= 0x0300 && c <= 0x036F) ||  // combining accents
+           (c >= 0x0483 && c <= 0x0489) ||  // Cyrillic combining marks
+           (c >= 0x0591 && c <= 0x05BD) ||  // Hebrew points
+           (c >= 0x064B && c <= 0x065F) ||  // Arabic vowel marks
            (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-           (c >= 0x20D0 && c <= 0x20FF) ||    // marks for symbols (the keycap)
-           (c >= 0xFE00 && c <= 0xFE0F) ||    // variation selectors (text or emoji look)
-           (c >= 0xFE20 && c <= 0xFE2F) ||
-           (c >= 0x1F3FB && c <= 0x1F3FF) ||  // skin tones
+           (c >= 0x20D0 && c <= 0x20FF) ||  // marks for symbols (the keycap)
+           (c >= 0xFE00 && c <= 0xFE0F) ||  // variation selectors (text or emoji look)
+           (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||  // skin tones
            (c >= 0xE0020 && c <= 0xE007F) ||  // tag letters of subdivision flags
            (c >= 0xE0100 && c <= 0xE01EF);
 }
@@ -155,8 +154,8 @@ bool RegionalLetter(char32_t c) {
 
 int CharactersShown(std::string_view s) {
     int n = 0;
-    bool joinNext = false;    // after a zero-width joiner the next code point joins in
-    bool openFlag = false;    // one regional letter waiting for its pair
+    bool joinNext = false;  // after a zero-width joiner the next code point joins in
+    bool openFlag = false;  // one regional letter waiting for its pair
     for (size_t i = 0; i < s.size();) {
         const char32_t c = DecodeOne(s, i);
         if (c == 0x200D) {
