@@ -1,11 +1,21 @@
 #include "menus/SettingsValues.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "menus/DisplayOptions.hpp"
 #include "platform/core/Engine.hpp"
 
 namespace menus {
 
 namespace key = prefkey;
+
+namespace {
+// A hand-edited or damaged value is read as the nearest one its slider has.
+float Within(float v, float lo, float hi, float otherwise) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : otherwise;
+}
+}  // namespace
 
 SavedSettings DefaultSettings() {
     return SavedSettings{};
@@ -17,9 +27,12 @@ SavedSettings ReadSavedSettings() {
     s.aimAssist = prefs.GetInt(key::Tick) == 1;
     s.joystickStyle = prefs.GetInt(key::StaticJoystick);
     s.staticJoystick = s.joystickStyle != 2;
-    s.sensitivity = prefs.GetFloat(key::Sensitivity);
-    s.musicVolume = prefs.GetFloat(key::MusicVolume);
-    s.soundVolume = prefs.GetFloat(key::SoundVolume);
+    s.sensitivity =
+        Within(prefs.GetFloat(key::Sensitivity), kSensitivityMin, kSensitivityMax, prefdefault::Sensitivity);
+    s.musicVolume =
+        Within(prefs.GetFloat(key::MusicVolume), kVolumeMin, kVolumeMax, prefdefault::MusicVolume);
+    s.soundVolume =
+        Within(prefs.GetFloat(key::SoundVolume), kVolumeMin, kVolumeMax, prefdefault::SoundVolume);
     s.colorBlind = ColorBlindModeOn();
     s.interfaceScale = InterfaceScale();
     return s;

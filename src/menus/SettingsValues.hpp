@@ -25,7 +25,8 @@ struct SavedSettings {
 
 // What "Default" puts on the panel.
 SavedSettings DefaultSettings();
-// The saved values as they stand.
+// The saved values, each brought inside its slider's range (a damaged or hand-edited value
+// reads as the nearest value the slider has; one that is not a number as the default).
 SavedSettings ReadSavedSettings();
 // Writes all of them (the menu's "Save").
 void WriteSettings(const SavedSettings& s);

@@ -69,6 +69,8 @@ void BuildSettingsPanel(MenuBuild& b) {
         &Tick(b, t, "StaticJoystick", "FIXED", kLeft + kControlX, kRows[1], 90, "StaticJoystick");
     m.dynamicJoyStickTick =
         &Tick(b, t, "DynamicJoystick", "FLOATING", kLeft + kControlX + 170, kRows[1], 110, "StaticJoystick");
+    // As laid out: the static joystick (a stored style the panel does not know keeps this).
+    m.staticJoyStickTick->SetActive(true);
     m.senstivitySlider =
         &SliderRow(b, t, "SensitivitySlider", "LOOK SPEED", kLeft, kRows[2], menus::kSensitivityMin,
                    menus::kSensitivityMax, "onSensitivitySliderValueChange", m.sensitivityValueText);

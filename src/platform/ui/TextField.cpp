@@ -199,12 +199,16 @@ void TextField::AppendText(std::string_view utf8) {
 void TextField::ProcessEditKey(EditKey key) {
     if (!focused_) return;
     switch (key) {
-        case EditKey::Backspace:
+        case EditKey::Backspace: {
             if (text_.empty() || readOnly) return;
-            PopCodePoint(text_);
+            // A whole character as seen: an emoji goes with its skin tone, a letter with its accent.
+            const int keep = length() - 1;
+            do PopCodePoint(text_);
+            while (!text_.empty() && format::CharactersShown(text_) > keep);
             UpdateLabel();
             onValueChanged.Invoke(text_);
             return;
+        }
         case EditKey::Submit:
             EndEdit(true);
             return;
