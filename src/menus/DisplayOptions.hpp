@@ -38,8 +38,8 @@ sv::Color TeamColor(int team);
 inline constexpr float kInterfaceScaleMin = 0.8f;
 inline constexpr float kInterfaceScaleMax = 1.25f;
 float InterfaceScale();
-// The scale for the menus, whose whole layout must stay on screen: they grow only as far as
-// their layout has room (not at all on a screen of the reference shape) and shrink freely.
+// The scale for the menus: their canvas already fits the whole layout to the screen along one
+// side, so they take a smaller size but never a larger one.
 float MenuInterfaceScale();
 // Puts the saved scale on a canvas (the HUD's and the match's panels).
 void ApplyInterfaceScale(sv::Canvas& canvas);

@@ -52,7 +52,7 @@ void MainMenuManager::OnCreate() {
     Expose("ShowRewardedADForCoins", &MainMenuManager::ShowRewardedADForCoins);
     Expose("ShowRewardedADForMedkits", &MainMenuManager::ShowRewardedADForMedkits);
     Expose("ShowRewardedADForGrenades", &MainMenuManager::ShowRewardedADForGrenades);
-    ExposeSettingsAndProfile();
+    ExposeSettings();
 }
 
 void MainMenuManager::OnDestroyed() {

@@ -5,7 +5,7 @@
 // The work is split by subject: MainMenuManager.cpp (start-up, button commands, modes and
 // environments, the guide, the background, rewards), MainMenuBackChain.cpp (the back button
 // and the device back key), MainMenuChapters.cpp (campaign chapters and levels),
-// MainMenuProfile.cpp (the name in the header, editing it) and MainMenuSettings.cpp (the
+// MainMenuProfile.cpp (editing the name) and MainMenuSettings.cpp (the
 // settings panel).
 #include <string>
 #include <vector>
@@ -158,7 +158,7 @@ class MainMenuManager : public sv::Component {
 
   private:
     // Settings and profile (MainMenuSettings.cpp, MainMenuProfile.cpp).
-    void ExposeSettingsAndProfile();
+    void ExposeSettings();
     void OpenSettings();
     // "Save", "Cancel", "Default", "AimAssist", "StaticJoystick", "ColorBlind"; false for others.
     bool SettingsCommand(const std::string& name);

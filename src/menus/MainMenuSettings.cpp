@@ -46,7 +46,7 @@ void SetVolume(const sv::Ref<sv::AudioSource>& s, float v) {
 
 }  // namespace
 
-void MainMenuManager::ExposeSettingsAndProfile() {
+void MainMenuManager::ExposeSettings() {
     Expose("onMusicSliderValueChange", &MainMenuManager::onMusicSliderValueChange);
     Expose("onSoundValueChange", &MainMenuManager::onSoundValueChange);
     Expose("onSensitivitySliderValueChange", &MainMenuManager::onSensitivitySliderValueChange);
