@@ -7,11 +7,12 @@
 void MainMenuManager::EditName() {
     PlaySound(maiMenuClick);
     PlayerProfile* profile = playerProfilePanel ? playerProfilePanel->Get<PlayerProfile>() : nullptr;
-    if (profile)
-        if (auto* field = profile->inputText.get()) field->SetText("");
+    sv::TextField* field = profile ? profile->inputText.get() : nullptr;
+    if (field) field->SetText("");
     sv::SceneObject* entry = EnterNamePanel.get();
     if (!entry) return;
     entry->SetActive(true);
+    if (field) field->ActivateInputField();
     // Child 0 holds the entry's content: its child 0 greets a first-time player, child 1 is the
     // title.
     sv::Transform* content = entry->transform().childCount() > 0 ? entry->transform().GetChild(0) : nullptr;

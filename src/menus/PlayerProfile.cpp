@@ -81,6 +81,8 @@ void PlayerProfile::OpenFirstEntry() {
     object().SetActive(true);
     ShowContents(object(), false);
     Show(EnterNamePanel, true);
+    // The keyboard goes straight to the field: the player can type at once.
+    if (auto* f = inputText.get()) f->ActivateInputField();
 }
 
 void PlayerProfile::OnClick(const std::string& name) {

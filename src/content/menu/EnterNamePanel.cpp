@@ -29,7 +29,7 @@ void BuildEnterNamePanel(MenuBuild& b, PlayerProfile& profile) {
     title.fontStyle = sv::FontStyle::Bold;
     title.color = palette::Accent;
     Picture(t, "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {size.x, 6});
-    Label(t, "Hint", "4 to 20 characters, shown to your team mates", 18, {0.5f, 0.5f}, {0, 58},
+    Label(t, "NameHint", "4 to 20 characters, shown to your team mates", 18, {0.5f, 0.5f}, {0, 58},
           {size.x - 60, 28}, sv::TextAlign::MiddleCenter, palette::TextMain);
 
     auto& fieldRect = Place(sv::CreateRect("NameField", t), {0.5f, 0.5f}, {0, 4}, {460, 62});

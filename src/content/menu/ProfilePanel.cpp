@@ -64,7 +64,7 @@ void BuildWeaponsCard(MenuBuild& b, sv::Transform& content, PlayerProfile& profi
     auto& card = Picture(content, "OwnedWeapons", "panel", palette::Box, {0.5f, 0.5f}, {305, 0}, {580, 410});
     sv::Transform& c = card.transform();
     Bold(Label(c, "Caption", "WEAPONS", 24, {0, 1}, {28, -20}, {300, 36}, sv::TextAlign::MiddleLeft));
-    Label(c, "Hint", "lit: owned", 16, {1, 1}, {-28, -26}, {200, 24}, sv::TextAlign::MiddleRight,
+    Label(c, "WeaponsHint", "lit: owned", 16, {1, 1}, {-28, -26}, {200, 24}, sv::TextAlign::MiddleRight,
           palette::TextDim);
     const auto& list = b.data.weapons.weapons;
     int highest = -1;

@@ -152,15 +152,15 @@ TEST_F(MenuWindowTest, MouseHoversAndClicksFromPlayToTheMatch) {
     EXPECT_EQ(session->engine().scenes.ActiveIndex(), 2) << "chapter 1 is played in build index 2";
 }
 
-// The first run's name typed on the keyboard: text events reach the field only while it has
-// the keyboard, and return saves the name.
+// The first run's name typed on the keyboard: the entry opens with the keyboard on its field,
+// text events reach the field only while it has the keyboard, and return saves the name.
 TEST_F(MenuWindowTest, NameEntryTakesTypedTextFromTheKeyboard) {
     OPEN_OR_SKIP(false);
     Run(5);
     MainMenuManager* m = MainMenuManager::instance.get();
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(Shown(m->EnterNamePanel));
-    EXPECT_FALSE(SDL_IsTextInputActive()) << "no field has the keyboard yet";
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "the entry gives its field the keyboard";
     auto type = [&](const char* text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -169,6 +169,9 @@ TEST_F(MenuWindowTest, NameEntryTakesTypedTextFromTheKeyboard) {
         SDL_PushEvent(&e);
         Run(1);
     };
+    // A click elsewhere takes the keyboard away; a click on the field gives it back.
+    ClickOn("NameHint");
+    EXPECT_FALSE(SDL_IsTextInputActive());
     type("ignored");
     ClickOn("NameField");
     EXPECT_TRUE(SDL_IsTextInputActive());
