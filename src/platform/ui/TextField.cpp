@@ -124,10 +124,12 @@ void TextField::Assign(std::string_view text, bool notify) {
     for (size_t i = 0; i < text.size();) {
         char32_t c = NextCodePoint(text, i);
         if (!Filter(out, c)) continue;
-        std::string longer = out;
-        AppendUtf8(longer, c);
-        if (!Fits(longer)) break;
-        out = std::move(longer);
+        const size_t before = out.size();
+        AppendUtf8(out, c);
+        if (!Fits(out)) {
+            out.resize(before);
+            break;
+        }
     }
     if (out == text_) {
         UpdateLabel();
@@ -185,10 +187,12 @@ void TextField::AppendText(std::string_view utf8) {
         }
         if (!Filter(text_, c)) continue;
         // An accent or an emoji's joined part still fits a full field: it adds no character.
-        std::string longer = text_;
-        AppendUtf8(longer, c);
-        if (!Fits(longer)) break;
-        text_ = std::move(longer);
+        const size_t before = text_.size();
+        AppendUtf8(text_, c);
+        if (!Fits(text_)) {
+            text_.resize(before);
+            break;
+        }
         changed = true;
     }
     if (!changed) return;
