@@ -4,7 +4,6 @@
 #include "menus/PlayerProfile.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/input/InputSystem.hpp"
-#include "platform/ui/RichText.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/TextField.hpp"
@@ -22,8 +21,12 @@ class ProfileTest : public MenuFixture {
         Frames(1);
     }
     PlayerProfile& Profile(MainMenuManager& m) { return *m.playerProfilePanel->Get<PlayerProfile>(); }
-    // What a label shows, its markup read.
-    static std::string Seen(const sv::Ref<sv::Text>& t) { return sv::StripRichText(t->text()); }
+    // What a label shows, as it is drawn.
+    static std::string Seen(const sv::Ref<sv::Text>& t) {
+        std::string shown;
+        for (const sv::TextRun& r : t->runs()) shown += r.text;
+        return shown;
+    }
 };
 
 TEST_F(ProfileTest, FirstRunNameIsKeptWhenLongEnoughAndShownAsTyped) {
