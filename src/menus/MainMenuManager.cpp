@@ -1,6 +1,7 @@
 #include "menus/MainMenuManager.hpp"
 
 #include "menus/MenuStartKeys.hpp"
+#include "menus/PlayerName.hpp"
 #include "menus/PlayerProfile.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/anim/Animator.hpp"
@@ -51,6 +52,7 @@ void MainMenuManager::OnCreate() {
     Expose("ShowRewardedADForCoins", &MainMenuManager::ShowRewardedADForCoins);
     Expose("ShowRewardedADForMedkits", &MainMenuManager::ShowRewardedADForMedkits);
     Expose("ShowRewardedADForGrenades", &MainMenuManager::ShowRewardedADForGrenades);
+    ExposeSettings();
 }
 
 void MainMenuManager::OnDestroyed() {
@@ -127,15 +129,15 @@ void MainMenuManager::RefreshMenuTexts() {
     SetText(playerLevelText, std::to_string(level));
     SetText(TotalGrenadesText, std::to_string(prefs.GetInt(key::TotalGrenades)));
     SetText(TotalMedKitsText, std::to_string(prefs.GetInt(key::TotalMedkits)));
-    if (prefs.Has(key::PlayerName)) SetText(PlayerNameText, prefs.GetString(key::PlayerName));
+    if (prefs.Has(key::PlayerName))
+        SetText(PlayerNameText, menus::NameForLabel(prefs.GetString(key::PlayerName)));
 }
 
 // ---- button commands ------------------------------------------------------------------
 
 void MainMenuManager::OnClickBtn(const std::string& name) {
     if (name == "Settings") {
-        PlaySound(maiMenuClick);
-        Show(settingsPanel, true);
+        OpenSettings();
     } else if (name == "Quit") {
         Quit();
     } else if (name == "AppOpen") {
@@ -191,6 +193,10 @@ void MainMenuManager::insidePanelsBtnClicks(const std::string& name) {
         PlaySound(maiMenuClick);
         Show(NotEnoughCoinsPanel, false);
         OnClickBtn("AddCoins");
+    } else if (name == "EditName") {
+        EditName();
+    } else {
+        SettingsCommand(name);
     }
 }
 

@@ -4,7 +4,9 @@
 //
 // The work is split by subject: MainMenuManager.cpp (start-up, button commands, modes and
 // environments, the guide, the background, rewards), MainMenuBackChain.cpp (the back button
-// and the device back key) and MainMenuChapters.cpp (campaign chapters and levels).
+// and the device back key), MainMenuChapters.cpp (campaign chapters and levels),
+// MainMenuProfile.cpp (editing the name) and MainMenuSettings.cpp (the
+// settings panel).
 #include <string>
 #include <vector>
 
@@ -92,6 +94,16 @@ class MainMenuManager : public sv::Component {
     // What the start-up found: no name yet, so the name-entry panel was opened.
     bool nameEntryOpened = false;
 
+    // ---- settings panel: a tick is on while its object is shown ----
+    sv::Ref<sv::SceneObject> aimAssistTick, staticJoyStickTick, dynamicJoyStickTick;
+    sv::Ref<sv::Slider> senstivitySlider, MusicVolumeSlider, SoundVolumeSlider;
+    // Our display options beside them, and the texts that show the sliders' values.
+    sv::Ref<sv::SceneObject> colorBlindTick;
+    sv::Ref<sv::Slider> interfaceScaleSlider;
+    sv::Ref<sv::Text> sensitivityValueText, musicValueText, soundValueText, interfaceScaleValueText;
+    // Swatches that show the chosen palette: the two teams, the crosshair at rest and on target.
+    std::vector<sv::Ref<sv::SceneObject>> paletteSwatches;
+
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
@@ -117,6 +129,12 @@ class MainMenuManager : public sv::Component {
     // The device back key: the back chain, but not during the first-run guide or the rating.
     void DeviceBackKey();
 
+    // Settings sliders' value-changed events: the live preview.
+    void onMusicSliderValueChange();
+    void onSoundValueChange();
+    void onSensitivitySliderValueChange();
+    void onInterfaceScaleValueChange();
+
     // Campaign chapters and levels.
     void OnChapBtnClick(int num);
     void onLevelClick(int num);
@@ -139,6 +157,14 @@ class MainMenuManager : public sv::Component {
     void RefreshMenuTexts();
 
   private:
+    // Settings and profile (MainMenuSettings.cpp, MainMenuProfile.cpp).
+    void ExposeSettings();
+    void OpenSettings();
+    // "Save", "Cancel", "Default", "AimAssist", "StaticJoystick", "ColorBlind"; false for others.
+    bool SettingsCommand(const std::string& name);
+    void ShowPalette(bool colorBlind);
+    void EditName();
+
     void BackChain();
     void Campaign();
     void StartCombat();

@@ -23,6 +23,8 @@
 #include "platform/input/TouchControls.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace app {
@@ -189,6 +191,31 @@ void WindowedSession::ApplyBindings() {
     boundLook_ = look;
 }
 
+void WindowedSession::UpdateTextInput() {
+    // Typed text (with the system's keyboard layout, dead keys and input methods, and a screen
+    // keyboard where there is one) only while a text field has the keyboard.
+    auto* ui = engine_->FindSystem<sv::UiSystem>();
+    sv::TextField* field = ui ? ui->focusedField() : nullptr;
+    const bool want = field != nullptr;
+    if (want && !textInputOn_) {
+        if (auto* rect = field->object().Get<sv::UiRect>()) {
+            // Where the field is, in window coordinates (top-left origin), for a candidate box.
+            const sv::Rect r = rect->ScreenRect();
+            int ww = 0, wh = 0;
+            window_->Size(ww, wh);
+            const float kx = drawableWidth_ > 0 ? float(ww) / float(drawableWidth_) : 1.0f;
+            const float ky = drawableHeight_ > 0 ? float(wh) / float(drawableHeight_) : 1.0f;
+            SDL_Rect box{int(r.x * kx), int((float(drawableHeight_) - r.y - r.height) * ky),
+                         int(r.width * kx), int(r.height * ky)};
+            SDL_SetTextInputRect(&box);
+        }
+        SDL_StartTextInput();
+    } else if (!want && textInputOn_) {
+        SDL_StopTextInput();
+    }
+    textInputOn_ = want;
+}
+
 bool WindowedSession::Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -211,6 +238,7 @@ bool WindowedSession::Frame() {
     }
     if (beforeStep) beforeStep(*engine_);
     engine_->Step();
+    UpdateTextInput();
     if (auto* audio = engine_->FindSystem<sv::AudioSystem>()) {
         const sv::Camera* ear = sv::Camera::Main();
         audioFeed_->Sync(*audio, ear ? &ear->transform() : nullptr);

@@ -74,6 +74,7 @@ class WindowedSession {
     // The app went to the background or came back: input let go, the engine told (components
     // hear it, saved data is flushed), the sound silenced or resumed.
     void SetAppPaused(bool paused);
+    void UpdateTextInput();
 
     std::unique_ptr<Window> window_;  // first in, last out: the GL context outlives the engine
     AudioOut audio_;
@@ -86,6 +87,7 @@ class WindowedSession {
     bool focused_ = true;
     bool fixed_ = false;
     bool releasedByEscape_ = false;
+    bool textInputOn_ = true;  // SDL starts with text events on; the first frame sets it right
     double nextFrameAt_ = 0;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     // What the bindings were last written for: the configuration, its size and the mouse mode.

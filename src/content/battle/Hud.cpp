@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleUi.hpp"
 #include "match/Crosshair.hpp"
+#include "menus/DisplayOptions.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -31,6 +32,10 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
     auto& cross = sv::CreateRect("Crosshair", crosshairs.object().transform(), {60, 60});
     Place(cross, {0.5f, 0.5f}, {0, 0}, {60, 60});
     auto& ch = cross.object().AddComponent<Crosshair>();
+    // The player's palette: the colour-blind one tells "on target" from "at rest" by lightness.
+    const menus::Palette& colors = menus::CurrentPalette();
+    ch.greenColor = colors.crosshair;
+    ch.redColor = colors.onTarget;
     const struct {
         const char* name;
         Vector2 pos, size;
@@ -39,7 +44,7 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
                 {"Left", {-14, 0}, {14, 3}},
                 {"Right", {14, 0}, {14, 3}}};
     for (auto& b : bars) {
-        auto& piece = MakeImage(cross.object().transform(), b.name, "bar", sv::Color::White(), {0.5f, 0.5f},
+        auto& piece = MakeImage(cross.object().transform(), b.name, "bar", colors.crosshair, {0.5f, 0.5f},
                                 b.pos, b.size);
         piece.Get<sv::Image>()->catchesPointer = false;
         ch.pieces.emplace_back(&piece);
@@ -97,6 +102,7 @@ Hud BuildHud() {
     canvas.scaleMode = sv::CanvasScaleMode::ScaleWithScreenSize;
     canvas.referenceResolution = {1280, 720};
     canvas.matchWidthOrHeight = 0.5f;
+    menus::ApplyInterfaceScale(canvas);
     h.canvas = &canvasObj;
     sv::Transform& c = canvasObj.transform();
 

@@ -3,6 +3,8 @@
 // fills in the controller's fields for them; MenuScene.cpp calls them in drawing order.
 #include "content/menu/MenuUi.hpp"
 
+class PlayerProfile;
+
 namespace content::menu {
 
 // The 3D background: battle environments, the walking figure, the camera; returns
@@ -14,9 +16,13 @@ void BuildModeSelectionPanel(MenuBuild& b);
 void BuildEnvironmentSelectionPanel(MenuBuild& b);
 void BuildLevelSelectionPanel(MenuBuild& b);
 void BuildPreCombatPanel(MenuBuild& b);
-// Panels other parts of the game fill: weapon store, skins, item store, profile with the
-// name entry, settings, rating, team deathmatch lobby.
+// Panels other parts of the game fill: weapon store, skins, item store, rating, team
+// deathmatch lobby.
 void BuildLaterPanels(MenuBuild& b);
+// The profile (with the name entry and its message over it), and the settings.
+void BuildProfilePanel(MenuBuild& b);
+void BuildEnterNamePanel(MenuBuild& b, PlayerProfile& profile);
+void BuildSettingsPanel(MenuBuild& b);
 // The exit question and the small message boxes.
 void BuildExitAndMessages(MenuBuild& b);
 // The back button, the first-run guide pointers, the fading panel and the banner area.

@@ -137,4 +137,58 @@ MessageBox MakeMessageBox(MenuBuild& b, const std::string& name, const std::stri
     return m;
 }
 
+sv::SceneObject& PanelUnderHeader(MenuBuild& b, const std::string& name, const std::string& title,
+                                  bool ownBack) {
+    auto& panel = FullPanel(b.canvas, name, title);
+    // The panel replaces what is behind it; title and contents start below the header.
+    panel.Get<sv::Image>()->color = {0.03f, 0.04f, 0.06f, 0.96f};
+    panel.transform().GetChild(0)->object().Get<sv::UiRect>()->SetAnchoredPosition({0, -110});
+    auto& content = *panel.transform().GetChild(1)->object().Get<sv::UiRect>();
+    content.SetOffsets({40, 110}, {-40, -190});
+    if (!ownBack) return panel;
+    // Inside the content (child 1), so that hiding the contents hides it too.
+    auto& back =
+        MakeButton(content.object().transform(), name + "Back", "BACK", {0, 1}, {-16, 78}, {150, 56});
+    Picture(back.transform(), "Icon", "back", palette::TextMain, {0, 0.5f}, {10, 0}, {26, 26});
+    OnClick(back, b.menu, "OnClickBtn", std::string("Back"));
+    return panel;
+}
+
+sv::Slider& DragSlider(sv::Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                       Vector2 size, float min, float max) {
+    auto& track = Picture(parent, name, "track", {0, 0, 0, 0.55f}, anchor, pos, size);
+    // The track takes the touches: a press anywhere on it moves the handle there.
+    track.Get<sv::Image>()->catchesPointer = true;
+    auto& area = sv::CreateRect("FillArea", track.transform());
+    area.Stretch();
+    auto& f = Fill(area.object().transform(), "Fill", "fill", palette::Accent);
+    auto& handleArea = sv::CreateRect("HandleArea", track.transform());
+    handleArea.Stretch();
+    const float d = size.y + 16;
+    auto& handle = Picture(handleArea.object().transform(), "Handle", "knob", palette::TextMain, {0.5f, 0.5f},
+                           {0, 0}, {d, d});
+    auto& slider = track.AddComponent<sv::Slider>();
+    slider.fillRect = f.Get<sv::UiRect>();
+    slider.handleRect = handle.Get<sv::UiRect>();
+    slider.targetGraphic = handle.Get<sv::Image>();
+    slider.SetMinValue(min);
+    slider.SetMaxValue(max);
+    slider.SetValueWithoutNotify(min);
+    return slider;
+}
+
+TickBox MakeTickBox(sv::Transform& parent, const std::string& name, const std::string& label, Vector2 anchor,
+                    Vector2 pos, float labelWidth) {
+    TickBox t;
+    auto& box = MakeButton(parent, name, "", anchor, pos, {52, 52});
+    auto& tick = Picture(box.transform(), "Tick", "tick", palette::Accent, {0.5f, 0.5f}, {0, 0}, {38, 38});
+    tick.SetActive(false);
+    if (!label.empty())
+        Label(box.transform(), "Caption", label, 22, {1, 0.5f}, {16 + labelWidth, 0}, {labelWidth, 40},
+              sv::TextAlign::MiddleLeft);
+    t.button = &box;
+    t.tick = &tick;
+    return t;
+}
+
 }  // namespace content::menu

@@ -76,4 +76,19 @@ struct MessageBox {
 MessageBox MakeMessageBox(MenuBuild& b, const std::string& name, const std::string& title,
                           const std::string& message, sv::Vector2 size = {640, 320});
 
+// A full panel laid out under the header: title lower down, content over a solid backdrop,
+// and optionally its own back button ("<name>Back") at the top left of its content.
+sv::SceneObject& PanelUnderHeader(MenuBuild& b, const std::string& name, const std::string& title,
+                                  bool ownBack);
+// A slider the player drags: track, fill and a round handle, over [min, max].
+sv::Slider& DragSlider(sv::Transform& parent, const std::string& name, sv::Vector2 anchor, sv::Vector2 pos,
+                       sv::Vector2 size, float min, float max);
+// A tick box: a pressable square whose child "Tick" is shown while it is on.
+struct TickBox {
+    sv::SceneObject* button = nullptr;
+    sv::SceneObject* tick = nullptr;
+};
+TickBox MakeTickBox(sv::Transform& parent, const std::string& name, const std::string& label,
+                    sv::Vector2 anchor, sv::Vector2 pos, float labelWidth = 220);
+
 }  // namespace content::menu

@@ -8,14 +8,16 @@
 namespace sv {
 
 float Canvas::ScaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    const float user = userScale > 0 && std::isfinite(userScale) ? userScale : 1.0f;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return (scaleFactor > 0 ? scaleFactor : 1.0f) * user;
     const Vector2 screen = screenSize();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return user;
     if (scaleMode == CanvasScaleMode::FitReference)
-        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y) * user;
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(math::LerpUnclamped(logW, logH, math::Clamp01(matchWidthOrHeight)));
+    return std::exp2(math::LerpUnclamped(logW, logH, math::Clamp01(matchWidthOrHeight))) * user;
 }
 
 Vector2 Canvas::screenSize() const {

@@ -24,6 +24,9 @@ class Canvas : public Component {
     Vector2 referenceResolution{800, 600};
     // 0 scales by width, 1 by height, between blends the two (logarithmically).
     float matchWidthOrHeight = 0;
+    // A further factor over what the scale mode gives: the player's choice of interface size
+    // (1 as laid out, above 1 larger). Values that are not positive count as 1.
+    float userScale = 1;
 
     // Pixels per canvas unit.
     float ScaleFactor() const;

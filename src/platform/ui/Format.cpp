@@ -105,4 +105,82 @@ int Utf8Length(const std::string& s) {
     return n;
 }
 
+namespace {
+
+// The next code point, or U+FFFD for one malformed byte.
+char32_t DecodeOne(std::string_view s, size_t& i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra == 0) {
+        ++i;
+        return c;
+    }
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+// Code points drawn onto the character before them rather than as characters of their own.
+bool Extends(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) ||  // combining accents
+           (c >= 0x0483 && c <= 0x0489) ||  // Cyrillic combining marks
+           (c >= 0x0591 && c <= 0x05BD) ||  // Hebrew points
+           (c >= 0x064B && c <= 0x065F) ||  // Arabic vowel marks
+           (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) ||  // marks for symbols (the keycap)
+           (c >= 0xFE00 && c <= 0xFE0F) ||  // variation selectors (text or emoji look)
+           (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||  // skin tones
+           (c >= 0xE0020 && c <= 0xE007F) ||  // tag letters of subdivision flags
+           (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+bool RegionalLetter(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+}  // namespace
+
+int CharactersShown(std::string_view s) {
+    int n = 0;
+    bool joinNext = false;  // after a zero-width joiner the next code point joins in
+    bool openFlag = false;  // one regional letter waiting for its pair
+    for (size_t i = 0; i < s.size();) {
+        const char32_t c = DecodeOne(s, i);
+        if (c == 0x200D) {
+            joinNext = n > 0;
+            continue;
+        }
+        if (joinNext) {
+            joinNext = false;
+            openFlag = false;
+            continue;
+        }
+        if (n > 0 && Extends(c)) continue;
+        if (RegionalLetter(c)) {
+            if (openFlag) {
+                openFlag = false;
+                continue;
+            }
+            openFlag = true;
+            ++n;
+            continue;
+        }
+        openFlag = false;
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace sv::format

@@ -1,6 +1,7 @@
 #pragma once
 // The number formats the interface shows. Halves round away from zero ("f0" of 2.5 is "3").
 #include <string>
+#include <string_view>
 
 namespace sv::format {
 
@@ -21,5 +22,9 @@ std::string Clock(double seconds);
 std::string General(float v);
 // Characters (code points) of a UTF-8 text.
 int Utf8Length(const std::string& s);
+// Characters as a reader counts them: a letter with its accents, an emoji with its skin tone,
+// variation and joined parts, a flag's pair of letters each count once. Malformed bytes count
+// one each.
+int CharactersShown(std::string_view s);
 
 }  // namespace sv::format

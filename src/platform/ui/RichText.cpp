@@ -60,7 +60,7 @@ bool ParseSize(std::string_view v, float& out) {
     return true;
 }
 
-enum class TagKind { Color, Size, Bold, Italic };
+enum class TagKind { Color, Size, Bold, Italic, Less };
 
 struct Tag {
     TagKind kind;
@@ -93,6 +93,10 @@ bool ParseTag(std::string_view body, Tag& tag) {
     }
     if (body == "i") {
         tag.kind = TagKind::Italic;
+        return true;
+    }
+    if (body == "lt") {
+        tag.kind = TagKind::Less;
         return true;
     }
     const size_t eq = body.find('=');
@@ -175,6 +179,8 @@ void Walk(std::string_view text, const TextStyle& base, Emit&& emit) {
                 case TagKind::Italic:
                     open = italic > 0;
                     break;
+                case TagKind::Less:
+                    break;
             }
             if (!open) {  // nothing to close: stays as text
                 ++i;
@@ -200,6 +206,9 @@ void Walk(std::string_view text, const TextStyle& base, Emit&& emit) {
                 break;
             case TagKind::Italic:
                 italic += tag.closing ? -1 : 1;
+                break;
+            case TagKind::Less:
+                emit("<", style());
                 break;
         }
         i = close + 1;
@@ -252,6 +261,18 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base)
     RunBuilder b(runs);
     Walk(text, base, [&](std::string_view t, const TextStyle& s) { b.Add(t, s); });
     return runs;
+}
+
+std::string EscapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out.append("<lt>");
+        else
+            out.push_back(c);
+    }
+    return out;
 }
 
 std::string StripRichText(std::string_view text) {

@@ -5,6 +5,7 @@
 //   <color=#FF8800>, <color=#FF8800CC>  hexadecimal (also #RGB and #RGBA)
 //   <size=40>big</size>                 font size
 //   <b>bold</b>, <i>italic</i>
+//   <lt>                                a literal "<" (what EscapeMarkup writes)
 //
 // Tags nest, each kind with its own stack: a closing tag ends the innermost open tag of its
 // kind. A tag's colour replaces the text's colour, times the text's alpha (so fading a text
@@ -36,6 +37,9 @@ struct TextStyle {
 
 // Runs in order; neighbours of the same style are merged and empty runs dropped.
 std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base);
+// Text from outside (a player's name) made safe to put into markup: every "<" becomes <lt>,
+// so the text shows exactly as written, whatever tags it seems to hold.
+std::string EscapeMarkup(std::string_view text);
 // The text without its markup (what a reader sees).
 std::string StripRichText(std::string_view text);
 // A colour value as the markup writes it: a name or a hexadecimal code. False if neither.

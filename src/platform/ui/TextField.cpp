@@ -73,7 +73,11 @@ bool IsNameLetter(char32_t c) {
 }  // namespace
 
 int TextField::length() const {
-    return format::Utf8Length(text_);
+    return format::CharactersShown(text_);
+}
+
+bool TextField::Fits(const std::string& candidate) const {
+    return characterLimit_ <= 0 || format::CharactersShown(candidate) <= characterLimit_;
 }
 
 bool TextField::Filter(const std::string& current, char32_t& c) const {
@@ -117,13 +121,15 @@ bool TextField::Accepts(const std::string& current, char32_t c) const {
 
 void TextField::Assign(std::string_view text, bool notify) {
     std::string out;
-    int count = 0;
     for (size_t i = 0; i < text.size();) {
-        if (characterLimit_ > 0 && count >= characterLimit_) break;
         char32_t c = NextCodePoint(text, i);
         if (!Filter(out, c)) continue;
+        const size_t before = out.size();
         AppendUtf8(out, c);
-        ++count;
+        if (!Fits(out)) {
+            out.resize(before);
+            break;
+        }
     }
     if (out == text_) {
         UpdateLabel();
@@ -172,7 +178,6 @@ void TextField::EndEdit(bool submitted) {
 void TextField::AppendText(std::string_view utf8) {
     if (!focused_ || readOnly) return;
     bool changed = false;
-    int count = length();
     for (size_t i = 0; i < utf8.size();) {
         char32_t c = NextCodePoint(utf8, i);
         if (c == '\n' || c == '\r') {  // one line only: return ends the entry
@@ -180,10 +185,14 @@ void TextField::AppendText(std::string_view utf8) {
             EndEdit(true);
             return;
         }
-        if (characterLimit_ > 0 && count >= characterLimit_) break;
         if (!Filter(text_, c)) continue;
+        // An accent or an emoji's joined part still fits a full field: it adds no character.
+        const size_t before = text_.size();
         AppendUtf8(text_, c);
-        ++count;
+        if (!Fits(text_)) {
+            text_.resize(before);
+            break;
+        }
         changed = true;
     }
     if (!changed) return;
@@ -194,12 +203,16 @@ void TextField::AppendText(std::string_view utf8) {
 void TextField::ProcessEditKey(EditKey key) {
     if (!focused_) return;
     switch (key) {
-        case EditKey::Backspace:
+        case EditKey::Backspace: {
             if (text_.empty() || readOnly) return;
-            PopCodePoint(text_);
+            // A whole character as seen: an emoji goes with its skin tone, a letter with its accent.
+            const int keep = length() - 1;
+            do PopCodePoint(text_);
+            while (!text_.empty() && format::CharactersShown(text_) > keep);
             UpdateLabel();
             onValueChanged.Invoke(text_);
             return;
+        }
         case EditKey::Submit:
             EndEdit(true);
             return;

@@ -43,10 +43,11 @@ class TextField : public Control {
     // Keeps only what the content type allows, cut to the limit; onValueChanged when it changed.
     void SetText(std::string_view text);
     void SetTextWithoutNotify(std::string_view text);
-    // Characters (not bytes); 0 means no limit. Lowering it shortens the text.
+    // Characters as the player sees them (not bytes, not code points: an accented letter or
+    // an emoji with its skin tone is one); 0 means no limit. Lowering it shortens the text.
     int characterLimit() const { return characterLimit_; }
     void SetCharacterLimit(int limit);
-    // Characters in the text.
+    // Characters in the text, counted as the limit counts them.
     int length() const;
 
     bool isFocused() const { return focused_; }
@@ -70,6 +71,7 @@ class TextField : public Control {
     // false when it may not.
     bool Filter(const std::string& current, char32_t& c) const;
     void Assign(std::string_view text, bool notify);
+    bool Fits(const std::string& candidate) const;
     void UpdateLabel();
     void EndEdit(bool submitted);
 

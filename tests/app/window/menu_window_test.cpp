@@ -32,7 +32,7 @@ class MenuWindowTest : public ::testing::Test {
         std::error_code ec;
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
-    bool Open() {
+    bool Open(bool named = true) {
         static auto data = content::LoadGameData();
         app::SessionOptions o;
         o.window.width = 1280;
@@ -41,9 +41,9 @@ class MenuWindowTest : public ::testing::Test {
         o.sound = false;
         o.fixedFrameTime = true;
         o.dataFolder = dataDir;
-        o.startScenes = [](sv::Engine& e) {
+        o.startScenes = [named](sv::Engine& e) {
             content::RegisterScenes(e, data);
-            e.prefs.SetString("PlayerName", "Mouse");
+            if (named) e.prefs.SetString("PlayerName", "Mouse");
             e.prefs.SetInt("GamePlayTutorial", 1);
             e.scenes.Load(content::kMainMenuScene);
         };
@@ -100,9 +100,9 @@ class MenuWindowTest : public ::testing::Test {
     std::string skipped;
 };
 
-#define OPEN_OR_SKIP()                                     \
+#define OPEN_OR_SKIP(...)                                  \
     do {                                                   \
-        if (!Open()) {                                     \
+        if (!Open(__VA_ARGS__)) {                          \
             if (!skipped.empty()) GTEST_SKIP() << skipped; \
             return;                                        \
         }                                                  \
@@ -150,6 +150,49 @@ TEST_F(MenuWindowTest, MouseHoversAndClicksFromPlayToTheMatch) {
     EXPECT_TRUE(Shown(m->loadingPanel));
     for (int i = 0; i < 900 && session->engine().scenes.ActiveIndex() != 2; ++i) Run(1);
     EXPECT_EQ(session->engine().scenes.ActiveIndex(), 2) << "chapter 1 is played in build index 2";
+}
+
+// The first run's name typed on the keyboard: the entry opens with the keyboard on its field,
+// text events reach the field only while it has the keyboard, and return saves the name.
+TEST_F(MenuWindowTest, NameEntryTakesTypedTextFromTheKeyboard) {
+    OPEN_OR_SKIP(false);
+    Run(5);
+    MainMenuManager* m = MainMenuManager::instance.get();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(Shown(m->EnterNamePanel));
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "the entry gives its field the keyboard";
+    auto type = [&](const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = session->window().id();
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+        SDL_PushEvent(&e);
+        Run(1);
+    };
+    // A click elsewhere takes the keyboard away; a click on the field gives it back.
+    ClickOn("NameHint");
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    type("ignored");
+    ClickOn("NameField");
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    type("Kat");
+    type("\xC3\xA9");  // typed with a dead key or an input method: one composed letter
+    type("a");
+    auto key = [&](SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.windowID = session->window().id();
+        SDL_PushEvent(&e);
+        Run(1);
+    };
+    key(SDLK_RETURN, true);
+    key(SDLK_RETURN, false);
+    Run(2);
+    EXPECT_EQ(session->engine().prefs.GetString("PlayerName"), "Kat\xC3\xA9" "a");
+    EXPECT_FALSE(Shown(m->EnterNamePanel));
+    EXPECT_TRUE(Shown(m->Header));
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "typing ends with the entry";
 }
 
 }  // namespace

@@ -64,4 +64,28 @@ TEST(Format, Utf8LengthCountsCharacters) {
     EXPECT_EQ(fmt::Utf8Length(""), 0);
 }
 
+TEST(Format, CharactersShownCountsWhatAReaderSees) {
+    struct Case {
+        const char* text;
+        int shown;
+    };
+    const Case cases[] = {
+        {"Player", 6},
+        {"", 0},
+        {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", 4},                   // Cyrillic, two bytes a letter
+        {"e\xCC\x81", 1},                                          // e with a combining acute
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},                   // thumbs up with a skin tone
+        {"\xE2\x9D\xA4\xEF\xB8\x8F", 1},                           // heart with the emoji look
+        {"1\xEF\xB8\x8F\xE2\x83\xA3", 1},                          // keycap one
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 2},  // two flags
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},  // a family
+        {"\xCC\x81" "a", 2},  // a mark with nothing before it stands alone
+        {"\xFF\xFE", 2},      // malformed bytes count one each
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fmt::CharactersShown(c.text), c.shown);
+    }
+}
+
 }  // namespace

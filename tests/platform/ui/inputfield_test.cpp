@@ -63,6 +63,22 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersNotBytes) {
     EXPECT_EQ(field->text(), "a ");
 }
 
+TEST_F(InputFieldTest, CharacterLimitCountsWhatThePlayerSees) {
+    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // with its skin tone
+    field->SetCharacterLimit(3);
+    field->ActivateInputField();
+    sv::Ui().TypeText(thumb + thumb + "e");
+    EXPECT_EQ(field->length(), 3);
+    sv::Ui().TypeText("\xCC\x81");  // an accent onto the last letter still fits
+    EXPECT_EQ(field->text(), thumb + thumb + "e\xCC\x81");
+    sv::Ui().TypeText("x");
+    EXPECT_EQ(field->length(), 3);
+    sv::Ui().PressEditKey(sv::EditKey::Backspace);  // the letter with its accent
+    EXPECT_EQ(field->text(), thumb + thumb);
+    sv::Ui().PressEditKey(sv::EditKey::Backspace);  // the thumb with its tone
+    EXPECT_EQ(field->text(), thumb);
+}
+
 TEST_F(InputFieldTest, CancelRestoresAndTapElsewhereEnds) {
     field->SetText("Bob");
     auto& ui = sv::Ui();

@@ -65,6 +65,22 @@ TEST(RichText, WhatIsNotAKnownTagStaysAsText) {
     }
 }
 
+TEST(RichText, EscapedTextShowsAsWritten) {
+    for (const char* raw : {"<color=red>Ann", "</b>", "<lt>", "a<b>b</b>", "<<color=red>>x</color>", "5 < 6",
+                            "plain", "<size=40>"}) {
+        SCOPED_TRACE(raw);
+        const std::string escaped = sv::EscapeMarkup(raw);
+        EXPECT_EQ(sv::StripRichText(escaped), raw);
+        const auto runs = sv::ParseRichText(escaped, Base());
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0], (TextRun{raw, kBase, 20}));
+        // Inside markup of its own it takes that markup's style.
+        const auto inside = sv::ParseRichText("<color=orange>" + escaped + "</color>!", Base());
+        ASSERT_EQ(inside.size(), 2u);
+        EXPECT_EQ(inside[0], (TextRun{raw, kOrange, 20}));
+    }
+}
+
 TEST(RichText, ColourValues) {
     struct Case {
         const char* value;
