@@ -83,8 +83,8 @@ void FPGrab::Grabbing() {
 
 namespace {
 
-void PlayMatching(const std::vector<FootstepSurface>& list, const std::string& surface, sv::AudioSource& source,
-                  bool setVolume) {
+void PlayMatching(const std::vector<FootstepSurface>& list, const std::string& surface,
+                  sv::AudioSource& source, bool setVolume) {
     for (const FootstepSurface& s : list) {
         if (s.SurfaceName != surface || s.FootStepsSound.empty()) continue;
         const auto n = static_cast<int>(s.FootStepsSound.size());
@@ -100,7 +100,8 @@ void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& surfaceList,
                                 sv::AudioSource& audioSource) {
     // From just above the feet, so the ground the capsule stands on is found, not passed.
     const sv::Vector3 from = player.position() + sv::Vector3(0, 0.1f, 0);
-    uint32_t mask = sv::LayerMask::kDefaultQueryLayers & ~(1u << static_cast<uint32_t>(player.object().layer()));
+    uint32_t mask =
+        sv::LayerMask::kDefaultQueryLayers & ~(1u << static_cast<uint32_t>(player.object().layer()));
     sv::RayHit hit;
     if (!sv::Physics::CastRay(from, sv::math::kDown, hit, 2.0f, mask, sv::TriggerQuery::Skip)) return;
     const sv::Collider* c = hit.collider();
@@ -108,8 +109,8 @@ void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& surfaceList,
     PlayMatching(surfaceList, material ? material->name() : "Not Defined", audioSource, false);
 }
 
-void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& climbSurfaceList, const std::string& surfaceName,
-                                sv::AudioSource& audioSource) {
+void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& climbSurfaceList,
+                                const std::string& surfaceName, sv::AudioSource& audioSource) {
     PlayMatching(climbSurfaceList, surfaceName.empty() ? "Not Defined" : surfaceName, audioSource, true);
 }
 

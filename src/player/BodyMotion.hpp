@@ -22,7 +22,7 @@ class PlayerInventory;
 // Holds a marked object in front of the camera; "Action_2" takes or lets go, "Fire" throws.
 class FPGrab {
   public:
-    float range = 3;          // grab ray length, m
+    float range = 3;           // grab ray length, m
     float rangeObject = 1.6f;  // hold distance in front of the camera, m
     float throwForce = 12;
     bool useIsKinematic = false;
@@ -60,7 +60,8 @@ class InverseKinematics {
     sv::Ref<sv::Transform> leftFootPivot, rightFootPivot;
     float offsetY = 0.08f;
     sv::Ref<sv::Transform> lookTarget;
-    float upperBodyIKWeight = 0.3f, bodyIKWeight = 0.3f, headIKWeight = 1, eyesIKWeight = 0, clampWeight = 0.5f;
+    float upperBodyIKWeight = 0.3f, bodyIKWeight = 0.3f, headIKWeight = 1, eyesIKWeight = 0,
+          clampWeight = 0.5f;
     bool active = true, footIKActive = true, headIKActive = false;
     sv::Ref<sv::Animator> animator;
     float leftFootWeight = 0, rightFootWeight = 0;

@@ -14,7 +14,8 @@
 bool CurveControlledBob::Setup(sv::Transform* camera, float bobBaseInterval) {
     ready_ = false;
     if (!(bobBaseInterval > 0) || Bobcurve.length() == 0 || !(Bobcurve.keys().back().time > 0)) {
-        sv::Log::Error("CurveControlledBob: the stride interval and the curve's length must be above 0; no head bob");
+        sv::Log::Error(
+            "CurveControlledBob: the stride interval and the curve's length must be above 0; no head bob");
         return false;
     }
     m_BobBaseInterval = bobBaseInterval;

@@ -73,8 +73,8 @@ class FOVKick {
 // command comes again; the tilt buttons lean while held.
 class FPTilts {
   public:
-    float angle = 0.08f;      // roll target, as the look quaternion's z
-    float maxDelta = 10;      // roll step per second
+    float angle = 0.08f;       // roll target, as the look quaternion's z
+    float maxDelta = 10;       // roll step per second
     float outputRange = 0.4f;  // sideways camera offset when peeking, m
     float smooth = 6;          // easing per second
     sv::Ref<sv::FirstPersonController> mouseLook;

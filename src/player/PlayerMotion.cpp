@@ -70,8 +70,7 @@ void PlayerMotion::OnFrame() {
     const bool grounded = fps->isGrounded();
     sv::Vector3 bob{0};
     if (speed > 0.05f && grounded && headBob.ready()) {
-        const sv::Vector3 p =
-            headBob.DoHeadBob(speed * (fps->isRunning() ? runningStrideLengthen : 1.0f));
+        const sv::Vector3 p = headBob.DoHeadBob(speed * (fps->isRunning() ? runningStrideLengthen : 1.0f));
         bob = {p.x - headBob.m_OriginalCameraPosition.x, p.y - headBob.m_OriginalCameraPosition.y, 0};
         Footsteps(speed * dt);
     } else {

@@ -22,9 +22,9 @@ class PlayerMotion : public sv::Component {
     FOVKick fovKick;
     FPTilts tilts;
     FPGrab grab;
-    float strideInterval = 2.5f;        // m of travel per bob cycle unit
+    float strideInterval = 2.5f;         // m of travel per bob cycle unit
     float runningStrideLengthen = 1.4f;  // the bob runs this much faster when running
-    float stepLength = 2.2f;            // m between footsteps
+    float stepLength = 2.2f;             // m between footsteps
     std::vector<FootstepSurface> footstepSurfaces;
     sv::Ref<sv::AudioSource> footstepSource;
     sv::Ref<sv::Camera> viewCamera;  // the camera whose field of view kicks

@@ -19,7 +19,8 @@ bool InsideAnyBox(const Environment& env, const sv::Vector3& p, float margin) {
         const sv::Quaternion turn = sv::math::Euler(b.pitch, b.yaw, 0);
         const sv::Vector3 local = sv::math::Inverse(turn) * (p - b.center);
         const sv::Vector3 half = b.size * 0.5f + sv::Vector3(margin);
-        if (std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z) return true;
+        if (std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z)
+            return true;
     }
     return false;
 }

@@ -27,11 +27,12 @@ SceneObject& BuildOverlay(sv::Transform& parent) {
     auto& overlay = sv::CreateRect("ScopeOverlay", parent);
     overlay.Stretch();
     const sv::Color black{0, 0, 0, 1};
-    auto& lens = MakeImage(overlay.object().transform(), "Lens", "scope", black, {0.5f, 0.5f}, {0, 0}, {720, 720});
+    auto& lens =
+        MakeImage(overlay.object().transform(), "Lens", "scope", black, {0.5f, 0.5f}, {0, 0}, {720, 720});
     Passive(lens);
     for (float side : {-1.0f, 1.0f}) {
-        auto& bar = MakeImage(overlay.object().transform(), side < 0 ? "LeftBlack" : "RightBlack", "white", black,
-                              {side < 0 ? 0.0f : 1.0f, 0.5f}, {0, 0}, {2000, 2000});
+        auto& bar = MakeImage(overlay.object().transform(), side < 0 ? "LeftBlack" : "RightBlack", "white",
+                              black, {side < 0 ? 0.0f : 1.0f, 0.5f}, {0, 0}, {2000, 2000});
         // From the lens's edge outward.
         bar.Get<sv::UiRect>()->PinTo({0.5f, 0.5f}, {side * 1360.0f, 0}, {2000, 2000});
         Passive(bar);
@@ -47,14 +48,14 @@ sv::Slider& ZoomSlider(sv::Transform& parent, const char* name, Vector2 pos) {
     auto& track = MakeImage(parent, name, "track", {0, 0, 0, 0.5f}, {1, 0.5f}, pos, {40, 300});
     auto& fillArea = sv::CreateRect("FillArea", track.transform());
     fillArea.Stretch();
-    auto& fill = MakeImage(fillArea.object().transform(), "Fill", "fill", {1, 1, 1, 0.6f}, {0.5f, 0.5f}, {0, 0},
-                           {40, 300});
+    auto& fill = MakeImage(fillArea.object().transform(), "Fill", "fill", {1, 1, 1, 0.6f}, {0.5f, 0.5f},
+                           {0, 0}, {40, 300});
     fill.Get<sv::UiRect>()->Stretch();
     Passive(fill);
     auto& handleArea = sv::CreateRect("HandleArea", track.transform());
     handleArea.Stretch();
-    auto& handle = MakeImage(handleArea.object().transform(), "Handle", "knob", sv::Color::White(), {0.5f, 0.5f},
-                             {0, 0}, {48, 48});
+    auto& handle = MakeImage(handleArea.object().transform(), "Handle", "knob", sv::Color::White(),
+                             {0.5f, 0.5f}, {0, 0}, {48, 48});
     auto& slider = track.AddComponent<sv::Slider>();
     slider.direction = sv::SliderDirection::TopToBottom;  // down zooms in
     slider.fillRect = fill.Get<sv::UiRect>();
@@ -80,8 +81,10 @@ void BuildScopeControls(Hud& hud, GameManager& gm, const WeaponSet& weapons) {
     sv::Slider& srs = ZoomSlider(controls, "SniperrSlider", {-200, 40});
     auto& cancel = MakeButton(controls, "CancelScopeBtn", "X", {1, 0}, {-80, 260}, {90, 90});
     cancel.SetActive(false);
-    auto& zoom = MakeImage(controls, "ZoomBtn", "aim", {1, 1, 1, 0.6f}, {1, 0}, {-250, 250}, {100, 100});
+    // The sights: a touch button like the fire button, labelled.
+    auto& zoom = MakeImage(controls, "ZoomBtn", "ring", {1, 1, 1, 0.6f}, {1, 0}, {-250, 250}, {100, 100});
     zoom.AddComponent<sv::TouchButton>().buttonName = "Sight";
+    MakeText(zoom.transform(), "Label", "AIM", 22, {0.5f, 0.5f}, {0, 0}, {100, 40});
     gm.AwmScopeSlider = &awm;
     gm.SniperrSlider = &srs;
     gm.CancelScopeBtn = &cancel;
