@@ -82,7 +82,7 @@ WeaponClipSet Build(const Kind& k) {
     s["Reload"] = reload;
     WeaponPoseClip sight;  // evaluated by how far the sight is up, 0..1
     sight.px = Keys({{0, 0}, {1, k.sightX}});
-    sight.py = Keys({{0, 0}, {1, 0.07f}});
+    sight.py = Keys({{0, 0}, {1, 0.05f}});
     sight.pz = Keys({{0, 0}, {1, -0.06f}});
     s["Sight"] = sight;
     return s;

@@ -4,6 +4,7 @@
 #include "match/GameManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Slider.hpp"
@@ -21,8 +22,7 @@ void Passive(SceneObject& o) {
     if (auto* img = o.Get<sv::Image>()) img->catchesPointer = false;
 }
 
-// The view through the scope: a round window in black, with thin cross hairs. It lies under
-// the touch controls, so they stay in sight and in reach.
+// The view through the scope: a round window in black, with thin cross hairs.
 SceneObject& BuildOverlay(sv::Transform& parent) {
     auto& overlay = sv::CreateRect("ScopeOverlay", parent);
     overlay.Stretch();
@@ -73,7 +73,18 @@ sv::Slider& ZoomSlider(sv::Transform& parent, const char* name, Vector2 pos) {
 void BuildScopeControls(Hud& hud, GameManager& gm, const WeaponSet& weapons) {
     sv::Transform& canvas = hud.canvas->transform();
     sv::Transform* manager = canvas.Find("Canvas Manager");
-    SceneObject& overlay = BuildOverlay(manager ? *manager : canvas);
+    // The overlay has a canvas of its own drawn before the HUD's, so every part of the HUD
+    // (health, ammunition, clock, controls, the dot) stays on top of the black.
+    auto& scopeCanvas = sv::CreateObject("ScopeCanvas");
+    scopeCanvas.SetLayer(hud.canvas->layer());
+    auto& sc = scopeCanvas.AddComponent<sv::Canvas>();
+    if (const auto* hc = hud.canvas->Get<sv::Canvas>()) {
+        sc.scaleMode = hc->scaleMode;
+        sc.referenceResolution = hc->referenceResolution;
+        sc.matchWidthOrHeight = hc->matchWidthOrHeight;
+        sc.sortingOrder = hc->sortingOrder - 1;
+    }
+    SceneObject& overlay = BuildOverlay(scopeCanvas.transform());
     sv::Transform* dot = manager ? manager->Find("Crosshairs/DotCrosshair") : nullptr;
     // Under the touch controls' root, so they hide with it.
     sv::Transform& controls = hud.mobController ? hud.mobController->transform() : canvas;
