@@ -20,7 +20,7 @@ constexpr std::array<const char*, 11> kStates = {"Idle", "Walk", "Run",     "Fir
 void ReadSpread(const Checker& c, const json& block, WeaponRecord& r) {
     const json& list = c.Array(block, "states", 0, 32);
     for (size_t i = 0; i < list.size(); ++i) {
-        Checker sc(c.fileName(), c.where() + " spread state " + std::to_string(i));
+        Checker sc(c.fileName(), c.where() + " state " + std::to_string(i));
         BulletSpreadParam p;
         p.state = sc.String(list[i], "state");
         if (std::none_of(kStates.begin(), kStates.end(), [&](const char* s) { return p.state == s; }))

@@ -145,3 +145,54 @@ TEST_F(SightsScopeTest, FiringKicksTheWeaponAndTheRiflesClimb) {
 }
 
 }  // namespace
+
+namespace {
+
+class WeaponPartsTest : public SightsScopeTest {};
+
+TEST_F(WeaponPartsTest, TheBeltShowsTheLastRoundsAndTheCylinderCountsSpentOnes) {
+    constexpr int kHMG = 11, kRevolver = 2;
+    ASSERT_TRUE(Draw(kHMG));
+    auto* belt = Weapon(kHMG).Get<HMG>();
+    ASSERT_NE(belt, nullptr);
+    ASSERT_EQ(belt->bullets.size(), 8u);
+    auto* reload = Weapon(kHMG).Get<WeaponReloadSystem>();
+    for (int rounds : {3, 0, 8, 50}) {
+        reload->bulletCount = rounds;
+        Frames(1);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(belt->bullets[static_cast<size_t>(i)]->activeSelf(), i >= 8 - std::min(rounds, 8))
+                << rounds << " rounds, cartridge " << i;
+    }
+    ASSERT_TRUE(Draw(kRevolver));
+    auto* cylinder = Weapon(kRevolver).Get<RevolverBulletsAnimation>();
+    ASSERT_NE(cylinder, nullptr);
+    const sv::Vector3 rest = cylinder->RevolverBullets[5]->localPosition();
+    cylinder->BulletsNotReached();
+    Weapon(kRevolver).Get<WeaponReloadSystem>()->bulletCount = -3;  // more spent than it holds
+    Frames(5);
+    EXPECT_LT(cylinder->RevolverBullets[0]->localPosition().z, rest.z) << "spent rounds slide out";
+    cylinder->BulletsReached();
+    EXPECT_EQ(cylinder->RevolverBullets[5]->localPosition(), rest);
+}
+
+TEST_F(WeaponPartsTest, JumpingFromARunFreezesTheWeaponUntilJustAfterLanding) {
+    ASSERT_TRUE(Draw(kM4));
+    gm->m_IsWalking = false;  // running counts as running for the weapon
+    auto* anim = Weapon(kM4).Get<sv::Animator>();
+    Script().SetAxis("Vertical", 1);
+    Frames(10);
+    EXPECT_EQ(anim->GetInt("Movement"), 2);
+    Script().Tap("Jump");
+    ASSERT_TRUE(StepUntil([&] { return !anim->enabled(); }, 20)) << "frozen in the air";
+    Script().ClearAxis("Vertical");
+    int frames = 0;
+    while (!anim->enabled() && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(anim->enabled());
+    EXPECT_GT(frames, 24) << "0.4 s on the ground first";
+}
+
+}  // namespace

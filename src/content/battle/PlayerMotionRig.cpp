@@ -29,7 +29,7 @@ void AddPlayerMotion(sv::SceneObject& player) {
     m.tilts.smooth = 6;
     m.grab.range = 3;
     m.grab.rangeObject = 1.4f;
-    m.grab.throwForce = 14;
+    m.grab.throwForce = 40;  // a 4 kg crate leaves at 10 m/s
     // The arenas' surfaces by physics material; anything else sounds like dirt.
     const struct {
         const char* surface;
