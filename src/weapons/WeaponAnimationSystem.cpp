@@ -130,6 +130,9 @@ bool WeaponAnimationSystem::GetBool(const char* name) const {
 }
 
 void WeaponAnimationSystem::ShowCrosshair(bool shown) {
+    // Once the match is decided the match has put the crosshair away; the weapon leaves it so.
+    const GameManager* gm = GameManager::instance.get();
+    if (gm && gm->levelFinished) shown = false;
     if (Crosshair* c = c_hair.get()) c->SetActive(shown);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/kits/fps/FirstPersonController.hpp"
 #include "player/PlayerInventory.hpp"
 
 namespace {
@@ -29,6 +30,7 @@ sv::Vector3 WeaponPoseClip::Rotation(float t) const {
 void WeaponPose::OnCreate() {
     animator_ = Get<sv::Animator>();
     inventory_ = GetInParent<PlayerInventory>();
+    look_ = GetInParent<sv::FirstPersonController>();
     if (parts.empty())
         for (int i = 0; i < 2; ++i)
             if (sv::Transform* c = transform().GetChild(i)) parts.emplace_back(c);
@@ -60,6 +62,9 @@ void WeaponPose::OnLateFrame() {
         if (anim->HasParameter("Sight")) sight = anim->GetBool("Sight");
         state = anim->CurrentState(0);
     }
+    // The player sprinting is a run for the weapon too, whatever the animator was told.
+    const sv::FirstPersonController* look = look_.get();
+    if (look && look->isRunning() && !sight) movement = 2;
     const float k = sv::math::Clamp01(moveBlendSpeed * dt);
     walkWeight_ = sv::math::Lerp(walkWeight_, movement == 1 ? 1.0f : 0.0f, k);
     runWeight_ = sv::math::Lerp(runWeight_, movement == 2 ? 1.0f : 0.0f, k);

@@ -15,7 +15,8 @@
 
 namespace sv {
 class Animator;
-}
+class FirstPersonController;
+}  // namespace sv
 class PlayerInventory;
 
 // One clip: offsets over normalised time 0..1, position in metres and rotation in degrees
@@ -56,6 +57,7 @@ class WeaponPose : public sv::Component {
 
     sv::Ref<sv::Animator> animator_;
     sv::Ref<PlayerInventory> inventory_;
+    sv::Ref<sv::FirstPersonController> look_;
     std::vector<sv::Vector3> restPos_;
     std::vector<sv::Quaternion> restRot_;
     sv::Vector3 pivot_{0};  // the grip: the first part's rest place

@@ -16,8 +16,8 @@ TEST(InputScript, ParsesButtonsAndAxesAndRefusesTheRest) {
     EXPECT_EQ(steps[0].from, 60u);
     EXPECT_EQ(steps[0].to, 90u);
     EXPECT_FLOAT_EQ(*steps[1].value, -0.5f);
-    for (const char* bad : {"", "Fire", "Fire@", "Fire@9-3", "Fire@0-3", "@1-2", "Fire@1-2,", "Vertical=2@1-2",
-                            "Vertical=@1-2", "Vertical=x@1-2", "Fire@1-2x"}) {
+    for (const char* bad : {"", "Fire", "Fire@", "Fire@9-3", "Fire@0-3", "@1-2", "Fire@1-2,",
+                            "Vertical=2@1-2", "Vertical=@1-2", "Vertical=x@1-2", "Fire@1-2x"}) {
         EXPECT_FALSE(app::ParseInputScript(bad, steps, error)) << bad;
         EXPECT_NE(error.find("--input"), std::string::npos) << bad;
     }

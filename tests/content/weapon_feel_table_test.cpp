@@ -31,7 +31,8 @@ TEST(WeaponFeelTableTest, ShippedRecoilSetsTheKindsApart) {
 TEST(WeaponFeelTableTest, BadFeelEntriesNameTheEntryAndTheFault) {
     using nlohmann::json;
     const std::vector<svtest::TableDamage> cases = {
-        {"no recoil", [](json& d) { d["weapons"][7].erase("recoil"); }, "weapon 7 (M4A1): missing field recoil"},
+        {"no recoil", [](json& d) { d["weapons"][7].erase("recoil"); },
+         "weapon 7 (M4A1): missing field recoil"},
         {"unknown state", [](json& d) { d["weapons"][7]["spread"]["states"][0]["state"] = "Sprint"; },
          "weapon 7 (M4A1) spread state 0: state \"Sprint\" is not a weapon state"},
         {"range backwards", [](json& d) { d["weapons"][3]["spread"]["states"][1]["minX"] = 9; },
@@ -47,7 +48,7 @@ TEST(WeaponFeelTableTest, BadFeelEntriesNameTheEntryAndTheFault) {
         {"no states", [](json& d) { d["weapons"][9]["spread"].erase("states"); },
          "weapon 9 (AK_47) spread: missing field states"},
     };
-    svtest::ExpectEachDamageRefused("weapons.json", cases, [](const std::string& text, const std::string& file) {
-        content::ParseWeaponTable(text, file);
-    });
+    svtest::ExpectEachDamageRefused(
+        "weapons.json", cases,
+        [](const std::string& text, const std::string& file) { content::ParseWeaponTable(text, file); });
 }

@@ -48,14 +48,16 @@ TEST_F(GrabTest, TakenWithActionTwoHeldInFrontThrownWithFireAndTheWeaponComesBac
     Frames(30);
     const auto& grab = gm->Player->object().Get<PlayerMotion>()->grab;
     ASSERT_TRUE(grab.isGrab);
-    EXPECT_NEAR(glm::distance(prop->position(), cam->position() + cam->forward() * grab.rangeObject), 0, 0.15f)
+    EXPECT_NEAR(glm::distance(prop->position(), cam->position() + cam->forward() * grab.rangeObject), 0,
+                0.15f)
         << "held in front of the camera";
     EXPECT_EQ(inventory->GetActiveWeapon(), nullptr) << "both hands on the object";
     in.Tap("Fire");
     Frames(2);
     EXPECT_FALSE(grab.isGrab);
     EXPECT_GT(glm::dot(body->velocity(), cam->forward()), 5.0f) << "thrown where the player looks";
-    EXPECT_TRUE(StepUntil([&] { return inventory->GetActiveWeapon() != nullptr; }, 60)) << "the weapon comes back";
+    EXPECT_TRUE(StepUntil([&] { return inventory->GetActiveWeapon() != nullptr; }, 60))
+        << "the weapon comes back";
 }
 
 }  // namespace

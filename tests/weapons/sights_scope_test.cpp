@@ -83,6 +83,12 @@ TEST_F(SightsScopeTest, SightsWaitForTheDrawHalveTheLookAndPuttingAwayRestoresIt
     EXPECT_FALSE(gm->sight);
     Frames(30);
     EXPECT_NEAR(view->fieldOfView, 60, 0.5f);
+    EXPECT_TRUE(gm->crossHair->Get<Crosshair>()->up->object().activeSelf());
+    // A decided match has put the crosshair away; the weapon in hand does not bring it back.
+    gm->levelFinished = true;
+    gm->crossHair->Get<Crosshair>()->DeActiveCrossHair();
+    Frames(5);
+    EXPECT_FALSE(gm->crossHair->Get<Crosshair>()->up->object().activeSelf());
 }
 
 TEST_F(SightsScopeTest, TheSniperScopesWhileHeldAndFiresOnRelease) {
