@@ -96,16 +96,23 @@ void PlayMatching(const std::vector<FootstepSurface>& list, const std::string& s
 
 }  // namespace
 
-void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& surfaceList, const sv::Transform& player,
+void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& surfaceList, sv::Transform& player,
                                 sv::AudioSource& audioSource) {
-    // From just above the feet, so the ground the capsule stands on is found, not passed.
+    // From just above the feet, so the ground the capsule stands on is found, not passed; the
+    // player's own colliders are not ground.
     const sv::Vector3 from = player.position() + sv::Vector3(0, 0.1f, 0);
-    uint32_t mask =
-        sv::LayerMask::kDefaultQueryLayers & ~(1u << static_cast<uint32_t>(player.object().layer()));
-    sv::RayHit hit;
-    if (!sv::Physics::CastRay(from, sv::math::kDown, hit, 2.0f, mask, sv::TriggerQuery::Skip)) return;
-    const sv::Collider* c = hit.collider();
-    const auto& material = c ? c->sharedMaterial() : nullptr;
+    const sv::Transform& self = player.root();
+    const sv::Collider* ground = nullptr;
+    for (const sv::RayHit& hit : sv::Physics::CastRayAll(
+             from, sv::math::kDown, 2.0f, sv::LayerMask::kDefaultQueryLayers, sv::TriggerQuery::Skip)) {
+        const sv::Collider* c = hit.collider();
+        if (c && &c->transform().root() != &self) {
+            ground = c;
+            break;
+        }
+    }
+    if (!ground) return;
+    const auto& material = ground->sharedMaterial();
     PlayMatching(surfaceList, material ? material->name() : "Not Defined", audioSource, false);
 }
 

@@ -48,7 +48,7 @@ struct FootstepSurface {
 struct FootstepsSoundSystem {
     // The surface under the player (its physics material's name, "Not Defined" without one)
     // picks the clips; one of each matching entry plays.
-    static void Play(const std::vector<FootstepSurface>& surfaceList, const sv::Transform& player,
+    static void Play(const std::vector<FootstepSurface>& surfaceList, sv::Transform& player,
                      sv::AudioSource& audioSource);
     static void Play(const std::vector<FootstepSurface>& climbSurfaceList, const std::string& surfaceName,
                      sv::AudioSource& audioSource);

@@ -1,14 +1,20 @@
-// Grabbing and throwing the arenas' loose objects, in the game's own battle scenes.
+// Grabbing and throwing the arenas' loose objects, in the game's own battle scenes, and the
+// footsteps by surface.
 #include <gtest/gtest.h>
 
 #include "enemies/Marking.hpp"
 #include "match/GameManager.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/PhysicsMaterial.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "player/BodyMotion.hpp"
 #include "player/PlayerInventory.hpp"
 #include "player/PlayerMotion.hpp"
 #include "support/BattleWorld.hpp"
+#include "support/TestWorld.hpp"
 
 namespace {
 
@@ -58,6 +64,37 @@ TEST_F(GrabTest, TakenWithActionTwoHeldInFrontThrownWithFireAndTheWeaponComesBac
     EXPECT_GT(glm::dot(body->velocity(), cam->forward()), 5.0f) << "thrown where the player looks";
     EXPECT_TRUE(StepUntil([&] { return inventory->GetActiveWeapon() != nullptr; }, 60))
         << "the weapon comes back";
+}
+
+}  // namespace
+
+namespace {
+
+class FootstepsTest : public svtest::TestWorld {};
+
+TEST_F(FootstepsTest, TheSurfaceUnderfootPicksTheClipsAndNoMaterialIsNotDefined) {
+    auto& floor = world().Create("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<sv::BoxCollider>(sv::Vector3(4, 1, 4));
+    auto& wood = world().Create("Wood");
+    wood.transform().SetPosition({10, -0.5f, 0});
+    wood.AddComponent<sv::BoxCollider>(sv::Vector3(4, 1, 4))
+        .SetSharedMaterial(sv::PhysicsMaterial::Find("Wood"));
+    auto& player = world().Create("Player");
+    auto& source = player.AddComponent<sv::AudioSource>();
+    const std::vector<FootstepSurface> surfaces = {
+        {"Wood", {sv::AudioClip::Create("step_wood_a", 0.1f)}},
+        {"Not Defined", {sv::AudioClip::Create("step_plain", 0.1f)}},
+        {"Metal", {}}};
+    Frames(2);
+    FootstepsSoundSystem::Play(surfaces, player.transform(), source);
+    EXPECT_EQ(sv::Audio().CountPlayed("step_plain"), 1u);
+    player.transform().SetPosition({10, 0, 0});
+    FootstepsSoundSystem::Play(surfaces, player.transform(), source);
+    EXPECT_EQ(sv::Audio().CountPlayed("step_wood_a"), 1u);
+    player.transform().SetPosition({30, 0, 0});  // nothing underfoot: silence
+    FootstepsSoundSystem::Play(surfaces, player.transform(), source);
+    EXPECT_EQ(sv::Audio().CountPlayed("step_plain") + sv::Audio().CountPlayed("step_wood_a"), 2u);
 }
 
 }  // namespace

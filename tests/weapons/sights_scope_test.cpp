@@ -127,6 +127,13 @@ TEST_F(SightsScopeTest, AfterACancelTheHeldButtonDoesNothingUntilPressedAgain) {
     Script().Press("Fire");
     Frames(10);
     EXPECT_TRUE(ScopeUp(kAWM)) << "a new press raises it again";
+    // The shot's event with nothing in the magazine fires nothing and never goes below 0.
+    auto* attack = Weapon(kAWM).Get<WeaponAttackSystem>();
+    Weapon(kAWM).Get<WeaponReloadSystem>()->bulletCount = 0;
+    attack->SimpleSniperFire();
+    EXPECT_EQ(Rounds(kAWM), 0);
+    EXPECT_FALSE(ScopeUp(kAWM)) << "the scope still comes down";
+    Weapon(kAWM).Get<WeaponReloadSystem>()->bulletCount = before;
     // Putting the rifle away with the scope up lowers it.
     ASSERT_TRUE(Draw(kMP5));
     Script().Release("Fire");
