@@ -4,11 +4,16 @@
 #include <cmath>
 
 #include "match/GameManager.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/CompiledAnimGraph.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/InputSystem.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/render/Camera.hpp"
+#include "player/BodyMotion.hpp"
 #include "player/CameraMotion.hpp"
+#include "player/InputController.hpp"
 #include "player/LookAtScript.hpp"
 #include "player/PlayerMotion.hpp"
 #include "support/BattleWorld.hpp"
@@ -198,6 +203,60 @@ TEST_F(PeekTest, TheSamePeekTwiceEndsItAndTheOtherSideSwitches) {
     Frames(90);
     EXPECT_NEAR(cam->localPosition().x, restX, 0.02f);
     EXPECT_NEAR(fps->roll(), 0, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A visible body under a player: walk and crouch parameters from the input, height by stance.
+class BodyTest : public svtest::TestWorld {
+  protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        auto& c = sv::Input().CreateConfiguration("Game");
+        for (const char* a : {"Horizontal", "Vertical"}) c.CreateRemoteAxis(a);
+        sv::Input().SetConfiguration(sv::PlayerID::One, "Game");
+        world().Create("Input").AddComponent<StandaloneController>();
+        auto& p = world().Create("Player");
+        look = &p.AddComponent<sv::FirstPersonController>();
+        look->readInput = [] { return sv::FpsInput{}; };
+        auto& b = world().Create("Body", &p.transform());
+        sv::AnimGraph g;
+        g.name = "Body";
+        g.parameters = {sv::AnimatorParameter::Float("Speed", 0),
+                        sv::AnimatorParameter::Float("Direction", 0),
+                        sv::AnimatorParameter::Bool("IsCrouching")};
+        sv::AnimatorLayer layer;
+        layer.name = "Base";
+        sv::AnimatorState idle;
+        idle.name = "Idle";
+        layer.states = {idle};
+        g.layers = {layer};
+        animator = &b.AddComponent<sv::Animator>(sv::CompiledAnimGraph::Create(std::move(g)));
+        body = &b.AddComponent<FPSBody>();
+        body->crouch_Y = -0.5f;
+    }
+    sv::FirstPersonController* look = nullptr;
+    sv::Animator* animator = nullptr;
+    FPSBody* body = nullptr;
+};
+
+TEST_F(BodyTest, WalksWithTheInputAndSinksWhenCrouched) {
+    auto& in = sv::Input().scripted();
+    in.SetAxisFor("Vertical", 1, 5);
+    in.SetAxisFor("Horizontal", -0.5f, 5);
+    Frames(3);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Direction"), -0.5f);
+    Frames(5);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0) << "no forward input: standing";
+    look->ToggleCrouch();
+    Frames(3);
+    EXPECT_TRUE(animator->GetBool("IsCrouching"));
+    EXPECT_NEAR(body->transform().localPosition().y, -3 * 7.0f / 60, 1e-3f) << "7 units a second";
+    Frames(30);
+    EXPECT_FLOAT_EQ(body->transform().localPosition().y, -0.5f);
 }
 
 }  // namespace
