@@ -42,18 +42,6 @@ void BM_WalkingAndFiringFrame(benchmark::State& state) {
     engine.prefs.SetInt(key::EndlessMode, 1);
     engine.scenes.Load(index);
     for (int i = 0; i < 60 * 3; ++i) engine.Step();
-    if (state.range(0) == 0) {
-        // Without the motion pieces, for what they cost: no bob, lean, grab, footsteps, clips
-        // or sway (recoil and aim assist stay, they decide where shots go).
-        if (GameManager* gm = GameManager::instance.get()) {
-            if (auto* m = gm->Player->object().Get<PlayerMotion>()) m->SetEnabled(false);
-            for (auto& g : gm->Guns)
-                if (g) {
-                    if (auto* pose = g->Get<WeaponPose>()) pose->SetEnabled(false);
-                    if (auto* anim = g->Get<WeaponAnimationSystem>()) anim->useSway = false;
-                }
-        }
-    }
     auto& in = engine.System<sv::InputSystem>().scripted();
     in.Press("Fire");
     int frame = 0;
@@ -69,7 +57,43 @@ void BM_WalkingAndFiringFrame(benchmark::State& state) {
     state.counters["footsteps"] = motion ? motion->footstepsPlayed() : 0;
     state.counters["kills"] = gm ? gm->levelKilledEnemies : 0;
 }
-BENCHMARK(BM_WalkingAndFiringFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkingAndFiringFrame)->Unit(benchmark::kMicrosecond);
+
+// The motion pieces alone, on the same walking and firing player: the bob, dip, lean, grab and
+// footsteps (PlayerMotion), the weapon's clips (WeaponPose), its sway and jump bob, and the
+// kit composing the camera, called as the frame would.
+void BM_MotionPiecesAlone(benchmark::State& state) {
+    sv::Log::SetLevel(sv::LogLevel::Error);
+    sv::Engine engine;
+    content::RegisterScenes(engine, Data());
+    app::AutoplayOptions options;
+    const int index = app::PrepareMatch(engine, options);
+    engine.scenes.Load(index);
+    auto& in = engine.System<sv::InputSystem>().scripted();
+    in.Press("Fire");
+    in.SetAxis("Vertical", 1);
+    for (int i = 0; i < 60 * 3; ++i) engine.Step();
+    GameManager* gm = GameManager::instance.get();
+    auto* fps = gm ? gm->Player->object().Get<sv::FirstPersonController>() : nullptr;
+    auto* motion = gm ? gm->Player->object().Get<PlayerMotion>() : nullptr;
+    sv::SceneObject* weapon = nullptr;
+    for (auto& g : gm ? gm->Guns : std::vector<sv::Ref<sv::SceneObject>>{})
+        if (g && g->activeSelf()) weapon = g.get();
+    if (!fps || !motion || !weapon) {
+        state.SkipWithError("no player or weapon in hand");
+        return;
+    }
+    auto* pose = weapon->Get<WeaponPose>();
+    auto* anim = weapon->Get<WeaponAnimationSystem>();
+    for (auto _ : state) {
+        motion->OnFrame();
+        anim->RotationSway(weapon->transform());
+        anim->JumpSway(weapon->transform());
+        pose->OnLateFrame();
+        fps->OnLateFrame();
+    }
+}
+BENCHMARK(BM_MotionPiecesAlone)->Unit(benchmark::kMicrosecond);
 
 // One minute of campaign level 1 with one weapon in the pilot's hands: rounds fired (by the
 // weapon's shot sound) and damaging hits on soldiers (by the damage numbers shown).
