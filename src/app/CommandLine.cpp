@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/InputScript.hpp"
 #include "app/Pilot.hpp"
 
 namespace app {
@@ -45,6 +46,8 @@ std::string Usage() {
            "  --fullscreen          fill the screen\n"
            "  --gles                draw with OpenGL ES 3.0, as on a phone (also SARVORAK_GL=gles)\n"
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
+           "  --input N@A-B,N=V@A-B  in the window with a chosen match: hold button N (or set\n"
+           "                        axis N to V) from frame A to B, e.g. Fire@60-90,Vertical=1@1-120\n"
            "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
            "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
            "  --help                this text\n";
@@ -170,6 +173,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.screenshot = v;
             windowOption = a;
+        } else if (a == "--input") {
+            if (!value(v)) return r;
+            std::vector<InputStep> steps;
+            if (!ParseInputScript(v, steps, r.error)) return r;
+            o.inputScript = v;
+            windowOption = a;
         } else if (a == "--menu-panel") {
             if (!value(v)) return r;
             o.menuPanel.clear();
@@ -190,6 +199,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && !windowOption.empty()) {
         r.error = windowOption + " is for the window; it cannot be used with --headless";
+        return r;
+    }
+    if (!o.inputScript.empty() && (!o.matchChosen || o.autoplay)) {
+        r.error = "--input scripts a chosen match (--mode, --level or --env) without --autoplay";
         return r;
     }
     if (!o.menuPanel.empty() && (o.matchChosen || o.autoplay)) {

@@ -37,6 +37,8 @@ struct Options {
     std::optional<std::string> screenshot;  // PNG of the last of --frames frames
     // Menu controls the window presses in order once the menu is up (for screenshots).
     std::vector<std::string> menuPanel;
+    // Buttons and axes scripted over frames of a chosen match in the window (--input).
+    std::string inputScript;
 };
 
 inline constexpr int kMinWindowSide = 160;

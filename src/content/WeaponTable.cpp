@@ -112,6 +112,7 @@ WeaponRecord ReadWeapon(const std::string& file, const json& e, int index) {
     if (r.reserve > r.maxReserve) n.Fail("reserve is larger than maxReserve");
     ReadReload(n, e, r);
     r.volume = n.Float(e, "volume", 0, 1);
+    ReadWeaponFeel(file, n.where(), e, r);
     CheckMarkers(n, r);
     CheckZoneDamage(n, r);
     if (Has(r.object, "CrossBow") && r.attack != AttackType::RayCast) n.Fail("the crossbow aims with a ray");

@@ -2,6 +2,7 @@
 // Every weapon of the game by weapon number, read from data/weapons.json and checked whole
 // before the game starts: 0 to 2 the pistols, 3 and up the main weapons, the grenade last.
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,24 @@ struct ProjectileRecord {
     float lifetime = 0;  // rockets: seconds before it removes itself
     float fuse = 0;      // grenades: seconds from the throw to the blast
     float speed = 0;     // m/s it leaves the muzzle or the hand with
+};
+
+// Recoil of one weapon (see SpreadSystem): the camera's kick and the climb of the view.
+struct RecoilRecord {
+    float amplitudeX = 0, amplitudeZmin = 0, amplitudeZmax = 0;
+    float force = 0;  // kick blend per second
+    float speed = 0;  // climb of the look target per second of frame time, per shot
+    bool lockCamera = false;
+};
+
+// How the weapon moves in hand: sway, the jump bob, and which set of animation clips it plays.
+struct WeaponMotionRecord {
+    float staticY = 0;        // fixed yaw of the weapon, degrees
+    float maxYPosJump = 0;    // height offset target while airborne, m
+    float smoothJump = 3, smoothLand = 6;
+    bool useSway = true;
+    bool swayProblemSolve = false;
+    std::string clips;        // clip set name (content/art/WeaponClips)
 };
 
 struct WeaponRecord {
@@ -42,7 +61,14 @@ struct WeaponRecord {
     float startTime = 0, iterationTime = 0;     // Sequential
     bool shellTable = false;                    // timed by the shotgun shell table
     float volume = 1;                           // the weapon's own loudness
+    std::vector<BulletSpreadParam> spread;      // by weapon state; the last matching entry wins
+    RecoilRecord recoil;
+    WeaponMotionRecord motion;
 };
+
+// The spread, recoil and motion blocks of one weapon entry (WeaponFeelTable.cpp).
+void ReadWeaponFeel(const std::string& file, const std::string& where, const nlohmann::json& entry,
+                    WeaponRecord& r);
 
 struct WeaponTable {
     static constexpr int kPistols = 3;  // numbers 0 to 2

@@ -540,7 +540,8 @@ void NPC::Death() {
     dead_ = true;
     // 1. The match's kill accounting, done here rather than through the kit's death report.
     GameManager* gm = GameManager::instance.get();
-    if (gm) {
+    // Once the match is decided and paid, a late death (a grenade still rolling) counts no more.
+    if (gm && !gm->levelFinished) {
         gm->levelKilledEnemies += 1;
         gm->EndlessModeIncreaseEnemyDifficulty();
         std::string text = std::to_string(gm->levelKilledEnemies);

@@ -520,7 +520,8 @@ void GameManager::OnEnemyDestroy(int num, bool killedByPlayer) {
 
 void GameManager::UpdateTotalKills(int enemyType, bool killedByPlayer) {
     if (enemyType == 0) {
-        ++levelKilledEnemies;
+        // Once the match is decided and paid, a late death counts no more.
+        if (!levelFinished) ++levelKilledEnemies;
     } else if (auto* mm = Get<MultiplayerMode>()) {
         mm->UpdatePlayerKills(enemyType == 1, killedByPlayer);
     }

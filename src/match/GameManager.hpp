@@ -11,6 +11,9 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Prefab.hpp"
 
+namespace sv {
+class Slider;
+}
 class LevelStats;
 class IHealth;
 class PlayerInventory;
@@ -47,6 +50,11 @@ public:
     sv::Ref<sv::SceneObject> EnvParent, MobController;
     sv::Ref<sv::SceneObject> standardBannerArea, adpativeBannerArea;
     sv::Ref<sv::SceneObject> aimAssistGamePlay, autoShootGamePlay;
+    // The sniper's controls: zoom sliders (their value is the scoped field of view), the scope's
+    // cancel button, the zoom button and the scope panels.
+    sv::Ref<sv::Slider> AwmScopeSlider, SniperrSlider;
+    sv::Ref<sv::SceneObject> CancelScopeBtn, zoomBtn;
+    std::vector<sv::Ref<sv::SceneObject>> scopePanels;
 
     // ---- audio ------------------------------------------------------------------------
     AudioSourceRef AS, ASWarnings, PlayerPainAS, UIsoundAS, MusicAS, TDMAs;

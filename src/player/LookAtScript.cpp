@@ -44,18 +44,30 @@ void LookAtScript::OnFrame() {
     if (check) Pull(dt);
 }
 
+void LookAtScript::CalculateAngle() {
+    sv::FirstPersonController* fps = controller_.get();
+    const sv::SceneObject* target = lockOnTarget.get();
+    if (!fps || !target) return;
+    sv::Transform& body = fps->transform();
+    originalCharacterRotation = body.localRotation();
+    originalCameraRotation = transform().localRotation();
+    const sv::Vector3 u = body.up();
+    const sv::Vector3 d = target->transform().position() - body.position();
+    const sv::Vector3 f = d - glm::dot(u, d) * u;
+    if (glm::length(f) < 1e-4f) return;  // straight above or below: no yaw to turn to
+    qCharacter = sv::math::LookRotation(f, u);
+}
+
 void LookAtScript::Pull(float dt) {
     lockTimer_ += dt;
     sv::FirstPersonController* fps = controller_.get();
-    sv::SceneObject* target = lockOnTarget.get();
-    if (fps && target) {
+    if (fps && lockOnTarget) {
         // A yaw-only turn toward the target, eased at half the usual rate.
-        sv::Vector3 d = target->transform().position() - fps->transform().position();
-        d.y = 0;
+        CalculateAngle();
         const sv::Vector3 f = fps->transform().forward();
-        const float want = std::atan2(d.x, d.z) * sv::math::kRad2Deg;
-        const float have = std::atan2(f.x, f.z) * sv::math::kRad2Deg;
-        const float delta = sv::math::DeltaAngle(have, want);
+        const sv::Vector3 want = qCharacter * sv::math::kForward;
+        const float delta = sv::math::DeltaAngle(std::atan2(f.x, f.z) * sv::math::kRad2Deg,
+                                                 std::atan2(want.x, want.z) * sv::math::kRad2Deg);
         fps->AddLook(delta * sv::math::Clamp01(smoothing * 0.5f * dt), 0);
     }
     if (lockTimer_ >= pullSeconds) {

@@ -17,18 +17,25 @@ class LookAtScript : public sv::Component {
     sv::Ref<sv::SceneObject> lockOnTarget;
     // The view-aligned aim point: ray origin and direction. Its own object when unset.
     sv::Ref<sv::Transform> attackPoint;
-    sv::Ref<sv::SceneObject> Cards;      // the aim box hidden now
+    sv::Ref<sv::SceneObject> Cards;  // the aim box hidden now
     bool check = false;
     float time = 0.5f;
     // How long and how hard the pull turns the view.
     float pullSeconds = 0.2f;
     float smoothing = 5.0f;
 
+    // The body's turn that faces lockOnTarget about the body's up only (yaw), in qCharacter;
+    // the poses it started from are kept in the two original rotations.
+    sv::Quaternion qCharacter = sv::math::kIdentity;
+    sv::Quaternion originalCharacterRotation = sv::math::kIdentity,
+                   originalCameraRotation = sv::math::kIdentity;
+    void CalculateAngle();
+
     void OnCreate() override;
     void OnDestroyed() override;
     void OnFrame() override;
 
-private:
+  private:
     void Pull(float dt);
     sv::Ref<sv::FirstPersonController> controller_;
     float lockTimer_ = 0;

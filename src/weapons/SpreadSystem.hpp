@@ -37,4 +37,8 @@ class SpreadSystem {
     virtual void BulletSpreadProcessing(sv::Transform& attackPoint,
                                         const WeaponAnimationSystem* weaponAnimation);
     virtual void CameraSpreadProcessing();
+
+  private:
+    // (x - amplitudeX, y, z' in [z - amplitudeZmin, z + amplitudeZmax], w) of the camera's q.
+    sv::Quaternion RecoilTarget(const sv::Quaternion& q) const;
 };

@@ -15,6 +15,8 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/Slider.hpp"
 #include "player/LookAtScript.hpp"
 #include "player/PlayerInventory.hpp"
 #include "player/UInput.hpp"
@@ -56,8 +58,7 @@ bool EnemyRoot(const sv::SceneObject& root) {
 }
 
 void Push(const sv::RayHit& hit, const sv::Vector3& impulse) {
-    if (sv::Rigidbody* body = hit.rigidbody())
-        body->ApplyForceAt(impulse, hit.point, sv::ForceKind::Impulse);
+    if (sv::Rigidbody* body = hit.rigidbody()) body->ApplyForceAt(impulse, hit.point, sv::ForceKind::Impulse);
 }
 
 struct ZoneDamage {
@@ -89,6 +90,8 @@ WeaponAttackSystem::WeaponAttackSystem() {
     Expose("SnniperFire", &WeaponAttackSystem::SnniperFire);
     Expose("ThrowGernadeUsingCutomButton", &WeaponAttackSystem::ThrowGernadeUsingCutomButton);
     Expose("SimpleSniperFire", &WeaponAttackSystem::SimpleSniperFire);
+    Expose("CancelScope", &WeaponAttackSystem::CancelScope);
+    Expose("ChangeSniperScopeVal", &WeaponAttackSystem::ChangeSniperScopeVal);
 }
 
 void WeaponAttackSystem::MarkShooter(sv::SceneObject& projectile) {
@@ -143,6 +146,7 @@ void WeaponAttackSystem::OnFrame() {
     if (!c_hair || !gm || !attackPoint || !LookAtScript::instance) return;
     AimProbe();
     AttackBehaviour();
+    if (NameHas(mk::Sniper)) ScopeRelease();
 }
 
 void WeaponAttackSystem::AimProbe() {
@@ -226,45 +230,6 @@ void WeaponAttackSystem::Shoot() {
 void WeaponAttackSystem::SpendRound() {
     if (WeaponReloadSystem* r = weaponReloadSystem.get())
         r->bulletCount = std::min(r->maxBulletCount, r->bulletCount - 1);
-}
-
-// Hold fire to raise the scope, release to shoot: the release starts the fire animation,
-// whose event fires the round (SimpleSniperFire). The scope's view (overlay, zoom, dot
-// crosshair) is drawn elsewhere; this is what decides when a round goes.
-void WeaponAttackSystem::ScopeAttackBehaviour() {
-    GameManager* gm = GameManager::instance.get();
-    WeaponReloadSystem* reload = weaponReloadSystem.get();
-    WeaponAnimationSystem* anim = weaponAnimationSystem.get();
-    if (!gm || !reload) return;
-    const bool down = UInput::GetButtonDown("Fire");
-    if (down || gm->autoShoot) {
-        isPressed = true;
-        cancelScopePressed = false;
-    }
-    const bool ready =
-        reload->bulletCount > 0 && !reload->isReloading && anim && anim->isReady && reload->finishReloading;
-    if ((UInput::GetButtonUp("Fire") || gm->autoShoot) && !isAttack && ready && isPressed) {
-        isPressed = false;
-        camLerpDone = false;
-        anim->PlaySniperFireAnimation();
-        Delay();
-        return;
-    }
-    if (down && !isAttack && reload->bulletCount <= 0 && !reload->isReloading) {
-        PlayWithVolume(emptySound);
-        gm->PlaySfx(3);
-        isAttack = true;
-    }
-    Delay();
-}
-
-void WeaponAttackSystem::SimpleSniperFire() {
-    isPressed = false;
-    Shoot();
-    AttackParticleEffect();
-    spreadSystem.CameraSpreadProcessing();
-    isAttack = true;
-    c_hair = defC_Hair;
 }
 
 // The countdown keeps what a frame overshoots, so that at any frame rate the delay is kept on

@@ -91,15 +91,25 @@ class WeaponAttackSystem : public sv::Component {
     void ThrowGernadeUsingCutomButton();
     // The scoped sniper's shot; its fire animation calls it once the scope was released.
     void SimpleSniperFire();
+    // The scope's cancel button (and putting the sniper away): lowers the scope without a shot;
+    // the scope rises again only on a new press.
+    void CancelScope();
+    // The zoom slider moved: the view takes its value at once and stops easing.
+    void ChangeSniperScopeVal();
 
     void OnCreate() override;
     void OnFrame() override;
 
   protected:
-    // The scoped sniper's own fire-button handling.
+    // The scoped sniper's own fire-button handling (WeaponScope.cpp).
     virtual void ScopeAttackBehaviour();
+    // End of every frame of the scoped sniper: with the scope down the view eases back.
+    void ScopeRelease();
 
   private:
+    void RaiseScope();
+    void LowerScope();
+    void ShowScopeControls(bool shown);
     bool NameHas(std::string_view marker) const;
     void PlayWithVolume(const sv::AudioClipPtr& clip);
     void AimProbe();

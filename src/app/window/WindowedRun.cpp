@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/InputScript.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Pilot.hpp"
 #include "app/window/KeyBindings.hpp"
@@ -310,6 +311,11 @@ int RunWindowed(const Options& o) {
     if (menuRoute) {
         auto route = std::make_shared<content::menu::MenuRoute>(o.menuPanel);
         session->beforeStep = [route](sv::Engine& e) { route->Step(e); };
+    } else if (!o.inputScript.empty()) {
+        auto steps = std::make_shared<std::vector<InputStep>>();
+        ParseInputScript(o.inputScript, *steps, error);
+        auto frame = std::make_shared<unsigned long long>(0);
+        session->beforeStep = [steps, frame](sv::Engine& e) { ApplyInputScript(*steps, ++*frame, e); };
     } else if (o.autoplay && direct) {
         auto pilot = std::make_shared<Pilot>(o.seed);
         session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };

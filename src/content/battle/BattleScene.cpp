@@ -1,6 +1,8 @@
 #include "content/battle/BattleScene.hpp"
 
 #include "content/battle/Arena.hpp"
+#include "content/battle/GrabProps.hpp"
+#include "content/battle/ScopeControls.hpp"
 #include "content/battle/EnemyPrefabs.hpp"
 #include "content/battle/WeaponPrefabs.hpp"
 #include "content/battle/LeavingControls.hpp"
@@ -67,6 +69,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     sv::CreateObject("InputController").AddComponent<StandaloneController>();
     const Environment& env = data.environments.Get(environment);
     auto& arena = BuildArena(env);
+    AddGrabProps(arena, env);
 
     // Spawn-point groups. The player spawns carry the chapter's levels; in endless they are
     // the difficulty tiers.
@@ -118,6 +121,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.EnvParent = &arena;
     gm.Enemies = EnemyPrefabs();
     GiveWeaponsToMatch(weapons, gm);
+    BuildScopeControls(hud, gm, weapons);
     gm.timeCountText = hud.clock;
     gm.enemiesCountText = hud.kills;
     gm.crossHair = hud.crosshair;

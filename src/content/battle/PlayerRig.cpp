@@ -4,6 +4,7 @@
 
 #include "content/GameData.hpp"
 #include "content/battle/Arena.hpp"
+#include "content/battle/PlayerMotionRig.hpp"
 #include "match/GameManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -45,7 +46,7 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
     auto& wc = weaponCam.AddComponent<sv::Camera>();
     wc.depth = 1;
     wc.clearFlags = sv::CameraClear::Depth;
-    wc.fieldOfView = 50;
+    wc.fieldOfView = 60;  // the sights zoom it with the view
     wc.nearClipPlane = 0.01f;
     weapons = BuildWeapons(data.weapons, weaponCam.transform());
     // The weapon in hand is drawn by its own camera on top of the world, never by the main one.
@@ -81,6 +82,8 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
             gm->shouldPeekRight = gm->peekRightBtnDown = right;
         }
     };
+
+    AddPlayerMotion(player);
 
     auto& kill = player.AddComponent<sv::KillCamera>();
     kill.offWhilePlaying = {sv::Ref<sv::Component>(&wc)};

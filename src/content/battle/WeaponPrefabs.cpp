@@ -22,7 +22,9 @@
 #include "weapons/FastProjectile.hpp"
 #include "weapons/Grenade.hpp"
 #include "weapons/PhysicsBullet.hpp"
+#include "content/art/WeaponClips.hpp"
 #include "weapons/WeaponAnimationSystem.hpp"
+#include "weapons/WeaponPose.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
@@ -143,6 +145,35 @@ sv::Motion ReloadMotion(const WeaponRecord& r, const std::vector<float>& shellTi
     return tree;
 }
 
+// Raising and lowering the sights: the zoomed pose is reported when the weapon is up at the
+// eye, and taken back as soon as it starts down.
+sv::AnimatorLayer SightLayer(const WeaponRecord& r) {
+    using Mode = sv::AnimatorConditionMode;
+    sv::AnimatorLayer layer;
+    layer.name = "Sights";
+    layer.defaultState = "Hip";
+    sv::AnimatorState hip;
+    hip.name = "Hip";
+    hip.motion = AnimClip(r.object + "_Hip", 1.0f, true);
+    hip.transitions = {To("Zoom In", {{"Sight", Mode::If, 0}})};
+    sv::AnimatorState in;
+    in.name = "Zoom In";
+    in.motion = AnimClip(r.object + "_ZoomIn", 0.18f, false);
+    in.events = {{1.0f, "snniperZoom", std::string("yes")}};
+    in.transitions = {To("Zoom Out", {{"Sight", Mode::IfNot, 0}}), To("Zoomed", {}, true)};
+    sv::AnimatorState zoomed;
+    zoomed.name = "Zoomed";
+    zoomed.motion = AnimClip(r.object + "_Zoomed", 1.0f, true);
+    zoomed.transitions = {To("Zoom Out", {{"Sight", Mode::IfNot, 0}})};
+    sv::AnimatorState out;
+    out.name = "Zoom Out";
+    out.motion = AnimClip(r.object + "_ZoomOut", 0.15f, false);
+    out.events = {{0.01f, "snniperZoom", std::string("no")}};
+    out.transitions = {To("Hip", {}, true)};
+    layer.states = {hip, in, zoomed, out};
+    return layer;
+}
+
 // The weapon's animator: drawn ("Take In"), at rest, firing, a single shot, the dry click and
 // the reload, driven by the parameters the animation system writes. The single shot of the
 // weapons fired by their animation calls the shot; the reload's end reports itself.
@@ -189,6 +220,7 @@ std::shared_ptr<const sv::CompiledAnimGraph> WeaponController(const WeaponRecord
     } else if (byAnimation) {
         single.events = {{0.001f, "SnniperFire", {}}, {0.9f, "ShouldCrossPlayFalse", {}}};
     }
+    if (has(mk::Revolver)) single.events.push_back({0.5f, "BulletsNotReached", {}});
     single.transitions = {To("Idle", {}, true)};
 
     sv::AnimatorState empty;
@@ -202,6 +234,9 @@ std::shared_ptr<const sv::CompiledAnimGraph> WeaponController(const WeaponRecord
     reload.name = "Reload";
     reload.motion = ReloadMotion(r, shellTimes);
     if (has(mk::snniper)) reload.events.push_back({0.97f, "ReloadThroughAimation", {}});
+    reload.events.push_back({0.02f, "PlaySound", r.object + "_MagOut"});
+    reload.events.push_back({0.75f, "PlaySound", r.object + "_MagIn"});
+    if (has(mk::Revolver)) reload.events.push_back({0.9f, "BulletsReached", {}});
     reload.events.push_back({1.0f, "FinishReloadAnimFunction", {}});
     reload.events.push_back({1.0f, "FinishReloadAnimFunctionAniamtionScript", {}});
     reload.transitions = {To("Idle", {}, true)};
@@ -209,8 +244,51 @@ std::shared_ptr<const sv::CompiledAnimGraph> WeaponController(const WeaponRecord
     base.states = {draw, idle, fire, single, empty, reload};
     base.anyStateTransitions = {To("Reload", {{"Reload", Mode::Equals, 0}}),
                                 To(WeaponAnimationSystem::kDrawState, {{"TakeOut", Mode::If, 0}})};
-    c.layers = {base};
+    c.layers = {base, SightLayer(r)};
     return sv::CompiledAnimGraph::Create(std::move(c));
+}
+
+void ApplyRecoil(const WeaponRecord& r, SpreadSystem& spread) {
+    spread.amplitudeX = r.recoil.amplitudeX;
+    spread.amplitudeZmin = r.recoil.amplitudeZmin;
+    spread.amplitudeZmax = r.recoil.amplitudeZmax;
+    spread.force = r.recoil.force;
+    spread.speed = r.recoil.speed;
+    spread.lockCamera = r.recoil.lockCamera;
+    spread.bulletSpreadParams = r.spread;
+}
+
+void ApplyMotion(const WeaponRecord& r, WeaponAnimationSystem& anim) {
+    anim.staticY = r.motion.staticY;
+    anim.maxYPosJump = r.motion.maxYPosJump;
+    anim.smoothJump = r.motion.smoothJump;
+    anim.smoothLand = r.motion.smoothLand;
+    anim.useSway = r.motion.useSway;
+    anim.SwayProblemSolve = r.motion.swayProblemSolve;
+}
+
+// The revolver's six cartridges in the cylinder and the machine gun's belt of eight: the
+// parts that show how many rounds are left.
+void AddMagazineParts(const WeaponRecord& r, SceneObject& model, SceneObject& weapon) {
+    const auto brass = Paint("Brass", {0.75f, 0.6f, 0.25f, 1});
+    if (r.object.find(weapons::marker::Revolver) != std::string::npos) {
+        auto& spin = weapon.AddComponent<RevolverBulletsAnimation>();
+        for (int i = 0; i < 6; ++i) {
+            auto& c = sv::CreateObject("Cartridge" + std::to_string(i), &model.transform());
+            const float a = static_cast<float>(i) * sv::math::kPi / 3.0f;
+            c.transform().SetLocalPosition({0.018f * std::cos(a), 0.03f + 0.018f * std::sin(a), 0.0f});
+            Mesh(c, "Cylinder", {0.008f, 0.02f, 0.008f}, brass);
+            spin.RevolverBullets.emplace_back(&c.transform());
+        }
+    } else if (r.object.find(weapons::marker::HMG) != std::string::npos) {
+        auto& belt = weapon.AddComponent<HMG>();
+        for (int i = 0; i < 8; ++i) {
+            auto& c = sv::CreateObject("Belt" + std::to_string(i), &model.transform());
+            c.transform().SetLocalPosition({-0.04f - 0.012f * static_cast<float>(i), -0.05f, 0.05f});
+            Mesh(c, "Cube", {0.01f, 0.03f, 0.01f}, brass);
+            belt.bullets.emplace_back(&c);
+        }
+    }
 }
 
 void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
@@ -249,9 +327,14 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     // Rockets and grenades leave from the muzzle, clear of the player's own capsule; rays
     // run along the line of sight (the crosshair) and only their tracers start at the muzzle,
     // so that a ray still finds an enemy pressed against the player.
-    auto& aim = sv::CreateObject("AttackPoint", &w.transform());
+    // The rays' aim point hangs under the view itself, so the weapon's sway and animation move
+    // the model but never the line of fire.
+    sv::Transform* view = camera.parent();
+    const bool ray = r.attack == AttackType::RayCast;
+    auto& aim = sv::CreateObject(ray && view ? r.object + "_AttackPoint" : std::string("AttackPoint"),
+                                 ray && view ? view : &w.transform());
     const Vector3 muzzle{0.18f, -0.14f, 0.4f + ModelSize(r).z * 0.5f};
-    if (r.attack != AttackType::RayCast) aim.transform().SetLocalPosition(muzzle);
+    if (!ray) aim.transform().SetLocalPosition(muzzle);
     auto& proj = sv::CreateObject("ProjectilePoint", &w.transform());
     proj.transform().SetLocalPosition(muzzle);
     auto& flash = Burst(w, "MuzzleFlash", muzzle, 6, 2);
@@ -270,7 +353,11 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     ApplyReload(r, w.AddComponent<WeaponReloadSystem>());
     auto& attack = w.AddComponent<WeaponAttackSystem>();
     w.AddComponent<sv::Animator>(WeaponController(r, shellTimes)).applyRootMotion = false;
-    w.AddComponent<WeaponAnimationSystem>();
+    ApplyMotion(r, w.AddComponent<WeaponAnimationSystem>());
+    w.AddComponent<WeaponPose>().clips = art::WeaponClips(r.motion.clips);
+    auto& sounds = w.AddComponent<AudioHandler>();
+    for (const char* part : {"_MagOut", "_MagIn"}) sounds.clips[r.object + part] = Clip(r.object + part, 0.25f);
+    AddMagazineParts(r, model, w);
 
     attack.attackType = r.attack;
     attack.attackPoint = &aim.transform();
@@ -282,6 +369,7 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     attack.emptySound = Clip("DryFire", 0.1f);
     attack.muzzleFlash = &flash;
     attack.cartridgeEjection = &shells;
+    ApplyRecoil(r, attack.spreadSystem);
     auto ammo = std::make_shared<RayBullet>();
     ammo->model = r.displayName;
     ammo->damage = r.damage;

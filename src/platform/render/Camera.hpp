@@ -23,6 +23,8 @@ class Camera : public Component {
     int cullingMask = -1;        // layer bits drawn
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    // The part of the surface it draws to: x, y from the lower-left, width, height, as fractions.
+    Vector4 viewportRect{0, 0, 1, 1};
     // The size of the surface it draws to; the window writes it on every resize.
     int pixelWidth = 1280;
     int pixelHeight = 720;

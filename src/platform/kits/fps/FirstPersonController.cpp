@@ -1,5 +1,7 @@
 #include "platform/kits/fps/FirstPersonController.hpp"
 
+#include <cmath>
+
 #include "platform/core/Engine.hpp"
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/Physics.hpp"
@@ -27,7 +29,9 @@ bool FirstPersonController::isGrounded() const {
     return cc && cc->isGrounded();
 }
 
-float FirstPersonController::yaw() const { return transform().eulerAngles().y; }
+float FirstPersonController::yaw() const {
+    return transform().eulerAngles().y;
+}
 
 void FirstPersonController::SetMovementLock(bool locked) {
     locked_ = locked;
@@ -43,12 +47,20 @@ void FirstPersonController::ToggleCrouch() {
 }
 
 void FirstPersonController::PeekLeftToggle() {
+    if (onPeekPressed) {
+        onPeekPressed(true);
+        return;
+    }
     peekLeft_ = !peekLeft_;
     peekRight_ = false;
     NotifyPeek();
 }
 
 void FirstPersonController::PeekRightToggle() {
+    if (onPeekPressed) {
+        onPeekPressed(false);
+        return;
+    }
     peekRight_ = !peekRight_;
     peekLeft_ = false;
     NotifyPeek();
@@ -63,16 +75,53 @@ void FirstPersonController::AddLook(float yawDegrees, float pitchDegrees) {
     if (locked_) return;
     transform().Rotate(math::kUp, yawDegrees, Space::World);
     pitch_ = math::Clamp(pitch_ - pitchDegrees, MinimumX, MaximumX);
-    if (Transform* cam = cameraHolder.get()) {
-        Vector3 e = cam->localEulerAngles();
-        cam->SetLocalRotation(math::Euler(pitch_, 0, e.z));
-    }
+    ComposeCamera(0);
+}
+
+namespace {
+float Wrap180(float degrees) {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+}  // namespace
+
+Quaternion FirstPersonController::CameraTargetRotation() const {
+    return math::Euler(pitch_, 0, roll_);
+}
+
+void FirstPersonController::SetCameraTargetRotation(const Quaternion& q) {
+    if (locked_ || !Finite(q) || glm::length(q) < 1e-6f) return;
+    const Vector3 e = math::EulerAngles(math::Normalize(q));
+    pitch_ = math::Clamp(Wrap180(e.x), MinimumX, MaximumX);
+    roll_ = Wrap180(e.z);
+    ComposeCamera(0);
+}
+
+// The camera's pose: the eye at the stance's height, leaned, plus this frame's offsets; the
+// look's pitch and roll, plus whatever turn was given to the camera from outside since the
+// kit last set it (a recoil kick), which eases back.
+void FirstPersonController::ComposeCamera(float dt) {
+    Transform* cam = cameraHolder.get();
+    if (!cam) return;
+    const Quaternion now = cam->localRotation();
+    if (math::Angle(now, written_) > 1e-3f) kick_ = math::Normalize(math::Inverse(writtenBase_) * now);
+    if (!Finite(kick_)) kick_ = math::kIdentity;
+    if (dt > 0) kick_ = math::Slerp(kick_, math::kIdentity, math::Clamp01(kickSettleSpeed * dt));
+    writtenBase_ = math::Euler(pitch_, 0, roll_ - peek_ * peekRoll);
+    written_ = math::Normalize(writtenBase_ * kick_);
+    cam->SetLocalRotation(written_);
+    written_ = cam->localRotation();
+    const float eyeY = currentHeight_ - eyeOffset;
+    cam->SetLocalPosition(Vector3{eyeBase_.x + peek_ * peekOffset, eyeY, eyeBase_.z} + cameraOffset);
 }
 
 void FirstPersonController::ApplyHeight(float dt) {
     const float target = crouching_ ? crouchHeight : standHeight;
     if (currentHeight_ == target) return;
-    currentHeight_ = math::MoveTowards(currentHeight_, target, (standHeight - crouchHeight) * crouchBlendSpeed * dt);
+    currentHeight_ =
+        math::MoveTowards(currentHeight_, target, (standHeight - crouchHeight) * crouchBlendSpeed * dt);
     if (CharacterController* cc = capsule_.get()) {
         cc->SetHeight(currentHeight_);
         cc->SetCenter({0, currentHeight_ / 2, 0});
@@ -82,12 +131,11 @@ void FirstPersonController::ApplyHeight(float dt) {
 void FirstPersonController::ApplyPeek(float dt) {
     const float target = peekRight_ ? 1.0f : (peekLeft_ ? -1.0f : 0.0f);
     peek_ = math::MoveTowards(peek_, target, peekSpeed * dt);
-    if (Transform* cam = cameraHolder.get()) {
-        const float eyeY = currentHeight_ - eyeOffset;
-        cam->SetLocalPosition({eyeBase_.x + peek_ * peekOffset, eyeY, eyeBase_.z});
-        // Lean rolls the view: right peek tips the head to the right.
-        cam->SetLocalRotation(math::Euler(pitch_, 0, -peek_ * peekRoll));
-    }
+}
+
+void FirstPersonController::OnLateFrame() {
+    // While locked the camera's pose is not ours to write: the kill camera moves it.
+    if (!locked_) ComposeCamera(Time().FrameTime());
 }
 
 void FirstPersonController::OnFrame() {
@@ -95,11 +143,12 @@ void FirstPersonController::OnFrame() {
     FpsInput in = readInput ? readInput() : FpsInput{};
     if (onUpdate) onUpdate();
     CharacterController* cc = capsule_.get();
-    if (locked_) in = FpsInput{};
-    else if (dt > 0) AddLook(in.look.x * XSensitivity, in.look.y * YSensitivity);
+    if (locked_)
+        in = FpsInput{};
+    else if (dt > 0)
+        AddLook(in.look.x * XSensitivity, in.look.y * YSensitivity);
     if (in.crouchDown) ToggleCrouch();
     ApplyHeight(dt);
-    // While locked the camera's pose is not ours to write: the kill camera moves it.
     if (!locked_) ApplyPeek(dt);
     if (dt <= 0 || !cc) return;
 
@@ -113,6 +162,9 @@ void FirstPersonController::OnFrame() {
     wish = math::Normalized(wish) * (glm::length(move) * speed);
 
     const bool grounded = cc->isGrounded();
+    if (grounded && !wasGrounded_ && onLanded) onLanded();
+    if (running_ != wasRunning_ && onRunChanged) onRunChanged(running_);
+    wasRunning_ = running_;
     velocity_.x = wish.x;
     velocity_.z = wish.z;
     if (grounded) {

@@ -15,15 +15,15 @@ namespace sv {
 class CharacterController;
 
 struct FpsInput {
-    Vector2 move{0};     // x strafe, y forward, each -1..1
-    Vector2 look{0};     // mouse-style deltas: x turns right, y looks up
+    Vector2 move{0};  // x strafe, y forward, each -1..1
+    Vector2 look{0};  // mouse-style deltas: x turns right, y looks up
     bool jumpDown = false;
     bool runHeld = false;
     bool crouchDown = false;  // toggles crouching
 };
 
 class FirstPersonController : public Component {
-public:
+  public:
     // Movement, m/s.
     float walkSpeed = 4.5f;
     float runSpeed = 7.5f;
@@ -41,10 +41,16 @@ public:
     float YSensitivity = 2.0f;
     float MinimumX = -85.0f;
     float MaximumX = 85.0f;
-    // Lean: sideways shift of the eye (m) and roll (degrees) at full peek.
+    // Lean: sideways shift of the eye (m) and roll (degrees) at full peek. Used when no game
+    // code takes the peek presses (onPeekPressed).
     float peekOffset = 0.45f;
     float peekRoll = 12.0f;
     float peekSpeed = 6.0f;
+    // A turn given to the camera from outside (a recoil kick) eases back at this rate per second.
+    float kickSettleSpeed = 8.0f;
+    // Extra local offset of the camera for this frame (head bob, landing dip, lean), written by
+    // the game's motion pieces; added to the eye's place every frame.
+    Vector3 cameraOffset{0};
 
     // The camera holder (pitches); its first camera is the player's view.
     Ref<Transform> cameraHolder;
@@ -55,6 +61,12 @@ public:
     // Hooks into the game.
     std::function<void(bool crouching)> onCrouchToggled;
     std::function<void(bool left, bool right)> onPeekChanged;
+    // When set, the peek toggles hand the press to the game (left true for the left side) and
+    // the kit neither leans nor rolls by itself.
+    std::function<void(bool left)> onPeekPressed;
+    // Edges of the controller's own state, for the game's motion pieces.
+    std::function<void()> onLanded;
+    std::function<void(bool running)> onRunChanged;
 
     // State.
     bool isWalking() const { return walking_; }
@@ -78,12 +90,19 @@ public:
     void PeekRightToggle();
     // Turns the view (degrees): aim assist and recoil use this.
     void AddLook(float yawDegrees, float pitchDegrees);
+    // The rotation the camera is led to (pitch and roll; the body carries the yaw). Setting it
+    // normalises the quaternion; a zero or non-finite one is ignored.
+    Quaternion CameraTargetRotation() const;
+    void SetCameraTargetRotation(const Quaternion& q);
+    float roll() const { return roll_; }
     void SetLookSensitivity(float s) { XSensitivity = YSensitivity = s; }
 
     void OnCreate() override;
     void OnFrame() override;
+    void OnLateFrame() override;
 
-private:
+  private:
+    void ComposeCamera(float dt);
     void ApplyHeight(float dt);
     void ApplyPeek(float dt);
     void NotifyPeek();
@@ -91,6 +110,11 @@ private:
     Ref<CharacterController> capsule_;
     Vector3 velocity_{0};
     float pitch_ = 0;
+    float roll_ = 0;
+    Quaternion kick_ = math::kIdentity;
+    Quaternion written_ = math::kIdentity;      // the camera rotation the kit last set
+    Quaternion writtenBase_ = math::kIdentity;  // the same without the kick
+    bool wasRunning_ = false;
     float currentHeight_ = 0;
     float peek_ = 0;
     Vector3 eyeBase_{0};

@@ -83,6 +83,7 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
         pass.eye = cam->transform().position();
         pass.clear = ClearOf(cam->clearFlags);
         pass.background = cam->backgroundColor;
+        for (int i = 0; i < 4; ++i) pass.viewport[i] = math::Clamp01(cam->viewportRect[i]);
         pass.light = sun;
         // Fog thins out with a far plane that is far: a weapon camera with a short one gets none.
         pass.fogDensity = cam->farClipPlane < 20 ? 0.0f : 0.006f;
