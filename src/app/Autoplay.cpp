@@ -14,6 +14,7 @@
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/LoadingScreen.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -31,7 +32,7 @@ double Rounded(double seconds) {
 
 bool InBattle(const sv::Engine& e) {
     const int i = e.scenes.ActiveIndex();
-    return i >= content::kFirstBattleScene && i <= content::kLastBattleScene;
+    return (i >= content::kFirstBattleScene && i <= content::kLastBattleScene) || i == content::kPracticeScene;
 }
 
 // One match as the summary reports it.
@@ -42,6 +43,7 @@ struct MatchRecord {
     std::string result = "stopped";
     int kills = 0, headshots = 0, stars = 0;
     int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
+    int deaths = -1, respawns = -1;  // practice only: it has no end, the player comes back
     double seconds = 0;
     uint64_t frames = 0;
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
@@ -49,7 +51,7 @@ struct MatchRecord {
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
 
     nlohmann::json Json() const {
-        return {{"mode", mode},
+        nlohmann::json j = {{"mode", mode},
                 {"level", level},
                 {"environment", environment},
                 {"result", result},
@@ -65,6 +67,11 @@ struct MatchRecord {
                 {"loading_frames", loadingFrames},
                 {"left_by", leftBy},
                 {"menu_path", menuPath}};
+        if (deaths >= 0) {
+            j["deaths"] = deaths;
+            j["respawns"] = respawns;
+        }
+        return j;
     }
 };
 
@@ -74,7 +81,12 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     MatchRecord m;
     m.environment = engine.scenes.ActiveIndex() - 1;
     m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
-    m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
+    const bool practice = engine.scenes.ActiveIndex() == content::kPracticeScene;
+    if (practice) {
+        m.mode = "practice";
+        m.environment = LoadingScreen::BuildIndexFor(MainMenuManager::sceneNum, content::kFirstBattleScene) - 1;
+    }
+    m.level = m.mode == "campaign" ? engine.prefs.GetInt(key::LastPlayedLevel) : 0;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
     Pilot pilot(seed);
     const double start = engine.clock.Time();
@@ -108,6 +120,11 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     if (GameManager* gm = GameManager::instance.get()) {
         m.kills = gm->levelKilledEnemies;
         m.headshots = gm->headShots;
+    }
+    if (const PracticeArena* arena = practice ? PracticeArena::instance.get() : nullptr) {
+        m.kills = arena->kills;
+        m.deaths = arena->deaths;
+        m.respawns = arena->respawns;
     }
     m.seconds = engine.clock.Time() - start;
     m.frames = engine.clock.FrameCount() - firstFrame;
@@ -236,8 +253,13 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
     static const std::vector<int> kWeapons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const auto start = menus::InitialiseMenuStartKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ", kWeapons);
     if (start.openNameEntry) engine.prefs.SetString(key::PlayerName, menus::GenerateFallbackPlayerName());
+    if (o.mode == "practice") {
+        MainMenuManager::otherModNum = kPracticeModeNum;
+        engine.prefs.SetInt(key::EndlessMode, 0);
+        MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
+        return content::kPracticeScene;
+    }
     if (o.mode == "endless") {
-        MainMenuManager::otherModNum = 2;
         engine.prefs.SetInt(key::EndlessMode, 1);
         MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
     } else {
