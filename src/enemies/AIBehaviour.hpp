@@ -26,7 +26,7 @@ class AIBehaviour : public sv::Component {
     AIAttack attack;
     sv::Ref<sv::Transform> target;
     sv::Ref<IHealth> health;
-    sv::Ref<FieldOfView> fieldOfView;
+    sv::Ref<::FieldOfView> fieldOfView;
     sv::Ref<AIAnimatorHandler> animatorHandler;
     sv::Ref<sv::NavAgent> navMeshAgent;
     sv::Ref<sv::AudioSource> audioSource;

@@ -37,7 +37,7 @@ void FieldOfView::FindVisibleTargets() {
             visibleTargets.end())
             continue;
         if (const IHealth* h = target.object().Get<IHealth>(); h && !h->IsAlive()) continue;
-        const sv::Vector3 aim = c->transform().position();
+        const sv::Vector3 aim = c->bounds().center;  // the body, not its feet on the floor
         sv::Vector3 flat = aim - eye;
         flat.y = 0;
         const sv::Vector3 dir = sv::math::Normalized(flat);

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/IHealth.hpp"
 
 namespace content {
 namespace {
