@@ -153,8 +153,8 @@ sv::Prefab BasicAgentPrefab() {
         } else {
             attack.attackPoint = rig.chest;
         }
-        attack.shoot.rayBullet = Ammo(4, 1, 0);
-        attack.shoot.delay = 0.7f;
+        attack.shoot.rayBullet = Ammo(7, 1, 0);
+        attack.shoot.delay = 0.5f;
         attack.shoot.attackImpulse = 4;
         attack.shoot.attackRange = 60;
         attack.melee.rayBullet = Ammo(10, 1, 0);
