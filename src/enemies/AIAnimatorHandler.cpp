@@ -10,7 +10,11 @@ void AIAnimatorHandler::OnStart() {
     if (auto* a = Get<sv::Animator>()) animator = a;
     if (auto* n = Get<sv::NavAgent>()) navMeshAgent = n;
     if (auto* b = Get<AIBehaviour>()) behaviour = b;
-    if (sv::Animator* a = animator.get()) inverseKinematics.Init(*a);
+    if (sv::Animator* a = animator.get()) {
+        inverseKinematics.Init(*a);
+        // As the player's body is left out of its own foot rays, so is the agent's.
+        inverseKinematics.ignoreLayer &= ~(1u << object().layer());
+    }
     smoothDeltaPosition = sv::Vector2(0);
     velocity = sv::Vector2(0);
     if (sv::NavAgent* n = navMeshAgent.get()) n->updatePosition = false;

@@ -30,10 +30,19 @@ void InverseKinematics::PlaceFoot(int goalIndex, sv::Transform* foot, sv::Transf
     a->SetIkWeight(goal, weight);
     a->SetIkTurnWeight(goal, weight);
     const sv::Vector3 from = pivot ? pivot->position() : foot->position() + sv::Vector3(0, 0.5f, 0);
-    // The body's own colliders stand between the pivot and the ground: they do not count.
+    // The body's own colliders stand between the pivot and the ground: they do not count. The
+    // nearest hit is enough unless the body's own layer is among those looked at.
     const sv::Transform& self = foot->root();
-    for (const sv::RayHit& hit : sv::Physics::CastRayAll(from, {0, -1, 0}, sv::Physics::kInfinity, ignoreLayer,
-                                                         sv::TriggerQuery::Skip)) {
+    const sv::Vector3 down(0, -1, 0);
+    sv::RayHit nearest;
+    if (!sv::Physics::CastRay(from, down, nearest, sv::Physics::kInfinity, ignoreLayer, sv::TriggerQuery::Skip))
+        return;
+    std::vector<sv::RayHit> all;
+    if (sv::Transform* t = nearest.transform(); t && &t->root() == &self)
+        all = sv::Physics::CastRayAll(from, down, sv::Physics::kInfinity, ignoreLayer, sv::TriggerQuery::Skip);
+    else
+        all.push_back(nearest);
+    for (const sv::RayHit& hit : all) {
         sv::Transform* t = hit.transform();
         if (t && &t->root() == &self) continue;
         const sv::Quaternion bone = foot->rotation();
