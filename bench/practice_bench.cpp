@@ -39,8 +39,9 @@ void BM_PracticeFrameTwentyAgents(benchmark::State& state) {
     if (auto* h = gm->Player->object().Get<PlayerHealth>()) h->health = h->maxHealth = 1000000000;
     const sv::Prefab agent = content::BasicAgentPrefab();
     for (int i = 0; i < 20; ++i) {
-        const sv::Vector3 at = (*points)[static_cast<size_t>(i) % points->size()]->position() +
-                               sv::Vector3(static_cast<float>(i % 3) - 1.0f, 0, static_cast<float>(i / 3 % 3) - 1.0f);
+        const sv::Vector3 at =
+            (*points)[static_cast<size_t>(i) % points->size()]->position() +
+            sv::Vector3(static_cast<float>(i % 3) - 1.0f, 0, static_cast<float>(i / 3 % 3) - 1.0f);
         sv::SceneObject& a = sv::Spawn(agent, at, sv::math::kIdentity);
         a.Get<AIBehaviour>()->patrol.points = points;
         a.Get<AIHealth>()->health = 1000000000;

@@ -32,7 +32,8 @@ double Rounded(double seconds) {
 
 bool InBattle(const sv::Engine& e) {
     const int i = e.scenes.ActiveIndex();
-    return (i >= content::kFirstBattleScene && i <= content::kLastBattleScene) || i == content::kPracticeScene;
+    return (i >= content::kFirstBattleScene && i <= content::kLastBattleScene) ||
+           i == content::kPracticeScene;
 }
 
 // One match as the summary reports it.
@@ -51,7 +52,7 @@ struct MatchRecord {
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
 
     nlohmann::json Json() const {
-        nlohmann::json j = {{"mode", mode},
+        return {{"mode", mode},
                 {"level", level},
                 {"environment", environment},
                 {"result", result},
@@ -67,11 +68,12 @@ struct MatchRecord {
                 {"loading_frames", loadingFrames},
                 {"left_by", leftBy},
                 {"menu_path", menuPath}};
-        if (deaths >= 0) {
-            j["deaths"] = deaths;
-            j["respawns"] = respawns;
-        }
-        return j;
+    }
+    // Practice has no end: what the run went through instead.
+    void AddPractice(nlohmann::json& j) const {
+        if (deaths < 0) return;
+        j["deaths"] = deaths;
+        j["respawns"] = respawns;
     }
 };
 
@@ -84,7 +86,8 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     const bool practice = engine.scenes.ActiveIndex() == content::kPracticeScene;
     if (practice) {
         m.mode = "practice";
-        m.environment = LoadingScreen::BuildIndexFor(MainMenuManager::sceneNum, content::kFirstBattleScene) - 1;
+        m.environment =
+            LoadingScreen::BuildIndexFor(MainMenuManager::sceneNum, content::kFirstBattleScene) - 1;
     }
     m.level = m.mode == "campaign" ? engine.prefs.GetInt(key::LastPlayedLevel) : 0;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
@@ -146,7 +149,11 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
     j["route"] = route;
     j["seed"] = o.seed;
     j["matches"] = nlohmann::json::array();
-    for (const MatchRecord& m : matches) j["matches"].push_back(m.Json());
+    if (!matches.empty()) matches.back().AddPractice(j);
+    for (const MatchRecord& m : matches) {
+        j["matches"].push_back(m.Json());
+        m.AddPractice(j["matches"].back());
+    }
     j["final_scene"] = engine.scenes.ActiveIndex();
     j["simulated_seconds"] = Rounded(engine.clock.Time());
     j["frames"] = engine.clock.FrameCount();
@@ -260,6 +267,7 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
         return content::kPracticeScene;
     }
     if (o.mode == "endless") {
+        MainMenuManager::otherModNum = 2;
         engine.prefs.SetInt(key::EndlessMode, 1);
         MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
     } else {

@@ -12,7 +12,8 @@
 
 namespace content {
 
-static_assert(kPracticeScene == kPracticeSceneIndex, "the loading panel and the registry agree on the practice scene");
+static_assert(kPracticeScene == kPracticeSceneIndex,
+              "the loading panel and the registry agree on the practice scene");
 
 void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
     // Start-up: the services that live for the whole run, then on to the menu.
@@ -23,7 +24,8 @@ void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
         engine.scenes.Register(env + 1, kNames[env - 1],
                                [data, env](sv::Engine& e) { BuildBattleScene(e, *data, env); });
     }
-    engine.scenes.Register(kPracticeScene, "Practice", [data](sv::Engine& e) { BuildPracticeScene(e, *data); });
+    engine.scenes.Register(kPracticeScene, "Practice",
+                           [data](sv::Engine& e) { BuildPracticeScene(e, *data); });
 }
 
 }  // namespace content

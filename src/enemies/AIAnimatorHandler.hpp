@@ -12,7 +12,9 @@ namespace sv {
 class NavAgent;
 }
 
-class AIAnimatorHandler : public sv::Component, public sv::AnimatorMoveListener, public sv::AnimatorIKListener {
+class AIAnimatorHandler : public sv::Component,
+                          public sv::AnimatorMoveListener,
+                          public sv::AnimatorIKListener {
   public:
     InverseKinematics inverseKinematics;
     bool isAiming = false, isCrouching = false;

@@ -45,8 +45,8 @@ void AIAttack::RayAttack(const Attack& attack, const sv::Vector3& toward, bool p
     for (int i = 0; i < rays; ++i) {
         // The spread only turns the push; the ray itself goes straight at the target.
         if (rays > 1)
-            point->SetLocalRotation(
-                sv::math::Euler(rng.Range(-ammo.variance, ammo.variance), rng.Range(-ammo.variance, ammo.variance), 0));
+            point->SetLocalRotation(sv::math::Euler(rng.Range(-ammo.variance, ammo.variance),
+                                                    rng.Range(-ammo.variance, ammo.variance), 0));
         const sv::Vector3 origin = point->position();
         sv::RayHit hit;
         if (!CastFromSelf(origin, sv::math::Normalized(toward - origin), attack.attackRange, hit)) continue;

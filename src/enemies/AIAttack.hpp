@@ -48,6 +48,7 @@ class AIAttack {
 
   protected:
     // The nearest hit along the ray that is not part of the attacker itself.
-    bool CastFromSelf(const sv::Vector3& origin, const sv::Vector3& direction, float range, sv::RayHit& hit) const;
+    bool CastFromSelf(const sv::Vector3& origin, const sv::Vector3& direction, float range,
+                      sv::RayHit& hit) const;
     void RayAttack(const Attack& attack, const sv::Vector3& toward, bool spread);
 };

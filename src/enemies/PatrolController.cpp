@@ -35,7 +35,8 @@ void PatrolController::PatrolHandler() {
                                   ? (*points)[static_cast<size_t>(current_)].get()
                                   : nullptr;
     const sv::Vector3 flat(1, 0, 1);
-    const bool reached = at && sv::math::Distance(agent->nextPosition() * flat, at->position() * flat) <= reachDistance;
+    const bool reached =
+        at && sv::math::Distance(agent->nextPosition() * flat, at->position() * flat) <= reachDistance;
     if (!at || reached) {
         NextPoint();
         at = current_ >= 0 ? (*points)[static_cast<size_t>(current_)].get() : nullptr;
@@ -44,7 +45,7 @@ void PatrolController::PatrolHandler() {
     }
     // Back on the patrol after a fight (the agent was sent elsewhere), or the path was dropped:
     // walk to the point again.
-    const bool elsewhere =
-        !agent->pathPending() && sv::math::Distance(agent->destination() * flat, at->position() * flat) > reachDistance;
+    const bool elsewhere = !agent->pathPending() && sv::math::Distance(agent->destination() * flat,
+                                                                       at->position() * flat) > reachDistance;
     if (elsewhere || (!agent->hasPath() && !agent->pathPending())) agent->HeadFor(at->position());
 }

@@ -1,7 +1,5 @@
 #include "match/GameManager.hpp"
 
-#include "match/PracticeArena.hpp"
-
 #include <cmath>
 
 #include "enemies/LiveEnemy.hpp"

@@ -55,7 +55,8 @@ void LoadingScreen::OnEnabled() {
             sceneNum = gm->sceneNum;
         sceneToload = BuildIndexFor(sceneNum, sceneToload);
         // Practice has its own scene (it builds the arena chosen in the menu).
-        if (active == kMenuIndex && MainMenuManager::otherModNum == kPracticeModeNum) sceneToload = kPracticeSceneIndex;
+        if (active == kMenuIndex && MainMenuManager::otherModNum == kPracticeModeNum)
+            sceneToload = kPracticeSceneIndex;
     } else {
         sceneToload = kMenuIndex;
         isBackPressed = false;

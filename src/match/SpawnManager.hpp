@@ -29,7 +29,7 @@ class SpawnManager : public sv::Component {
     sv::AudioClipPtr sound;
     sv::Ref<sv::SceneObject> panel;
     sv::Ref<sv::Text> message;
-    sv::Ref<IHealth> health;              // found on player at start
+    sv::Ref<IHealth> health;               // found on player at start
     sv::Ref<sv::AudioSource> audioSource;  // found on this object at start
     float displayTime = 0;
     bool isCalled = false, doSpawn = false;

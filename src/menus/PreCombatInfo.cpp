@@ -28,8 +28,8 @@ void PreCombatInfo::OnEnabled() {
     } else {
         const int env = static_cast<int>(std::ceil(MainMenuManager::sceneNum));
         const int mode = MainMenuManager::otherModNum;
-        mission = std::string(mode == 1 ? "TEAM DEATHMATCH" : mode == kPracticeModeNum ? "PRACTICE" : "ENDLESS") +
-                  "   " + envName(env);
+        const char* name = mode == 1 ? "TEAM DEATHMATCH" : mode == kPracticeModeNum ? "PRACTICE" : "ENDLESS";
+        mission = std::string(name) + "   " + envName(env);
         if (mode == kPracticeModeNum) mission += "   (NO COINS, NO STARS)";
     }
     if (auto* t = missionText.get()) t->SetText(mission);

@@ -20,7 +20,8 @@ void InverseKinematics::FootIK() {
     leftFootWeight = a->GetFloat("IK Left Foot");
     rightFootWeight = a->GetFloat("IK Right Foot");
     PlaceFoot(static_cast<int>(sv::IkGoal::LeftFoot), leftFoot.get(), leftFootPivot.get(), leftFootWeight);
-    PlaceFoot(static_cast<int>(sv::IkGoal::RightFoot), rightFoot.get(), rightFootPivot.get(), rightFootWeight);
+    PlaceFoot(static_cast<int>(sv::IkGoal::RightFoot), rightFoot.get(), rightFootPivot.get(),
+              rightFootWeight);
 }
 
 void InverseKinematics::PlaceFoot(int goalIndex, sv::Transform* foot, sv::Transform* pivot, float weight) {
@@ -35,11 +36,13 @@ void InverseKinematics::PlaceFoot(int goalIndex, sv::Transform* foot, sv::Transf
     const sv::Transform& self = foot->root();
     const sv::Vector3 down(0, -1, 0);
     sv::RayHit nearest;
-    if (!sv::Physics::CastRay(from, down, nearest, sv::Physics::kInfinity, ignoreLayer, sv::TriggerQuery::Skip))
+    if (!sv::Physics::CastRay(from, down, nearest, sv::Physics::kInfinity, ignoreLayer,
+                              sv::TriggerQuery::Skip))
         return;
     std::vector<sv::RayHit> all;
     if (sv::Transform* t = nearest.transform(); t && &t->root() == &self)
-        all = sv::Physics::CastRayAll(from, down, sv::Physics::kInfinity, ignoreLayer, sv::TriggerQuery::Skip);
+        all =
+            sv::Physics::CastRayAll(from, down, sv::Physics::kInfinity, ignoreLayer, sv::TriggerQuery::Skip);
     else
         all.push_back(nearest);
     for (const sv::RayHit& hit : all) {

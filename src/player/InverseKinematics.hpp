@@ -13,7 +13,7 @@ class InverseKinematics {
     virtual ~InverseKinematics() = default;
 
     sv::Ref<sv::Transform> leftFootPivot, rightFootPivot;  // ray origins
-    float offsetY = 0;                                      // the sole's lift above the ground
+    float offsetY = 0;                                     // the sole's lift above the ground
     sv::Ref<sv::Transform> lookTarget;
     float upperBodyIKWeight = 1, bodyIKWeight = 0.2f, headIKWeight = 1, eyesIKWeight = 0, clampWeight = 0.5f;
     bool active = true, footIKActive = true, headIKActive = true;

@@ -2,6 +2,9 @@
 // basic agents, falls, comes back through the respawn countdown and fights on; nothing of it is
 // paid or recorded.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 #include "app/Autoplay.hpp"
 #include "app/Pilot.hpp"
@@ -16,6 +19,7 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/PlayerHealth.hpp"
+#include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -82,7 +86,7 @@ TEST_F(Practice, ThePilotFightsFallsComesBackAndFightsOn) {
         return health->IsAlive();
     }));
     EXPECT_EQ(shown, (std::vector<std::string>{"Respawn after: 3", "Respawn after: 2", "Respawn after: 1",
-                                                "Respawn after: "}));
+                                               "Respawn after: "}));
     EXPECT_EQ(health->health, health->maxHealth);
     EXPECT_LT(sv::math::Distance(gm->Player->position() * sv::Vector3(1, 0, 1), home * sv::Vector3(1, 0, 1)),
               respawn->radius + 0.01f);
@@ -101,6 +105,24 @@ TEST_F(Practice, ThePilotFightsFallsComesBackAndFightsOn) {
         for (int i = 0; i < 100; ++i) ASSERT_EQ(stars->LoadData(i), 0) << i;
     }
     EXPECT_EQ(gm->enemiesCountText->Get<sv::Text>()->text(), arena->KillsLine());
+}
+
+// The command line's way in: the summary says practice, with deaths and respawns, and no pay.
+TEST(PracticeCommandLine, ModePracticePlaysTheArenaAndPaysNothing) {
+    auto dir = svtest::MakeTempFolder("sv-e2e-practice");
+    auto run = svtest::RunCommand(std::string(SV_BINARY) +
+                                  " --headless --autoplay --quiet --mode practice --env 2 " +
+                                  "--seed 4 --max-seconds 20 --data-dir " + dir.string() + " 2>/dev/null");
+    ASSERT_EQ(run.status, 0);
+    const auto j = nlohmann::json::parse(svtest::LastLine(run.out), nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["mode"], "practice");
+    EXPECT_EQ(j["final_scene"], content::kPracticeScene);
+    EXPECT_EQ(j["environment"], 2);
+    EXPECT_TRUE(j.contains("deaths") && j.contains("respawns"));
+    EXPECT_EQ(j["coins_after"], j["coins_before"]);
+    EXPECT_EQ(j["stars"], 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

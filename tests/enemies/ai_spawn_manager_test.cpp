@@ -22,8 +22,9 @@ class Spawner : public svtest::TestWorld {
         s.interval = interval;
         s.startTime = startTime;
         s.rotation = {0, 90, 0};
-        s._AI = sv::Prefab{"Agent", {}, sv::math::kIdentity, {1, 1, 1},
-                           [](sv::SceneObject& a) { a.AddComponent<AIBehaviour>(); }};
+        s._AI = sv::Prefab{"Agent", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& a) {
+                               a.AddComponent<AIBehaviour>();
+                           }};
         return s;
     }
     std::vector<sv::SceneObject*> Agents() {

@@ -8,8 +8,8 @@
 #include "enemies/AIAttack.hpp"
 #include "enemies/AIBehaviour.hpp"
 #include "enemies/AIHealth.hpp"
-#include "enemies/FieldOfView.hpp"
 #include "enemies/EnemyFixture.hpp"
+#include "enemies/FieldOfView.hpp"
 #include "platform/nav/NavAgent.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -55,12 +55,12 @@ struct Band {
 TEST_F(BasicAgent, EachDistanceBandHasItsMove) {
     // shootDistance 10, maxFollowDistance 20.
     const Band bands[] = {
-        {3, false, true, true, -1},     // within half: backs off, firing
-        {5, false, true, true, -1},     // exactly half
-        {7, true, true, true, 0},       // stands and fires
-        {10, true, true, true, 0},      // exactly the shooting distance
-        {10.5f, false, false, true, 1}, // just beyond: follows without a shot
-        {25, false, false, false, 0},   // beyond the follow distance: dropped
+        {3, false, true, true, -1},      // within half: backs off, firing
+        {5, false, true, true, -1},      // exactly half
+        {7, true, true, true, 0},        // stands and fires
+        {10, true, true, true, 0},       // exactly the shooting distance
+        {10.5f, false, false, true, 1},  // just beyond: follows without a shot
+        {25, false, false, false, 0},    // beyond the follow distance: dropped
     };
     for (const Band& b : bands) {
         SCOPED_TRACE(b.distance);

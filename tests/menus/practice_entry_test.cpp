@@ -4,9 +4,9 @@
 #include "content/practice/PracticeUi.hpp"
 #include "match/GameManager.hpp"
 #include "match/PracticeArena.hpp"
+#include "menus/MenuFixture.hpp"
 #include "menus/PreCombatInfo.hpp"
 #include "platform/ui/Text.hpp"
-#include "menus/MenuFixture.hpp"
 
 TEST_F(MenuFixture, PracticeIsReachedFromTheModeSelection) {
     Veteran();
@@ -30,7 +30,8 @@ TEST_F(MenuFixture, PracticeIsReachedFromTheModeSelection) {
     sv::SceneObject* notice = world().Find("PracticeNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->activeInHierarchy());
-    EXPECT_EQ(notice->transform().GetChild(0)->object().Get<sv::Text>()->text(), content::practice::kPracticeNotice);
+    EXPECT_EQ(notice->transform().GetChild(0)->object().Get<sv::Text>()->text(),
+              content::practice::kPracticeNotice);
     GameManager* gm = GameManager::instance.get();
     ASSERT_NE(gm, nullptr);
     gm->ButtonClick("Home");

@@ -103,7 +103,8 @@ sv::Prefab BasicAgentPrefab() {
             h->TakeDamage(DamageInfo(static_cast<int32_t>(std::lround(amount))));
             if (auto* b = boxesRef.get()) b->health = static_cast<float>(std::max(h->health, 0));
         };
-        for (sv::Transform* part : {rig.hips->Find("Lower"), rig.spine->Find("Upper"), rig.chest.get(), rig.head.get()})
+        for (sv::Transform* part :
+             {rig.hips->Find("Lower"), rig.spine->Find("Upper"), rig.chest.get(), rig.head.get()})
             if (part) part->object().AddComponent<sv::squad::HitBox>().owner = &boxes;
 
         auto& nav = root.AddComponent<sv::NavAgent>();

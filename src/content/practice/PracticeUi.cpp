@@ -17,8 +17,8 @@ PracticeUi BuildPracticeUi(sv::Transform& canvas) {
     band.Get<sv::Image>()->catchesPointer = false;
     ui.notice = &band;
 
-    auto& panel = MakeImage(canvas, "RespawnPanel", "panel", {0.04f, 0.05f, 0.07f, 0.8f}, {0.5f, 0.5f}, {0, 90},
-                            {560, 90});
+    auto& panel = MakeImage(canvas, "RespawnPanel", "panel", {0.04f, 0.05f, 0.07f, 0.8f}, {0.5f, 0.5f},
+                            {0, 90}, {560, 90});
     panel.Get<sv::Image>()->catchesPointer = false;
     auto& message = MakeText(panel.transform(), "Message", "", 34, {0.5f, 0.5f}, {0, 0}, {540, 80});
     panel.SetActive(false);

@@ -15,7 +15,8 @@ struct PracticeUi {
     sv::Ref<sv::Text> respawnMessage;
 };
 
-inline constexpr const char* kPracticeNotice = "PRACTICE  -  NO COINS, NO STARS: NOTHING HERE IS PAID OR RECORDED";
+inline constexpr const char* kPracticeNotice =
+    "PRACTICE  -  NO COINS, NO STARS: NOTHING HERE IS PAID OR RECORDED";
 
 PracticeUi BuildPracticeUi(sv::Transform& hudCanvas);
 
