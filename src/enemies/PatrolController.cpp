@@ -17,12 +17,12 @@ void PatrolController::NextPoint() {
     }
     if (patrolType == PatrolType::Sequential) {
         current_ = (current_ + 1) % n;
-    } else if (n == 1) {
-        current_ = 0;
+    } else if (n == 1 || current_ < 0) {
+        current_ = sv::Rng().Range(0, n);
     } else {
         // Never the point it stands at.
         int next = sv::Rng().Range(0, n - 1);
-        if (next >= current_ && current_ >= 0) ++next;
+        if (next >= current_) ++next;
         current_ = next;
     }
 }
