@@ -30,6 +30,8 @@ bool AIAttack::CastFromSelf(const sv::Vector3& origin, const sv::Vector3& direct
     for (const sv::RayHit& h : sv::Physics::CastRayAll(origin, direction, range)) {
         sv::Transform* t = h.transform();
         if (!t || &t->root() == self) continue;  // the shooter's own body and gun
+        // Aim-assist volumes around other agents are for the player's aim, not surfaces.
+        if (t->object().HasTag("AIBox")) continue;
         hit = h;
         return true;
     }

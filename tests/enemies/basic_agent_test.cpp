@@ -114,6 +114,13 @@ TEST_F(BasicAgent, FiveRaysAShotAreFiveHitsThroughItsOwnBody) {
     arm.AddComponent<sv::BoxCollider>(sv::Vector3(0.3f, 0.3f, 0.2f));
     auto& muzzle = sv::CreateObject("Muzzle", &shooter.transform());
     muzzle.transform().SetLocalPosition({0, 1.4f, 0.1f});
+    // Another agent's aim-assist volume half way: shots go through it.
+    auto& bystander = sv::CreateObject("Bystander");
+    bystander.transform().SetPosition({0, 0, 3});
+    auto& bystanderHealth = bystander.AddComponent<AIHealth>();
+    auto& aimBox = sv::CreateObject("AIBox", &bystander.transform());
+    aimBox.SetTag("AIBox");
+    aimBox.AddComponent<sv::BoxCollider>(sv::Vector3(1.1f, 2, 0.2f), sv::Vector3(0, 1, 0)).SetTrigger(true);
     Frames(1);
     AIAttack attack;
     attack.attackPoint = &muzzle.transform();
@@ -133,6 +140,7 @@ TEST_F(BasicAgent, FiveRaysAShotAreFiveHitsThroughItsOwnBody) {
     }
     EXPECT_EQ(target.health, 10000 - 5 * 7);
     EXPECT_EQ(shooter.Get<AIHealth>()->health, 100);
+    EXPECT_EQ(bystanderHealth.health, 100);
     // The spread turned only the muzzle, and the muzzle is put back.
     EXPECT_NEAR(muzzle.transform().localRotation().w, 1.0f, 1e-5f);
 }
