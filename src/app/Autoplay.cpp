@@ -17,6 +17,7 @@
 #include "match/LevelStats.hpp"
 #include "match/LoadingScreen.hpp"
 #include "match/MatchRules.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -36,7 +37,8 @@ double Rounded(double seconds) {
 
 bool InBattle(const sv::Engine& e) {
     const int i = e.scenes.ActiveIndex();
-    return i >= content::kFirstBattleScene && i <= content::kLastBattleScene;
+    return (i >= content::kFirstBattleScene && i <= content::kLastBattleScene) ||
+           i == content::kPracticeScene;
 }
 
 // One match as the summary reports it.
@@ -47,6 +49,7 @@ struct MatchRecord {
     std::string result = "stopped";
     int kills = 0, headshots = 0, stars = 0;
     int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
+    int deaths = -1, respawns = -1;  // practice only: it has no end, the player comes back
     double seconds = 0;
     uint64_t frames = 0;
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
@@ -81,6 +84,12 @@ struct MatchRecord {
                 {"damage_taken", Rounded(tally.damageTaken)},
                 {"damage_dealt", Rounded(tally.damageDealt)}};
     }
+    // Practice has no end: what the run went through instead.
+    void AddPractice(nlohmann::json& j) const {
+        if (deaths < 0) return;
+        j["deaths"] = deaths;
+        j["respawns"] = respawns;
+    }
 };
 
 // The pilot plays the match that has just been loaded until its results panel is up, or until
@@ -89,7 +98,13 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     MatchRecord m;
     m.environment = engine.scenes.ActiveIndex() - 1;
     m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
-    m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
+    const bool practice = engine.scenes.ActiveIndex() == content::kPracticeScene;
+    if (practice) {
+        m.mode = "practice";
+        m.environment =
+            LoadingScreen::BuildIndexFor(MainMenuManager::sceneNum, content::kFirstBattleScene) - 1;
+    }
+    m.level = m.mode == "campaign" ? engine.prefs.GetInt(key::LastPlayedLevel) : 0;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
     PilotSettings skill;
     PilotSettings::ForSkill(o.pilot, skill);
@@ -136,6 +151,11 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
         }
     }
     m.tally = pilot.tally();
+    if (const PracticeArena* arena = practice ? PracticeArena::instance.get() : nullptr) {
+        m.kills = arena->kills;
+        m.deaths = arena->deaths;
+        m.respawns = arena->respawns;
+    }
     m.seconds = engine.clock.Time() - start;
     m.frames = engine.clock.FrameCount() - firstFrame;
     m.coinsAfter = engine.prefs.GetInt(key::Cash);
@@ -156,7 +176,11 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
     j["route"] = route;
     j["seed"] = o.seed;
     j["matches"] = nlohmann::json::array();
-    for (const MatchRecord& m : matches) j["matches"].push_back(m.Json());
+    if (!matches.empty()) matches.back().AddPractice(j);
+    for (const MatchRecord& m : matches) {
+        j["matches"].push_back(m.Json());
+        m.AddPractice(j["matches"].back());
+    }
     j["final_scene"] = engine.scenes.ActiveIndex();
     j["simulated_seconds"] = Rounded(engine.clock.Time());
     j["frames"] = engine.clock.FrameCount();
@@ -263,6 +287,12 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
     static const std::vector<int> kWeapons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const auto start = menus::InitialiseMenuStartKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ", kWeapons);
     if (start.openNameEntry) engine.prefs.SetString(key::PlayerName, menus::GenerateFallbackPlayerName());
+    if (o.mode == "practice") {
+        MainMenuManager::otherModNum = kPracticeModeNum;
+        engine.prefs.SetInt(key::EndlessMode, 0);
+        MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
+        return content::kPracticeScene;
+    }
     if (o.mode == "endless") {
         MainMenuManager::otherModNum = 2;
         engine.prefs.SetInt(key::EndlessMode, 1);

@@ -16,7 +16,7 @@ class InputTape;
 namespace app {
 
 struct AutoplayOptions {
-    std::string mode = "campaign";  // campaign or endless (direct start)
+    std::string mode = "campaign";  // campaign, endless or practice (direct start)
     int level = 1;                  // global campaign level 1..100 (direct start)
     int environment = 0;            // 1..5; 0 picks the level's chapter (campaign) or 1
     // Start-up, then the menu; the next open campaign levels from the saved progress.

@@ -29,7 +29,8 @@ std::string Usage() {
            "                        and back to the menu; in the window, on and on\n"
            "  --campaign-run N      with --headless --autoplay: the next N open campaign levels\n"
            "                        in order, from the saved progress, through the menu\n"
-           "  --mode campaign|endless   start this match directly instead (default campaign);\n"
+           "  --mode campaign|endless|practice   start this match directly instead (default campaign;\n"
+           "                        practice: basic agents without end, nothing paid or recorded);\n"
            "                        --mode, --level or --env skip the menu\n"
            "  --level N             campaign level 1..100 (default 1)\n"
            "  --env E               battle environment 1..5 (default: the level's chapter)\n"
@@ -94,8 +95,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--mode") {
             if (!value(v)) return r;
-            if (v != "campaign" && v != "endless") {
-                r.error = "--mode is campaign or endless, got '" + v + "'";
+            if (v != "campaign" && v != "endless" && v != "practice") {
+                r.error = "--mode is campaign, endless or practice, got '" + v + "'";
                 return r;
             }
             o.mode = v;

@@ -112,6 +112,7 @@ sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vec
     float bestScore = INFINITY;
     for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
         if (auto* agent = e->Get<sv::squad::SquadAgent>(); agent && agent->dead()) continue;  // down already
+        if (const IHealth* h = e->Get<IHealth>(); h && !h->IsAlive()) continue;
         sv::Vector3 p;
         if (!InClearSight(view, *e, p)) continue;
         // Prefer the one nearest the crosshair, then the nearest.

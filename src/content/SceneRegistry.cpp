@@ -3,12 +3,17 @@
 #include "content/battle/BattleScene.hpp"
 #include "content/GameData.hpp"
 #include "content/menu/MenuScene.hpp"
+#include "content/practice/PracticeScene.hpp"
 #include "content/startup/StartupScene.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/DataPersistance.hpp"
 #include "platform/core/Engine.hpp"
 #include "services/AdsManager.hpp"
 
 namespace content {
+
+static_assert(kPracticeScene == kPracticeSceneIndex,
+              "the loading panel and the registry agree on the practice scene");
 
 void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
     // Start-up: the services that live for the whole run, then on to the menu.
@@ -19,6 +24,8 @@ void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
         engine.scenes.Register(env + 1, kNames[env - 1],
                                [data, env](sv::Engine& e) { BuildBattleScene(e, *data, env); });
     }
+    engine.scenes.Register(kPracticeScene, "Practice",
+                           [data](sv::Engine& e) { BuildPracticeScene(e, *data); });
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@ inline constexpr int kStartupScene = 0;
 inline constexpr int kMainMenuScene = 1;
 inline constexpr int kFirstBattleScene = 2;  // environment e is build index e + 1
 inline constexpr int kLastBattleScene = 6;
+inline constexpr int kPracticeScene = 7;  // the practice arena, after the battle scenes
 
 // Registers every scene builder with the engine's scene registry.
 void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data);

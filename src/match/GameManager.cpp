@@ -8,6 +8,7 @@
 #include "match/MatchPlatform.hpp"
 #include "match/MatchRules.hpp"
 #include "match/MultiplayerMode.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/GunSelection.hpp"
 #include "menus/MainMenuManager.hpp"
@@ -140,9 +141,13 @@ void GameManager::StartMatch() {
     TotalStars = 1;
     endlessMode = MainMenuManager::otherModNum == 2;
     multiplayerMode = MainMenuManager::otherModNum == 1;
+    practiceMode = MainMenuManager::otherModNum == kPracticeModeNum;
     // 2. Mode set-up.
     if (endlessMode) {
         SetUpEndless();
+    } else if (practiceMode) {
+        // The practice arena places the player and brings him back after a death itself.
+        if (sv::Transform* p = Player.get()) p->object().SetActive(true);
     } else if (multiplayerMode) {
         if (auto* mm = Get<MultiplayerMode>()) mm->IshouldFunction = true;
         audio::Play(TDMAs.get());
@@ -236,13 +241,14 @@ void GameManager::OnFrame() {
     FrameMatch();
     HeavyFireWarning();
     Announcements_();
-    if (!multiplayerMode) SpawnEnemy();
+    if (!multiplayerMode && !practiceMode) SpawnEnemy();
     PickedUpWeaponExpiry();
     FollowWeaponInHand();
 }
 
 void GameManager::FrameMatch() {
-    if (levelFinished || multiplayerMode) return;
+    // Practice has no clock, no victory and no defeat: nothing is ever paid or recorded.
+    if (levelFinished || multiplayerMode || practiceMode) return;
     const float dt = sv::Time().FrameTime();
     if (!endlessMode) {
         if (LevelTotalTime > 0.1f) {

@@ -65,6 +65,7 @@ public:
 
     // ---- match state ------------------------------------------------------------------
     bool endlessMode = false, multiplayerMode = false;
+    bool practiceMode = false;  // the practice arena: no clock, no result, no pay
     int levelNum = 10;
     float LevelTotalTime = 0;
     float levelTime = 0;

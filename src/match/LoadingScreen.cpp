@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "match/GameManager.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scenes.hpp"
@@ -53,6 +54,9 @@ void LoadingScreen::OnEnabled() {
         else if (auto* gm = GameManager::instance.get())
             sceneNum = gm->sceneNum;
         sceneToload = BuildIndexFor(sceneNum, sceneToload);
+        // Practice has its own scene (it builds the arena chosen in the menu).
+        if (active == kMenuIndex && MainMenuManager::otherModNum == kPracticeModeNum)
+            sceneToload = kPracticeSceneIndex;
     } else {
         sceneToload = kMenuIndex;
         isBackPressed = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "match/PracticeArena.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
@@ -26,8 +27,10 @@ void PreCombatInfo::OnEnabled() {
                   "   " + envName(chapter);
     } else {
         const int env = static_cast<int>(std::ceil(MainMenuManager::sceneNum));
-        mission = std::string(MainMenuManager::otherModNum == 1 ? "TEAM DEATHMATCH" : "ENDLESS") + "   " +
-                  envName(env);
+        const int mode = MainMenuManager::otherModNum;
+        const char* name = mode == 1 ? "TEAM DEATHMATCH" : mode == kPracticeModeNum ? "PRACTICE" : "ENDLESS";
+        mission = std::string(name) + "   " + envName(env);
+        if (mode == kPracticeModeNum) mission += "   (NO COINS, NO STARS)";
     }
     if (auto* t = missionText.get()) t->SetText(mission);
     std::string loadout;

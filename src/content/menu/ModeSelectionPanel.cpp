@@ -6,6 +6,7 @@
 #include "content/GameData.hpp"
 #include "content/menu/MenuAnimators.hpp"
 #include "content/menu/MenuPanels.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuWidgets.hpp"
 #include "platform/anim/Animator.hpp"
@@ -94,14 +95,19 @@ void BuildModeSelectionPanel(MenuBuild& b) {
 
     Label(content, "OtherLabel", "OTHER MODES", 22, {0.5f, 0}, {0, 68}, {600, 30},
           sv::TextAlign::MiddleCenter, palette::Accent);
-    auto& tdm = MakeButton(content, "TeamDeathmatch", "TEAM DEATHMATCH", {0.5f, 0}, {-170, 0}, {320, 62});
+    auto& tdm = MakeButton(content, "TeamDeathmatch", "TEAM DEATHMATCH", {0.5f, 0}, {-340, 0}, {320, 62});
     tdm.Get<sv::UiRect>()->pivot = {0.5f, 0};
-    tdm.Get<sv::UiRect>()->SetAnchoredPosition({-170, 0});
+    tdm.Get<sv::UiRect>()->SetAnchoredPosition({-340, 0});
     OnClick(tdm, m, "onOtherModesClick", 1);
-    auto& endless = MakeButton(content, "Endless", "ENDLESS", {0.5f, 0}, {170, 0}, {320, 62});
+    auto& endless = MakeButton(content, "Endless", "ENDLESS", {0.5f, 0}, {0, 0}, {320, 62});
     endless.Get<sv::UiRect>()->pivot = {0.5f, 0};
-    endless.Get<sv::UiRect>()->SetAnchoredPosition({170, 0});
+    endless.Get<sv::UiRect>()->SetAnchoredPosition({0, 0});
     OnClick(endless, m, "onOtherModesClick", 2);
+    // Practice: basic agents without end, nothing paid or recorded.
+    auto& practice = MakeButton(content, "Practice", "PRACTICE", {0.5f, 0}, {340, 0}, {320, 62});
+    practice.Get<sv::UiRect>()->pivot = {0.5f, 0};
+    practice.Get<sv::UiRect>()->SetAnchoredPosition({340, 0});
+    OnClick(practice, m, "onOtherModesClick", kPracticeModeNum);
     m.modeSelectionPanel = &panel;
 }
 
