@@ -41,6 +41,7 @@ struct MatchRecord {
     int environment = 0;
     std::string result = "stopped";
     int kills = 0, headshots = 0, stars = 0;
+    int cashPickups = 0;  // counted into the pay-out as kills are
     int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
     double seconds = 0;
     uint64_t frames = 0;
@@ -55,6 +56,7 @@ struct MatchRecord {
                 {"result", result},
                 {"kills", kills},
                 {"headshots", headshots},
+                {"cash_pickups", cashPickups},
                 {"stars", stars},
                 {"coins_before", coinsBefore},
                 {"coins_after", coinsAfter},
@@ -108,6 +110,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     if (GameManager* gm = GameManager::instance.get()) {
         m.kills = gm->levelKilledEnemies;
         m.headshots = gm->headShots;
+        m.cashPickups = gm->cashPickUps;
     }
     m.seconds = engine.clock.Time() - start;
     m.frames = engine.clock.FrameCount() - firstFrame;

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <filesystem>
 #include <fstream>
 
@@ -178,7 +181,26 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaries) {
     fs::remove_all(dir);
 }
 
+// Sets an environment variable for one test and puts back what was there (or its absence).
+class ScopedEnv {
+  public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) was_ = v;
+    }
+    ~ScopedEnv() {
+        if (was_) setenv(name_, was_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
 TEST(DataFolderTest, ResolutionOrder) {
+    const ScopedEnv keepData("SARVORAK_DATA_DIR"), keepXdg("XDG_DATA_HOME"), keepHome("HOME");
     setenv("SARVORAK_DATA_DIR", "/tmp/from-env", 1);
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
     EXPECT_EQ(sv::ResolveDataFolder(std::string("/tmp/cli")), fs::path("/tmp/cli"));
