@@ -86,15 +86,16 @@ TEST_F(PrefsTest, NonFiniteFloatsSurvive) {
 }
 
 TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
-    const std::vector<std::string> damaged = {
-        "{not json",
-        "",
-        "[1,2,3]",
-        R"({"format":"other","version":1,"keys":{}})",
-        R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})",
-        R"({"format":"sarvorak-prefs","version":1,"keys":[1]})",
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"{not json", "not valid JSON"},
+        {"", "not valid JSON"},
+        {"[1,2,3]", "not a preferences file"},
+        {R"({"format":"other","version":1,"keys":{}})", "not a preferences file"},
+        // A newer game's file is not read as ours: kept aside whole for that game.
+        {R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})", "unknown preferences version"},
+        {R"({"format":"sarvorak-prefs","version":1,"keys":[1]})", "no key table"},
     };
-    for (const auto& text : damaged) {
+    for (const auto& [text, why] : damaged) {
         engine.reset();
         for (auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
         { std::ofstream(file()) << text; }
@@ -102,6 +103,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
         Restart();
         EXPECT_EQ(engine->prefs.GetInt("Cash"), 0) << text;
         EXPECT_EQ(log.CountAt(sv::LogLevel::Warning), 1u) << text;
+        EXPECT_TRUE(log.Contains(why)) << text;
         ASSERT_FALSE(engine->prefs.setAside().empty()) << text;
         EXPECT_EQ(*sv::ReadFile(engine->prefs.setAside()), text) << "the damaged file is kept as it was";
         EXPECT_FALSE(fs::exists(file()));
