@@ -109,6 +109,28 @@ TEST_F(Routines, ScaledWaitEndsAfterItsTime) {
     EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "scaled@16"}));
 }
 
+// A wait ends in the frame whose time reaches its end, also when the frame times add up to
+// exactly that time.
+TEST_F(Routines, ScaledWaitEndsInTheFrameItsTimeIsUp) {
+    struct Case {
+        float frame;
+        double wait;
+        uint64_t frames;
+    } cases[] = {{1.0f / 60, 0.25, 15}, {1.0f / 64, 0.25, 16}, {0.25f, 0.5, 2}, {0.25f, 0.25, 1}};
+    engine->clock.SetMaxFrameTime(1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame) + " s frames, " + std::to_string(c.wait) + " s wait");
+        engine->clock.SetFixedFrameSeconds(c.frame);
+        auto& r = MakeRunner();
+        Frames(1);
+        const uint64_t started = engine->clock.FrameCount();
+        r.StartRoutine(r.WaitScaled(c.wait));
+        Frames(static_cast<int>(c.frames) + 1);
+        EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "scaled@" + std::to_string(started + c.frames)}));
+        sv::Destroy(r.object());
+    }
+}
+
 // Every wait begun inside a frame ends in a later frame, even one already due.
 TEST_F(Routines, AWaitBegunInAFrameNeverEndsInThatFrame) {
     struct Case {
