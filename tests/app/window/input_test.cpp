@@ -140,10 +140,15 @@ TEST_F(InputFeedTest, AFreeMousePressesInterfaceButtonsWhereItPoints) {
     // SDL counts from the top: y 175 is 425 from the bottom of a 600-pixel screen.
     EXPECT_EQ(feed.ToPixels(150, 175), Vector2(150, 425));
     Send(Mouse(SDL_BUTTON_LEFT, true, 150, 175));
+    Frames(1);
+    EXPECT_TRUE(in->GetMouseButtonDown(0));
+    EXPECT_TRUE(in->GetMouseButton(0));
     Send(Mouse(SDL_BUTTON_LEFT, false, 150, 175));
-    Frames(2);
+    Frames(1);
+    EXPECT_TRUE(in->GetMouseButtonUp(0));
+    EXPECT_FALSE(in->GetMouseButton(0));
+    Frames(1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(in->GetMouseButton(0)) << "let go again";
     // A click elsewhere does not.
     Send(Mouse(SDL_BUTTON_LEFT, true, 500, 500));
     Send(Mouse(SDL_BUTTON_LEFT, false, 500, 500));
