@@ -16,21 +16,10 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "player/PlayerHealth.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
 
-class BattleSceneTest : public svtest::TestWorld {
-protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        static auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
-    }
-    void TearDown() override {
-        MainMenuManager::otherModNum = 0;
-        TestWorld::TearDown();
-    }
-};
+class BattleSceneTest : public svtest::BattleWorld {};
 
 TEST_F(BattleSceneTest, CampaignSceneRunsFromAFreshDataFolder) {
     sv::LogCapture log(sv::LogLevel::Warning);
