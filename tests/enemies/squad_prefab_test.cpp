@@ -72,8 +72,8 @@ TEST_F(SquadPrefabTest, TeamBotsFightEachOtherAndTheRedOnesThePlayer) {
     // green bot beside him never does.
     auto& ally = Kit(1, {-8, 0, -8});
     gm->Player->SetPosition({4, 0, -4});
-    ASSERT_TRUE(StepUntil([&] { return red.Get<sv::squad::SquadSoldier>()->target() == &gm->Player->object(); },
-                          60 * 3))
+    ASSERT_TRUE(StepUntil(
+        [&] { return red.Get<sv::squad::SquadSoldier>()->target() == &gm->Player->object(); }, 60 * 3))
         << "the red bot never took the player on";
     EXPECT_NE(ally.Get<sv::squad::SquadSoldier>()->target(), &gm->Player->object());
     MainMenuManager::otherModNum = 0;

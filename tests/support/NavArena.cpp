@@ -17,8 +17,8 @@ sv::SceneObject& NavArena::Block(const std::string& name, sv::Vector3 center, sv
 }
 
 sv::SceneObject& NavArena::Ground(float half, float thickness, bool solid) {
-    return Block("Floor", {0, -thickness / 2, 0}, {half * 2, thickness, half * 2}, sv::NavSourceKind::Walkable,
-                 solid);
+    return Block("Floor", {0, -thickness / 2, 0}, {half * 2, thickness, half * 2},
+                 sv::NavSourceKind::Walkable, solid);
 }
 
 void NavArena::Bake() {

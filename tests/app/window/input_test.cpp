@@ -320,7 +320,8 @@ TEST(KeyBindings, HelpTextListsEveryControl) {
         for (const std::string& line : lines) {
             if (line.rfind(std::string(keys) + " ", 0) != 0) continue;
             const size_t from = line.find_first_not_of(' ', std::string(keys).size());
-            found = found || (from != std::string::npos && line.compare(from, std::string(does).size(), does) == 0);
+            found = found ||
+                    (from != std::string::npos && line.compare(from, std::string(does).size(), does) == 0);
         }
         EXPECT_TRUE(found) << keys << " -> " << does << "\n" << help;
     }

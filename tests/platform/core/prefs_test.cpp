@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
-#include <string>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/DataFolder.hpp"
@@ -92,7 +92,8 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
         {"[1,2,3]", "not a preferences file"},
         {R"({"format":"other","version":1,"keys":{}})", "not a preferences file"},
         // A newer game's file is not read as ours: kept aside whole for that game.
-        {R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})", "unknown preferences version"},
+        {R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})",
+         "unknown preferences version"},
         {R"({"format":"sarvorak-prefs","version":1,"keys":[1]})", "no key table"},
     };
     for (const auto& [text, why] : damaged) {
@@ -190,8 +191,10 @@ class ScopedEnv {
         if (const char* v = std::getenv(name)) was_ = v;
     }
     ~ScopedEnv() {
-        if (was_) setenv(name_, was_->c_str(), 1);
-        else unsetenv(name_);
+        if (was_)
+            setenv(name_, was_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

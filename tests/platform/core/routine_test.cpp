@@ -262,7 +262,8 @@ TEST_F(TimedCallsTest, RepeatingAndDestroyedTarget) {
     struct Counter : sv::Component {
         int* calls = nullptr;
         void OnCreate() override {
-            Expose("Tick", std::function<void(const sv::NamedArg&)>([this](const sv::NamedArg&) { ++*calls; }));
+            Expose("Tick",
+                   std::function<void(const sv::NamedArg&)>([this](const sv::NamedArg&) { ++*calls; }));
         }
     };
     int calls = 0;
