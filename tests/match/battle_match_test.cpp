@@ -78,6 +78,27 @@ TEST_F(BattleMatchTest, LongFramesNeverShowANegativeClock) {
     }
 }
 
+// In the real player rig the spawn rule sees through the player's own camera: a spawn point
+// straight ahead is never used, one level with him at his side is.
+TEST_F(BattleMatchTest, EnemiesNeverSpawnInThePlayersView) {
+    GameManager& gm = Play(1, 2);
+    const sv::Transform& player = *gm.Player;
+    const sv::Transform& eye = *player.Find("MainCamera");
+    const sv::Vector3 ahead = sv::math::Normalized(sv::Vector3(eye.forward().x, 0, eye.forward().z));
+    const sv::Vector3 side(ahead.z, 0, -ahead.x);
+    auto& points = sv::CreateObject("TestSpawns");
+    sv::CreateObject("Ahead", &points.transform()).transform().SetPosition(player.position() + ahead * 20.0f);
+    const sv::Vector3 aside = player.position() + side * 20.0f;
+    sv::CreateObject("Aside", &points.transform()).transform().SetPosition(aside);
+    gm.enemySpawnPoints = &points.transform();
+    gm.Enemies = {sv::Prefab{"Marker", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& o) { o.SetTag("AI"); }}};
+    gm.enemiesCount = 0;
+    gm.SpawnEnemies = true;
+    ASSERT_TRUE(StepUntil([&] { return gm.enemiesCount >= 3; }, 60 * 30));
+    for (sv::SceneObject* e : world().FindAllWithTag("AI"))
+        EXPECT_LT(glm::distance(e->transform().position(), aside), 0.01f) << "spawned in view";
+}
+
 // A level started directly in another chapter's arena plays that level and writes its record:
 // the stars of its own global number, the progress of its own chapter; the arena's chapter is
 // left alone.
