@@ -295,13 +295,14 @@ TEST_F(GameManagerTest, AnnouncementForThreeQuickKills) {
     EXPECT_EQ(scheduled, 1);
 }
 
-// Enemies never appear in the player's view nor within 10 m of him: of a point ahead (in view),
+// Enemies never appear in the player's view nor within 10 m of him: of points ahead (in view),
 // one beside him (out of view, too near) and one far to his side, only the last is used.
 TEST_F(GameManagerTest, EnemiesSpawnAwayFromThePlayer) {
     const sv::Vector3 aside(30, 0, -20);
     configure = [&](GameManager& g) {
         auto& points = sv::CreateObject("EnemySpawns");
-        sv::CreateObject("Ahead", &points.transform()).transform().SetPosition({0, 0, 10});
+        for (float x : {-6.0f, 0.0f, 6.0f})  // several in view, so that a lucky draw cannot hide the rule
+            sv::CreateObject("Ahead", &points.transform()).transform().SetPosition({x, 0, 10});
         sv::CreateObject("Near", &points.transform()).transform().SetPosition({8, 0, -20});
         sv::CreateObject("Aside", &points.transform()).transform().SetPosition(aside);
         g.enemySpawnPoints = &points.transform();
