@@ -48,6 +48,7 @@ struct MatchRecord {
     int environment = 0;
     std::string result = "stopped";
     int kills = 0, headshots = 0, stars = 0;
+    int cashPickups = 0;  // counted into the pay-out as kills are
     int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
     int deaths = -1, respawns = -1;  // practice only: it has no end, the player comes back
     double seconds = 0;
@@ -67,6 +68,7 @@ struct MatchRecord {
                 {"result", result},
                 {"kills", kills},
                 {"headshots", headshots},
+                {"cash_pickups", cashPickups},
                 {"stars", stars},
                 {"coins_before", coinsBefore},
                 {"coins_after", coinsAfter},
@@ -149,6 +151,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
                     m.challenges[match::kChallengeNames[c]] = m.result == "won" && match::ChallengeMet(*level, t, which);
             }
         }
+        m.cashPickups = gm->cashPickUps;
     }
     m.tally = pilot.tally();
     if (const PracticeArena* arena = practice ? PracticeArena::instance.get() : nullptr) {

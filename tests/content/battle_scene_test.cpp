@@ -8,6 +8,7 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/kits/squad/HitBox.hpp"
+#include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/nav/NavAgent.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
@@ -15,20 +16,10 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "player/PlayerHealth.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
+#include "weapons/WeaponAttackSystem.hpp"
 
-class BattleSceneTest : public svtest::TestWorld {
-protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        static auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
-    }
-    void TearDown() override {
-        MainMenuManager::otherModNum = 0;
-        TestWorld::TearDown();
-    }
-};
+class BattleSceneTest : public svtest::BattleWorld {};
 
 TEST_F(BattleSceneTest, CampaignSceneRunsFromAFreshDataFolder) {
     sv::LogCapture log(sv::LogLevel::Warning);
@@ -55,27 +46,39 @@ TEST_F(BattleSceneTest, CampaignSceneRunsFromAFreshDataFolder) {
     }
 }
 
+// A soldier the match itself sent, shot in the head: the real ray cast finds its head's hit box
+// and the scene's own rifle deals the damage of what the ray hit, so the kill and the headshot
+// reach the match.
 TEST_F(BattleSceneTest, ShootingTheHeadThroughTheRealRayCastKillsAndCounts) {
     engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
     engine->scenes.Load(2);
     auto* gm = GameManager::instance.get();
     ASSERT_TRUE(StepUntil([&] { return !world().FindAllWithTag("AI").empty(); }, 600));
     Frames(2);
+    gm->SpawnEnemies = false;
     sv::SceneObject* soldier = world().FindAllWithTag("AI")[0];
+    sv::Ref<sv::squad::SquadAgent> agent(soldier->Get<sv::squad::SquadAgent>());
     sv::SceneObject* headObj = nullptr;
     for (auto* hb : soldier->GetAllInChildren<sv::squad::HitBox>(true))
         if (hb->object().HasTag("Head")) headObj = &hb->object();
     ASSERT_NE(headObj, nullptr);
-    const sv::Vector3 head = headObj->transform().position();
-    const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
-    sv::RayHit hit;
-    ASSERT_TRUE(sv::Physics::CastRay(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultQueryLayers,
-                                     sv::TriggerQuery::Skip));
-    auto* box = hit.collider()->object().Get<sv::squad::HitBox>();
-    ASSERT_NE(box, nullptr) << hit.collider()->object().name();
-    box->ApplyDamage(500, true);
+    ASSERT_TRUE(agent);
+    auto* rifle = gm->Guns[7]->Get<WeaponAttackSystem>();
+    ASSERT_NE(rifle, nullptr);
+    const int damage = rifle->rayBullet->damage;
+    for (int shot = 0; shot < 20 && agent && !agent->dead(); ++shot) {
+        const sv::Vector3 head = headObj->transform().position();
+        const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
+        sv::RayHit hit;
+        ASSERT_TRUE(sv::Physics::CastRay(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultQueryLayers,
+                                         sv::TriggerQuery::Skip));
+        ASSERT_EQ(&hit.collider()->object(), headObj) << hit.collider()->object().name();
+        rifle->SendDamage(hit, damage);
+    }
+    EXPECT_TRUE(!agent || agent->dead()) << "twenty head shots and still standing";
     Frames(2);
     EXPECT_EQ(gm->levelKilledEnemies, 1);
+    EXPECT_EQ(gm->headShots, 1);
 }
 
 TEST_F(BattleSceneTest, EveryArenaBuildsAndBakes) {

@@ -101,8 +101,9 @@ TEST(Autoplay, EndlessEndsWithThePlayersDeathAndItsPayOut) {
     EXPECT_EQ(m.summary["result"], "died") << m.summary.dump();
     const int kills = m.summary["kills"], heads = m.summary["headshots"];
     const int gained = m.summary["coins_after"].get<int>() - m.summary["coins_before"].get<int>();
-    // The death pay-out (70 a kill, 35 a headshot), plus any coins picked up on the way.
-    EXPECT_GE(gained, kills * 70 + heads * 35);
+    // The death pay-out: 70 a kill or coin picked up on the way, 35 a headshot.
+    const int pickups = m.summary["cash_pickups"];
+    EXPECT_EQ(gained, (kills + pickups) * 70 + heads * 35) << m.summary.dump();
     std::filesystem::remove_all(dir);
 }
 

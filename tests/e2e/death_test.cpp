@@ -16,7 +16,7 @@
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/render/Camera.hpp"
 #include "player/PlayerHealth.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 
 namespace {
 
@@ -24,17 +24,11 @@ float Flat(const sv::Vector3& a, const sv::Vector3& b) {
     return glm::length(sv::Vector2(a.x - b.x, a.z - b.z));
 }
 
-class DeathInBattle : public svtest::TestWorld, public ::testing::WithParamInterface<int> {
+class DeathInBattle : public svtest::BattleWorld, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        static auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
+        BattleWorld::SetUp();
         MainMenuManager::otherModNum = GetParam();
-    }
-    void TearDown() override {
-        MainMenuManager::otherModNum = 0;
-        TestWorld::TearDown();
     }
 };
 

@@ -20,7 +20,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Physics.hpp"
 #include "player/PlayerHealth.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 
 using sv::Vector3;
 
@@ -39,17 +39,11 @@ NPC::ShotTally& operator+=(NPC::ShotTally& a, const NPC::ShotTally& b) {
 
 }  // namespace
 
-class EnemyFireTest : public svtest::TestWorld {
+class EnemyFireTest : public svtest::BattleWorld {
   protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        MainMenuManager::otherModNum = 0;
-    }
     // Campaign level 1 in the Depot, the player standing at `at` (or at the level's spawn).
     GameManager& Match(bool matchSpawns, const Vector3* at = nullptr) {
         Restart();
-        static const auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
         engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
         // Aim assist on, as a new player has it: every soldier carries its aim box.
         engine->prefs.SetInt(menus::prefkey::Tick, menus::prefdefault::Tick);

@@ -17,7 +17,7 @@
 #include "platform/input/InputSystem.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 #include "weapons/PhysicsBullet.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
@@ -25,16 +25,7 @@ namespace {
 
 namespace key = menus::prefkey;
 
-class WeaponTableMatch : public svtest::TestWorld, public ::testing::WithParamInterface<int> {
-  protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        static auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
-        data_ = data.get();
-    }
-    const content::GameData* data_ = nullptr;
-};
+class WeaponTableMatch : public svtest::BattleWorld, public ::testing::WithParamInterface<int> {};
 
 // What one match with one weapon came to.
 struct Outcome {
@@ -46,7 +37,7 @@ struct Outcome {
 
 TEST_P(WeaponTableMatch, PilotKillsReloadsAndKeepsCount) {
     const int number = GetParam();
-    const content::WeaponRecord& rec = data_->weapons.Number(number);
+    const content::WeaponRecord& rec = Data().weapons.Number(number);
     SCOPED_TRACE(rec.object);
     const bool pistol = number < content::WeaponTable::kPistols;
     const bool grenade = rec.attack == AttackType::Throw;

@@ -9,24 +9,15 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Log.hpp"
 #include "player/PlayerHealth.hpp"
-#include "support/TestWorld.hpp"
+#include "support/BattleWorld.hpp"
 
 // The enemy templates in the game's own battle scenes, as the scenes will list them.
-class EnemiesInBattleTest : public svtest::TestWorld {
-  protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        static auto data = content::LoadGameData();
-        content::RegisterScenes(*engine, data);
-        MainMenuManager::otherModNum = 0;
-    }
-};
+class EnemiesInBattleTest : public svtest::BattleWorld {};
 
 TEST_F(EnemiesInBattleTest, SoldiersSpawnedByTheMatchFindAndShootAPlayerWhoStandsStill) {
     for (int scene : {2, 4}) {
         SCOPED_TRACE(scene);
         Restart();
-        content::RegisterScenes(*engine, content::LoadGameData());
         sv::LogCapture log(sv::LogLevel::Warning);
         engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, (scene - 2) * 20 + 3);
         engine->scenes.Load(scene);

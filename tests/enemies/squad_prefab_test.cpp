@@ -68,5 +68,13 @@ TEST_F(SquadPrefabTest, TeamBotsFightEachOtherAndTheRedOnesThePlayer) {
         if (box->object().name() == "Head") box->ApplyDamage(250, 20, {0, 0, -1}, true);
     Frames(150);
     EXPECT_EQ(gm->enemiesCount, 0);
+    // With its enemy down, the red bot turns on the player once he steps out into its view; a
+    // green bot beside him never does.
+    auto& ally = Kit(1, {-8, 0, -8});
+    gm->Player->SetPosition({4, 0, -4});
+    ASSERT_TRUE(StepUntil(
+        [&] { return red.Get<sv::squad::SquadSoldier>()->target() == &gm->Player->object(); }, 60 * 3))
+        << "the red bot never took the player on";
+    EXPECT_NE(ally.Get<sv::squad::SquadSoldier>()->target(), &gm->Player->object());
     MainMenuManager::otherModNum = 0;
 }

@@ -78,6 +78,34 @@ TEST_F(BattleMatchTest, LongFramesNeverShowANegativeClock) {
     }
 }
 
+// In the real player rig the spawn rule sees through the player's own camera: spawn points
+// ahead are never used, one level with him at his side is.
+TEST_F(BattleMatchTest, EnemiesNeverSpawnInThePlayersView) {
+    GameManager& gm = Play(1, 2);
+    const sv::Transform& player = *gm.Player;
+    const sv::Transform& eye = *player.Find("MainCamera");
+    const sv::Vector3 ahead = sv::math::Normalized(sv::Vector3(eye.forward().x, 0, eye.forward().z));
+    const sv::Vector3 side(ahead.z, 0, -ahead.x);
+    auto& points = sv::CreateObject("TestSpawns");
+    for (float across : {-4.0f, -1.5f, 1.5f, 4.0f})  // four in view, so that a lucky draw cannot hide the rule
+        sv::CreateObject("Ahead", &points.transform())
+            .transform()
+            .SetPosition(player.position() + ahead * 20.0f + side * across);
+    const sv::Vector3 aside = player.position() + side * 20.0f;
+    sv::CreateObject("Aside", &points.transform()).transform().SetPosition(aside);
+    gm.enemySpawnPoints = &points.transform();
+    gm.Enemies = {sv::Prefab{"Marker", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& o) { o.SetTag("AI"); }}};
+    gm.enemiesCount = 0;
+    gm.SpawnEnemies = true;
+    ASSERT_TRUE(StepUntil([&] { return gm.enemiesCount >= 3; }, 60 * 30));
+    const auto spawned = world().FindAllWithTag("AI");
+    ASSERT_EQ(spawned.size(), 3u);
+    for (sv::SceneObject* e : spawned) {
+        const sv::Vector3 at = e->transform().position();
+        EXPECT_LT(glm::distance(at, aside), 0.01f) << "spawned in view at " << at.x << " " << at.y << " " << at.z;
+    }
+}
+
 // A level started directly in another chapter's arena plays that level and writes its record:
 // the stars of its own global number, the progress of its own chapter; the arena's chapter is
 // left alone.

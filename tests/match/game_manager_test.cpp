@@ -7,24 +7,22 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/IHealth.hpp"
 #include "services/Analytics.hpp"
+#include "support/StubHealth.hpp"
 #include "support/TestWorld.hpp"
 
 namespace k = menus::prefkey;
 
 namespace {
-// A player that only has hit points.
-class StubHealth : public sv::Component, public IHealth {
-public:
-    int32_t hp = 100;
-    int32_t Health() const override { return hp; }
-    void SetHealth(int32_t v) override { hp = v; }
-    int32_t MaxHealth() const override { return 100; }
-    void SetMaxHealth(int32_t) override {}
-    void TakeDamage(const DamageInfo& d) override { hp = std::max(0, hp - d.Damage); }
-};
+// The analytics events that report how a match ended.
+std::vector<Analytics::Event> OutcomeEvents() {
+    std::vector<Analytics::Event> out;
+    for (const auto& e : Analytics::Events())
+        if (e.name.rfind("Level_", 0) == 0 || e.name.rfind("Game_Over", 0) == 0) out.push_back(e);
+    return out;
+}
 
 std::string TextOf(const sv::Ref<sv::SceneObject>& o) {
     auto* t = o ? o->Get<sv::Text>() : nullptr;
@@ -49,8 +47,8 @@ protected:
         auto& root = w.Create("GameManager");
         gm = &root.AddComponent<GameManager>();
         auto& player = w.Create("Player");
-        w.Create("Camera", &player.transform());
-        health = &player.AddComponent<StubHealth>();
+        w.Create("Camera", &player.transform()).AddComponent<sv::Camera>();  // looking along +z
+        health = &player.AddComponent<svtest::StubHealth>();
         gm->Player = &player.transform();
         auto& spawns = w.Create("PlayerSpawns");
         for (int i = 0; i < 20; ++i) {
@@ -102,7 +100,7 @@ protected:
     }
 
     GameManager* gm = nullptr;
-    StubHealth* health = nullptr;
+    svtest::StubHealth* health = nullptr;
     std::function<void(GameManager&)> configure;
 };
 
@@ -150,6 +148,62 @@ TEST_F(GameManagerTest, VictoryPaysRecordsStarsAndProgress) {
     EXPECT_EQ(Analytics::Events().back().value, 5);
 }
 
+// However a match is decided, its first panel comes at once and the results panel exactly five
+// seconds later, with the analytics event of that outcome; the totals count the match's kills
+// and headshots every time. Reaching the kill target dead is a death, not a win.
+TEST_F(GameManagerTest, EachOutcomeShowsItsPanelsAndRecordsItsTotals) {
+    enum class End { Won, TimedOut, Died, KilledTheLastDead };
+    struct Case {
+        const char* name;
+        End end;
+        bool won;
+        int cash;  // coins paid for 3 kills (2 for a death) and a headshot
+    };
+    const Case cases[] = {
+        {"won", End::Won, true, -1},  // plus the seconds left
+        {"timed out", End::TimedOut, false, 3 * 300 + 150},
+        {"died", End::Died, false, 2 * 70 + 35},
+        {"kills reached, health 0", End::KilledTheLastDead, false, 3 * 70 + 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->prefs.DeleteAll();
+        Analytics::ClearEvents();
+        StartCampaign(1);
+        const int starsBefore = DataPersistance::instance->LoadData(0);
+        const int kills = c.end == End::Died ? 2 : 3;
+        for (int i = 0; i < kills; ++i) gm->OnEnemyDestroy(0, true);
+        gm->headShots = 1;
+        if (c.end == End::TimedOut) gm->LevelTotalTime = 0.05f;
+        if (c.end == End::Died || c.end == End::KilledTheLastDead) health->health = 0;
+        Frames(1);
+        ASSERT_TRUE(gm->levelFinished);
+        EXPECT_EQ(gm->preLevelCompletePanel->activeSelf(), c.won);
+        EXPECT_EQ(gm->preLevelFailedPanel->activeSelf(), !c.won);
+        const int cash = c.won ? 3 * 300 + 150 + static_cast<int>(gm->LevelTotalTime) : c.cash;
+        EXPECT_EQ(engine->prefs.GetInt(k::Cash), cash);
+        EXPECT_EQ(engine->prefs.GetInt(k::TotalKills), kills);
+        EXPECT_EQ(engine->prefs.GetInt(k::TotalHeadShots), 1);
+        EXPECT_EQ(engine->prefs.Has(k::Env(1)), c.won) << "only a win opens the next level";
+        EXPECT_EQ(DataPersistance::instance->LoadData(0), c.won ? gm->TotalStars : starsBefore)
+            << "only a win earns stars";
+        sv::SceneObject& results = c.won ? *gm->CompletePanel : *gm->FailedPanel;
+        sv::SceneObject& other = c.won ? *gm->FailedPanel : *gm->CompletePanel;
+        Frames(294);  // 4.9 s
+        EXPECT_FALSE(results.activeSelf()) << "the results panel waits five seconds";
+        EXPECT_TRUE(OutcomeEvents().empty());
+        Frames(12);  // 5.1 s
+        EXPECT_TRUE(results.activeSelf());
+        EXPECT_FALSE(other.activeSelf());
+        const auto events = OutcomeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].name, c.won ? "Level_Completed_At_Level_No_" : "Level_Failed_At_Level_No_");
+        EXPECT_EQ(events[0].value, 1);
+        Frames(60);
+        EXPECT_EQ(OutcomeEvents().size(), 1u) << "once";
+    }
+}
+
 TEST_F(GameManagerTest, StarsAreNeverLowered) {
     StartCampaign(3);
     DataPersistance::instance->SaveData(2, 4);
@@ -184,7 +238,7 @@ TEST_F(GameManagerTest, DeathPaysLessAndEndsTheMatchOnce) {
     engine->prefs.SetInt(k::Cash, 0);
     gm->OnEnemyDestroy(0, true);
     gm->headShots = 1;
-    health->hp = 0;
+    health->health = 0;
     Frames(3);
     EXPECT_EQ(engine->prefs.GetInt(k::Cash), 70 + 35);
     EXPECT_EQ(engine->prefs.GetInt(k::TotalKills), 1);
@@ -241,20 +295,25 @@ TEST_F(GameManagerTest, AnnouncementForThreeQuickKills) {
     EXPECT_EQ(scheduled, 1);
 }
 
+// Enemies never appear in the player's view nor within 10 m of him: of points ahead (in view),
+// one beside him (out of view, too near) and one far to his side, only the last is used.
 TEST_F(GameManagerTest, EnemiesSpawnAwayFromThePlayer) {
-    configure = [](GameManager& g) {
+    const sv::Vector3 aside(30, 0, -20);
+    configure = [&](GameManager& g) {
         auto& points = sv::CreateObject("EnemySpawns");
-        sv::CreateObject("Near", &points.transform()).transform().SetPosition({0, 0, -18});
-        sv::CreateObject("Far", &points.transform()).transform().SetPosition({0, 0, 30});
+        for (float x : {-6.0f, 0.0f, 6.0f})  // several in view, so that a lucky draw cannot hide the rule
+            sv::CreateObject("Ahead", &points.transform()).transform().SetPosition({x, 0, 10});
+        sv::CreateObject("Near", &points.transform()).transform().SetPosition({8, 0, -20});
+        sv::CreateObject("Aside", &points.transform()).transform().SetPosition(aside);
         g.enemySpawnPoints = &points.transform();
         g.Enemies.push_back(sv::Prefab{"Enemy", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& o) {
                                            o.SetTag("AI");
                                        }});
     };
-    StartCampaign(1);
+    StartCampaign(1);  // the player stands at (0, 0, -20)
     Frames(20 * 60);
     auto enemies = world().FindAllWithTag("AI");
     ASSERT_EQ(enemies.size(), 3u) << "at most three at a time";
-    for (auto* e : enemies) EXPECT_GT(e->transform().position().z, 0) << "never at the near point";
+    for (auto* e : enemies) EXPECT_LT(glm::distance(e->transform().position(), aside), 0.01f);
     EXPECT_EQ(gm->enemiesCount, 3);
 }

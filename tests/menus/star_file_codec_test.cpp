@@ -66,6 +66,7 @@ struct Stream {
     uint8_t arrayPrimitive = 8;
     bool binaryArray = false;
     bool arrayFirst = false;  // the array record before the class record
+    bool secondArray = false;  // another array of 100 values (id 4) after the first
     bool end = true;
     std::string trailing;
     GamaData data = Known();
@@ -114,6 +115,13 @@ struct Stream {
             arr.push_back(static_cast<char>(arrayPrimitive));
         }
         for (int32_t i = 0; i < length; ++i) I32(arr, i < 100 ? data.Stars[static_cast<size_t>(i)] : 9);
+        if (secondArray) {
+            arr += Hex("0F");
+            I32(arr, 4);
+            I32(arr, 100);
+            arr.push_back(static_cast<char>(arrayPrimitive));
+            for (int32_t i = 0; i < 100; ++i) I32(arr, 0);
+        }
         out += lib;
         out += arrayFirst ? arr + cls : cls + arr;
         if (end) out += Hex("0B");
@@ -206,6 +214,7 @@ TEST(StarFileCodec, RefusesAnythingElse) {
         {"a root that is not the class", [](Stream& s) { s.rootId = 3; }, "root object"},
         {"a dangling reference", [](Stream& s) { s.ref = 4; }, "not in the file"},
         {"the array sharing the class id", [](Stream& s) { s.arrayId = s.ref = 1; }, "used twice"},
+        {"a second array", [](Stream& s) { s.secondArray = true; }, "more than one array"},
         {"no message end", [](Stream& s) { s.end = false; }, "ends inside"},
         {"bytes after the end", [](Stream& s) { s.trailing = "x"; }, "follow the end"},
         {"an unknown record",

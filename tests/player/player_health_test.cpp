@@ -164,6 +164,30 @@ TEST_F(PlayerHealthTest, FallBandsAreStrictAndOverlapping) {
     }
 }
 
+// A fall in real frames: the highest point in the air is the reference, and the landing applies
+// every band the drop lies in.
+TEST_F(PlayerHealthTest, LandingFromADropHurtsByItsHeight) {
+    struct Case {
+        float drop;
+        int damage;
+    };
+    const Case cases[] = {{2.0f, 0}, {4.0f, 15}, {5.5f, 35}, {7.0f, 20}, {9.0f, 0}};
+    health->useRegeniration = false;
+    auto* cc = health->Get<sv::CharacterController>();
+    sv::Transform& player = health->transform();
+    const float ground = player.position().y;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        health->health = 100;
+        player.SetPosition({0, ground + c.drop, 0});
+        ASSERT_TRUE(StepUntil([&] { return !cc->isGrounded(); }, 5));
+        ASSERT_TRUE(StepUntil([&] { return cc->isGrounded(); }, 3 * 60)) << "never landed";
+        Frames(2);
+        EXPECT_NEAR(player.position().y, ground, 0.05f);
+        EXPECT_EQ(100 - health->health, c.damage);
+    }
+}
+
 TEST_F(PlayerHealthTest, DamageScreenFadesTowardLostHealth) {
     auto& overlay = world().Create("Damage");
     auto& img = overlay.AddComponent<sv::Image>();

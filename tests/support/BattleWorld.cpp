@@ -18,6 +18,16 @@ void BattleWorld::SetUp() {
     MainMenuManager::otherModNum = 0;
 }
 
+void BattleWorld::TearDown() {
+    MainMenuManager::otherModNum = 0;
+    TestWorld::TearDown();
+}
+
+void BattleWorld::Restart() {
+    TestWorld::Restart();
+    content::RegisterScenes(*engine, DataPtr());
+}
+
 std::shared_ptr<const content::GameData> BattleWorld::DataPtr() {
     static auto data = content::LoadGameData();
     return data;

@@ -20,10 +20,10 @@
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/IHealth.hpp"
 #include "player/InputController.hpp"
 #include "player/LookAtScript.hpp"
 #include "player/PlayerInventory.hpp"
+#include "support/StubHealth.hpp"
 #include "support/TestWorld.hpp"
 #include "weapons/Weapon.hpp"
 #include "weapons/WeaponAnimationSystem.hpp"
@@ -31,21 +31,6 @@
 #include "weapons/WeaponReloadSystem.hpp"
 
 namespace wtest {
-
-// A plain health for whatever must be hurt through the health interface.
-class TestHealth : public sv::Component, public IHealth {
-  public:
-    int32_t health = 100, maxHealth = 100;
-    std::vector<int32_t> taken;
-    int32_t Health() const override { return health; }
-    void SetHealth(int32_t v) override { health = v; }
-    int32_t MaxHealth() const override { return maxHealth; }
-    void SetMaxHealth(int32_t v) override { maxHealth = v; }
-    void TakeDamage(const DamageInfo& info) override {
-        taken.push_back(info.Damage);
-        health -= info.Damage;
-    }
-};
 
 struct Soldier {
     sv::Ref<sv::SceneObject> root;
@@ -113,7 +98,7 @@ class WeaponScene : public svtest::TestWorld {
     void BuildPlayer() {
         auto& p = sv::CreateObject("Player");
         p.SetTag("Player");
-        playerHealth = &p.AddComponent<TestHealth>();
+        playerHealth = &p.AddComponent<svtest::StubHealth>();
         auto& camObj = sv::CreateObject("MainCamera", &p.transform());
         camObj.transform().SetLocalPosition({0, 1.35f, 0});
         camObj.AddComponent<sv::Camera>();
@@ -226,7 +211,7 @@ class WeaponScene : public svtest::TestWorld {
     FloatingPoints* floating = nullptr;
     LookAtScript* look = nullptr;
     PlayerInventory* inventory = nullptr;
-    TestHealth* playerHealth = nullptr;
+    svtest::StubHealth* playerHealth = nullptr;
     sv::SceneObject* player = nullptr;
     sv::Transform* weaponCamera = nullptr;
     sv::AudioClipPtr headShotClip;

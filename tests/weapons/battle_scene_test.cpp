@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "content/battle/BasicSoldier.hpp"
-#include "content/GameData.hpp"
-#include "content/SceneRegistry.hpp"
-#include "content/battle/WeaponPrefabs.hpp"
 #include "match/Crosshair.hpp"
 #include "match/GameManager.hpp"
-#include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/Physics.hpp"
-#include "player/InputController.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
 #include "support/BattleWorld.hpp"
@@ -142,48 +137,34 @@ TEST_F(BattleSceneChainTest, InventoryHoldsTheLoadoutAndTheKeysUseIt) {
     EXPECT_EQ(world().Find("AK_47_Pickup(Clone)"), nullptr) << "the picked-up weapon leaves the world";
 }
 
+// The scene's own rifle, the one the match gives the player, fired by held input at a squad
+// soldier ahead: the rounds go through the real ray cast into its head, and the kill counts.
 TEST_F(BattleSceneChainTest, HeldFireKillsASoldierAndTheMatchCountsIt) {
-    engine->prefs.SetInt(menus::prefkey::LastPlayedLevel, 1);
-    engine->scenes.Load(2);
-    Frames(2);
-    GameManager* gm = GameManager::instance.get();
-    ASSERT_NE(gm, nullptr);
-    sv::Transform* player = gm->Player.get();
-    ASSERT_NE(player, nullptr);
-    sv::Transform* weaponCamera = player->Find("MainCamera/WeaponCamera");
-    ASSERT_NE(weaponCamera, nullptr);
-    // What the scene is still missing: the input controller, and the weapons in hand.
-    if (!world().FindFirst<InputController>()) sv::CreateObject("Input").AddComponent<StandaloneController>();
-    const auto table = content::LoadWeaponTable(content::DataTablesFolder() / "weapons.json");
-    const content::WeaponSet set = content::BuildWeapons(table, *weaponCamera);
-    content::GiveWeaponsToMatch(set, *gm);
-    gm->SelectGun(7);
-    Frames(20);
-    auto* rifle = set.objects[7]->Get<WeaponAttackSystem>();
-    ASSERT_TRUE(rifle->object().activeSelf());
+    GameManager& gm = QuietLevel();
+    sv::Transform& player = *gm.Player;
+    if (auto* health = player.object().Get<PlayerHealth>()) health->health = health->maxHealth = 100000;
+    sv::SceneObject& weapon = InHand(gm, 7);
+    auto* rifle = weapon.Get<WeaponAttackSystem>();
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_EQ(weapon.transform().parent(), player.Find("MainCamera/WeaponCamera")) << "the player's own";
 
-    // A soldier three metres ahead, its head at the eye's height, and no other enemies.
-    gm->SpawnEnemies = false;
-    for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
-        if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
-    if (auto* health = player->object().Get<PlayerHealth>()) health->health = health->maxHealth = 100000;
-    Frames(1);
-    const sv::Transform& eye = *player->Find("MainCamera");
+    // A soldier three metres ahead, its head at the eye's height.
+    const sv::Transform& eye = *player.Find("MainCamera");
     sv::Vector3 ahead =
         eye.position() + sv::math::Normalized(sv::Vector3(eye.forward().x, 0, eye.forward().z)) * 3.0f;
     ahead.y = eye.position().y - 1.7f;
     const sv::Prefab soldier = content::BasicSoldierPrefab(0);
     sv::SceneObject& enemy = sv::Spawn(soldier, ahead, sv::math::LookRotation(-eye.forward()));
     sv::Ref<sv::squad::SquadAgent> agent(enemy.Get<sv::squad::SquadAgent>());
-    const int killsBefore = gm->levelKilledEnemies;
+    const int killsBefore = gm.levelKilledEnemies;
     const int roundsBefore = rifle->weaponReloadSystem->bulletCount;
 
     sv::Input().scripted().Press("Fire");
     ASSERT_TRUE(StepUntil([&] { return !agent || agent->dead(); }, 120)) << "the soldier never fell";
     sv::Input().scripted().Release("Fire");
     Frames(2);
-    EXPECT_EQ(gm->levelKilledEnemies, killsBefore + 1);
-    EXPECT_EQ(gm->headShots, 1) << "the shots went into the head";
+    EXPECT_EQ(gm.levelKilledEnemies, killsBefore + 1);
+    EXPECT_EQ(gm.headShots, 1) << "the shots went into the head";
     EXPECT_LT(rifle->weaponReloadSystem->bulletCount, roundsBefore);
 }
 

@@ -49,6 +49,7 @@ TEST_F(ReloadTest, MovesRoundsFromTheReserveByBothTypes) {
     const ReloadCase cases[] = {
         {ReloadType::Default, 30, 20, 25, true, 1.0, 30, 15},    // timed by reloadTime
         {ReloadType::Default, 30, 0, 12, false, 1.5, 12, 0},     // empty: emptyReloadTime, short reserve
+        {ReloadType::Default, 30, 20, 5, true, 1.0, 25, 0},      // short reserve on top of loaded rounds
         {ReloadType::Sequential, 8, 5, 10, true, 1.7, 8, 7},     // 0.5 + 3 x 0.4
         {ReloadType::Sequential, 8, 0, 3, false, 3.7, 3, 0},     // 0.5 + 8 x 0.4
         {ReloadType::Default, 30, 29, 200, true, 1.0, 30, 199},  // never beyond capacity

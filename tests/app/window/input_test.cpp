@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include "app/window/InputFeed.hpp"
 #include "app/window/KeyBindings.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -138,10 +141,15 @@ TEST_F(InputFeedTest, AFreeMousePressesInterfaceButtonsWhereItPoints) {
     // SDL counts from the top: y 175 is 425 from the bottom of a 600-pixel screen.
     EXPECT_EQ(feed.ToPixels(150, 175), Vector2(150, 425));
     Send(Mouse(SDL_BUTTON_LEFT, true, 150, 175));
+    Frames(1);
+    EXPECT_TRUE(in->GetMouseButtonDown(0));
+    EXPECT_TRUE(in->GetMouseButton(0));
     Send(Mouse(SDL_BUTTON_LEFT, false, 150, 175));
-    Frames(2);
+    Frames(1);
+    EXPECT_TRUE(in->GetMouseButtonUp(0));
+    EXPECT_FALSE(in->GetMouseButton(0));
+    Frames(1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(in->GetMouseButtonUp(0) || in->GetMouseButtonDown(0) || !in->GetMouseButton(0));
     // A click elsewhere does not.
     Send(Mouse(SDL_BUTTON_LEFT, true, 500, 500));
     Send(Mouse(SDL_BUTTON_LEFT, false, 500, 500));
@@ -188,8 +196,10 @@ TEST_F(InputFeedTest, FingersGetSmallNumbersAndDriveTheInterface) {
     for (int i = 0; i < in->touchCount(); ++i) zero = zero || in->GetTouch(i).fingerId == 0;
     EXPECT_TRUE(zero);
     // A finger the window never saw go down is ignored.
+    const int fingers = in->touchCount();
     Send(Finger(SDL_FINGERUP, 777, 0.5f, 0.5f));
     Frames(1);
+    EXPECT_EQ(in->touchCount(), fingers);
 }
 
 TEST_F(InputFeedTest, LosingFocusLetsGoOfEverything) {
@@ -281,9 +291,40 @@ TEST_F(InputFeedTest, ShortcutKeysPressTheButtonsTheyNameWhenShown) {
     EXPECT_EQ(grenades, 1);
 }
 
+// Each control on its own line: the keys in the first column, what they do after them.
 TEST(KeyBindings, HelpTextListsEveryControl) {
     const std::string help = app::BindingsText();
-    for (const char* word : {"W A S D", "mouse", "left mouse button", "R", "Space", "C", "Q", "E", "F", "G",
-                             "H", "Esc", "pick up a weapon", "throw a grenade", "use a medkit", "pause"})
-        EXPECT_NE(help.find(word), std::string::npos) << word;
+    std::vector<std::string> lines;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::pair<const char*, const char*> controls[] = {
+        {"W A S D (or arrows)", "move"},
+        {"mouse", "look around"},
+        {"left mouse button", "fire"},
+        {"right mouse button", "aim down the sights"},
+        {"R", "reload"},
+        {"Space", "jump"},
+        {"Left Shift", "run"},
+        {"C", "crouch"},
+        {"Q", "peek left"},
+        {"E", "peek right"},
+        {"F", "pick up a weapon"},
+        {"V", "grab an object"},
+        {"X", "drop the weapon"},
+        {"G", "throw a grenade"},
+        {"H", "use a medkit"},
+        {"Esc", "pause"},
+        {"number keys", "choose a weapon slot"},
+    };
+    for (const auto& [keys, does] : controls) {
+        bool found = false;
+        for (const std::string& line : lines) {
+            if (line.rfind(std::string(keys) + " ", 0) != 0) continue;
+            const size_t from = line.find_first_not_of(' ', std::string(keys).size());
+            found = found ||
+                    (from != std::string::npos && line.compare(from, std::string(does).size(), does) == 0);
+        }
+        EXPECT_TRUE(found) << keys << " -> " << does << "\n" << help;
+    }
+    EXPECT_EQ(lines.size(), std::size(controls)) << help;
 }

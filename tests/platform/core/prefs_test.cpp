@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/DataFolder.hpp"
@@ -83,15 +86,17 @@ TEST_F(PrefsTest, NonFiniteFloatsSurvive) {
 }
 
 TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
-    const std::vector<std::string> damaged = {
-        "{not json",
-        "",
-        "[1,2,3]",
-        R"({"format":"other","version":1,"keys":{}})",
-        R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})",
-        R"({"format":"sarvorak-prefs","version":1,"keys":[1]})",
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"{not json", "not valid JSON"},
+        {"", "not valid JSON"},
+        {"[1,2,3]", "not a preferences file"},
+        {R"({"format":"other","version":1,"keys":{}})", "not a preferences file"},
+        // A newer game's file is not read as ours: kept aside whole for that game.
+        {R"({"format":"sarvorak-prefs","version":9,"keys":{"Cash":{"int":5}}})",
+         "unknown preferences version"},
+        {R"({"format":"sarvorak-prefs","version":1,"keys":[1]})", "no key table"},
     };
-    for (const auto& text : damaged) {
+    for (const auto& [text, why] : damaged) {
         engine.reset();
         for (auto& e : fs::directory_iterator(dataDir)) fs::remove_all(e.path());
         { std::ofstream(file()) << text; }
@@ -99,6 +104,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndGameStartsFromDefaults) {
         Restart();
         EXPECT_EQ(engine->prefs.GetInt("Cash"), 0) << text;
         EXPECT_EQ(log.CountAt(sv::LogLevel::Warning), 1u) << text;
+        EXPECT_TRUE(log.Contains(why)) << text;
         ASSERT_FALSE(engine->prefs.setAside().empty()) << text;
         EXPECT_EQ(*sv::ReadFile(engine->prefs.setAside()), text) << "the damaged file is kept as it was";
         EXPECT_FALSE(fs::exists(file()));
@@ -178,7 +184,28 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaries) {
     fs::remove_all(dir);
 }
 
+// Sets an environment variable for one test and puts back what was there (or its absence).
+class ScopedEnv {
+  public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) was_ = v;
+    }
+    ~ScopedEnv() {
+        if (was_)
+            setenv(name_, was_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
 TEST(DataFolderTest, ResolutionOrder) {
+    const ScopedEnv keepData("SARVORAK_DATA_DIR"), keepXdg("XDG_DATA_HOME"), keepHome("HOME");
     setenv("SARVORAK_DATA_DIR", "/tmp/from-env", 1);
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
     EXPECT_EQ(sv::ResolveDataFolder(std::string("/tmp/cli")), fs::path("/tmp/cli"));

@@ -56,6 +56,22 @@ public:
 };
 }  // namespace
 
+// Notes the frame in which the wait ended.
+template <class Wait>
+sv::Routine ResumeAfter(Wait wait, uint64_t* resumedAt) {
+    co_await wait;
+    *resumedAt = sv::Time().FrameCount();
+}
+
+// Starts a routine from its frame hook, in frame `at`.
+struct StartsInAFrame : sv::Component {
+    std::function<sv::Routine(uint64_t*)> make;
+    uint64_t at = 0, resumedAt = 0;
+    void OnFrame() override {
+        if (sv::Time().FrameCount() == at) StartRoutine(make(&resumedAt));
+    }
+};
+
 class Routines : public TestWorld {
 protected:
     Runner& MakeRunner() { return world().Create("r").AddComponent<Runner>(); }
@@ -89,6 +105,56 @@ TEST_F(Routines, ScaledWaitEndsAfterItsTime) {
     EXPECT_EQ(r.log.size(), 1u);
     Frames(2);
     EXPECT_EQ(r.log.size(), 2u);
+    // Started after frame 1, it ends in the very frame its time is up: frame 16, not 17.
+    EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "scaled@16"}));
+}
+
+// A wait ends in the frame whose time reaches its end, also when the frame times add up to
+// exactly that time.
+TEST_F(Routines, ScaledWaitEndsInTheFrameItsTimeIsUp) {
+    struct Case {
+        float frame;
+        double wait;
+        uint64_t frames;
+    } cases[] = {{1.0f / 60, 0.25, 15}, {1.0f / 64, 0.25, 16}, {0.25f, 0.5, 2}, {0.25f, 0.25, 1}};
+    engine->clock.SetMaxFrameTime(1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame) + " s frames, " + std::to_string(c.wait) + " s wait");
+        engine->clock.SetFixedFrameSeconds(c.frame);
+        auto& r = MakeRunner();
+        Frames(1);
+        const uint64_t started = engine->clock.FrameCount();
+        r.StartRoutine(r.WaitScaled(c.wait));
+        Frames(static_cast<int>(c.frames) + 1);
+        EXPECT_EQ(r.log, (std::vector<std::string>{"begin", "scaled@" + std::to_string(started + c.frames)}));
+        sv::Destroy(r.object());
+    }
+}
+
+// Every wait begun inside a frame ends in a later frame, even one already due.
+TEST_F(Routines, AWaitBegunInAFrameNeverEndsInThatFrame) {
+    struct Case {
+        const char* name;
+        std::function<sv::Routine(uint64_t*)> make;
+    };
+    const Case cases[] = {
+        {"zero seconds", [](uint64_t* at) { return ResumeAfter(sv::Seconds(0), at); }},
+        {"zero real seconds", [](uint64_t* at) { return ResumeAfter(sv::RealSeconds(0), at); }},
+        {"next frame", [](uint64_t* at) { return ResumeAfter(sv::NextFrame(), at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = world().Create("s").AddComponent<StartsInAFrame>();
+        s.make = c.make;
+        s.at = engine->clock.FrameCount() + 1;
+        Frames(1);
+        ASSERT_EQ(engine->clock.FrameCount(), s.at);
+        EXPECT_EQ(s.resumedAt, 0u) << "ended in the frame it began";
+        Frames(1);
+        EXPECT_EQ(s.resumedAt, s.at + 1);
+        sv::Destroy(s.object());
+        Frames(1);
+    }
 }
 
 TEST_F(Routines, NextFrameResumesOncePerFrame) {
@@ -192,14 +258,25 @@ TEST_F(TimedCallsTest, ScheduleCancelAndTimeScale) {
 }
 
 TEST_F(TimedCallsTest, RepeatingAndDestroyedTarget) {
-    auto& r = world().Create("r").AddComponent<Runner>();
+    // Its calls are counted outside the component, so that a call after its end would show.
+    struct Counter : sv::Component {
+        int* calls = nullptr;
+        void OnCreate() override {
+            Expose("Tick",
+                   std::function<void(const sv::NamedArg&)>([this](const sv::NamedArg&) { ++*calls; }));
+        }
+    };
+    int calls = 0;
+    auto& r = world().Create("r").AddComponent<Counter>();
+    r.calls = &calls;
     r.ScheduleRepeating("Tick", 0.0f, 0.5f);
     Frames(61);  // ~1 s: calls at 0, 0.5, 1.0
-    EXPECT_EQ(r.ticks, 3);
+    EXPECT_EQ(calls, 3);
     sv::Destroy(r.object());
     Frames(1);
     EXPECT_EQ(engine->timedCalls.Count(), 0u);
-    Frames(60);  // must not touch the destroyed component
+    Frames(60);
+    EXPECT_EQ(calls, 3) << "a destroyed component is never called again";
 }
 
 TEST_F(TimedCallsTest, DueCallsRunInTimeOrder) {

@@ -14,37 +14,17 @@
 #include "platform/kits/squad/SquadGun.hpp"
 #include "platform/kits/squad/SquadSoldier.hpp"
 #include "platform/nav/NavAgent.hpp"
-#include "platform/nav/NavSources.hpp"
-#include "platform/nav/NavSystem.hpp"
 #include "platform/physics/CharacterController.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "support/TestWorld.hpp"
+#include "support/NavArena.hpp"
 
 namespace svtest {
 
-class SquadFixture : public TestWorld {
+class SquadFixture : public NavArena {
   protected:
-    sv::SceneObject& Block(const std::string& name, sv::Vector3 center, sv::Vector3 size,
-                           sv::NavSourceKind kind = sv::NavSourceKind::Obstacle) {
-        auto& o = sv::CreateObject(name);
-        o.transform().SetPosition(center);
-        o.AddComponent<sv::BoxCollider>(size);
-        auto& nav = o.AddComponent<sv::NavBoxSource>();
-        nav.size = size;
-        nav.kind = kind;
-        return o;
-    }
-    void Ground(float half = 30) {
-        Block("Floor", {0, -0.5f, 0}, {half * 2, 1, half * 2}, sv::NavSourceKind::Walkable);
-    }
-    void Bake() {
-        sv::NavBuildSettings s;
-        s.agentRadius = 0.35f;
-        std::string error;
-        ASSERT_TRUE(sv::NavSystem::Get().BakeScene(s, nullptr, &error)) << error;
-    }
+    SquadFixture() { settings.agentRadius = 0.35f; }
     sv::SceneObject& ThePlayer(sv::Vector3 at) {
         auto& p = sv::CreateObject("Player");
         p.SetTag("Player");

@@ -62,6 +62,14 @@ TEST_F(NavQuery, PathStatusesAtTheEdges) {
     EXPECT_TRUE(path.corners.empty());
     EXPECT_EQ(mesh().FindPath({0, 0, 0}, {0, 0, 200}, path), NavPathStatus::Invalid)
         << "end far from any mesh";
+    // Just over a body height above the floor is off the mesh (though the mesh's own search box
+    // still reaches the floor from there): a path toward such an end only gets under it, and
+    // from such a start there is none.
+    const float over = settings.agentHeight + 0.1f;
+    EXPECT_EQ(mesh().FindPath({0, 0, 0}, {0, over, 8}, path), NavPathStatus::Partial)
+        << "end above the floor";
+    EXPECT_EQ(mesh().FindPath({0, over, 0}, {0, 0, 8}, path), NavPathStatus::Invalid)
+        << "start above the floor";
 }
 
 TEST_F(NavQuery, SamplingFindsTheNearestPointWithinTheDistanceOnly) {
