@@ -14,6 +14,7 @@
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/LoadingScreen.hpp"
+#include "match/MultiplayerMode.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -47,8 +48,20 @@ struct MatchRecord {
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
     std::string leftBy;                 // the results panel's button that ended it
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
+    // Team deathmatch: the team scores (the other side's deaths) and the player's respawns.
+    int greenScore = 0, redScore = 0, deaths = 0, respawns = 0;
 
     nlohmann::json Json() const {
+        nlohmann::json j = CommonJson();
+        if (mode == "tdm") {
+            j["green_score"] = greenScore;
+            j["red_score"] = redScore;
+            j["deaths"] = deaths;
+            j["respawns"] = respawns;
+        }
+        return j;
+    }
+    nlohmann::json CommonJson() const {
         return {{"mode", mode},
                 {"level", level},
                 {"environment", environment},
@@ -73,8 +86,9 @@ struct MatchRecord {
 MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& o) {
     MatchRecord m;
     m.environment = engine.scenes.ActiveIndex() - 1;
-    m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
-    m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
+    m.mode = MainMenuManager::otherModNum == 2 ? "endless" : (MainMenuManager::otherModNum == 1 ? "tdm" : "campaign");
+    m.level = m.mode == "campaign" ? engine.prefs.GetInt(key::LastPlayedLevel) : 0;
+    bool wasDown = false;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
     Pilot pilot(seed);
     const double start = engine.clock.Time();
@@ -89,6 +103,20 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             nextReport += 30;
             std::fprintf(stderr, "[autoplay] level %d t=%.0fs kills=%d health=%d\n", m.level,
                          engine.clock.Time() - start, gm->levelKilledEnemies, gm->PlayerHealthValue());
+        }
+        if (const MultiplayerMode* mm = gm->Get<MultiplayerMode>(); mm && m.mode == "tdm") {
+            // Down and back up again; the match is over once its scoreboard is up.
+            if (mm->shouldCheckForPlayerRespawning && !wasDown) ++m.deaths;
+            if (!mm->shouldCheckForPlayerRespawning && wasDown) ++m.respawns;
+            wasDown = mm->shouldCheckForPlayerRespawning;
+            m.greenScore = mm->totalRedPlayersKilled;
+            m.redScore = mm->totalGreenPlayersKilled;
+            m.kills = mm->killsByPlayer;
+            if (mm->isFinished && mm->TdmStatsPanel && mm->TdmStatsPanel->activeSelf()) {
+                m.result = mm->greenwin ? "green_won" : "red_won";
+                break;
+            }
+            continue;
         }
         // Decided, and its result panel is up: the match is over.
         const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
@@ -106,7 +134,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
         }
     }
     if (GameManager* gm = GameManager::instance.get()) {
-        m.kills = gm->levelKilledEnemies;
+        if (m.mode != "tdm") m.kills = gm->levelKilledEnemies;
         m.headshots = gm->headShots;
     }
     m.seconds = engine.clock.Time() - start;
@@ -156,7 +184,7 @@ AutoplayResult RunDirect(sv::Engine& engine, const AutoplayOptions& o) {
     engine.scenes.Load(PrepareMatch(engine, o));
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<MatchRecord> matches{PlayMatch(engine, o.seed, o)};
-    if (o.mode == "endless") matches.back().level = 0;
+    if (o.mode != "campaign") matches.back().level = 0;
     engine.prefs.Flush();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.json = Summary("direct", o, matches, engine, wall, "");
@@ -174,10 +202,17 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     if (!StepUntil(engine, 120, inMenu, noop)) error = "the start-up scene did not move on to the menu";
 
     for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
-        const int target = NextOpenCampaignLevel(engine);
+        const bool tdm = o.mode == "tdm";
+        const int target = tdm ? (o.environment > 0 ? o.environment : 1) : NextOpenCampaignLevel(engine);
         const size_t pathStart = menu.pressed().size();
-        menu.SetCampaignTarget(target);
-        if (!o.quiet) std::fprintf(stderr, "[autoplay] menu: on to campaign level %d\n", target);
+        if (tdm)
+            menu.SetTeamDeathmatchTarget(target);
+        else
+            menu.SetCampaignTarget(target);
+        if (!o.quiet)
+            std::fprintf(stderr, tdm ? "[autoplay] menu: on to team deathmatch in environment %d\n"
+                                     : "[autoplay] menu: on to campaign level %d\n",
+                         target);
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
         uint64_t loadingFrames = 0;
         const bool reached = StepUntil(
@@ -187,8 +222,9 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
                 if (engine.scenes.loading()) ++loadingFrames;
             });
         if (!reached) {
-            error = "the menu pilot found no way to campaign level " + std::to_string(target) + " (" +
-                    menu.state() + ")";
+            error = std::string(tdm ? "the menu pilot found no way to team deathmatch in environment "
+                                    : "the menu pilot found no way to campaign level ") +
+                    std::to_string(target) + " (" + menu.state() + ")";
             break;
         }
         MatchRecord m = PlayMatch(engine, o.seed + static_cast<uint64_t>(i), o);
@@ -202,6 +238,11 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         }
         // Leave as a person would: the next level after a win when there is more to play, home otherwise.
         const std::string button = m.result == "won" && more ? "NextLevel" : "Home";
+        // After a green win the team's scoreboard comes first; its continue button leads on.
+        if (tdm && m.result == "green_won")
+            StepUntil(
+                engine, 30, [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
+                [&] { menu.Press(engine, "TdmContinue"); });
         const size_t before = menu.pressed().size();
         const bool pressed = StepUntil(
             engine, 60, [&] { return menu.pressed().size() > before; }, [&] { menu.Press(engine, button); });
@@ -236,7 +277,14 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
     static const std::vector<int> kWeapons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const auto start = menus::InitialiseMenuStartKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ", kWeapons);
     if (start.openNameEntry) engine.prefs.SetString(key::PlayerName, menus::GenerateFallbackPlayerName());
-    if (o.mode == "endless") {
+    if (o.mode == "tdm") {
+        MainMenuManager::otherModNum = 1;
+        engine.prefs.SetInt(key::EndlessMode, 0);
+        MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
+        // The lobby would have named the four green team mates.
+        for (int i = 0; i < 4; ++i)
+            if (engine.prefs.GetString(key::GName(i)).empty()) engine.prefs.SetString(key::GName(i), "Mate " + std::to_string(i + 1));
+    } else if (o.mode == "endless") {
         MainMenuManager::otherModNum = 2;
         engine.prefs.SetInt(key::EndlessMode, 1);
         MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);

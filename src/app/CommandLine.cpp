@@ -25,8 +25,11 @@ std::string Usage() {
            "                        and back to the menu; in the window, on and on\n"
            "  --campaign-run N      with --headless --autoplay: the next N open campaign levels\n"
            "                        in order, from the saved progress, through the menu\n"
-           "  --mode campaign|endless   start this match directly instead (default campaign);\n"
-           "                        --mode, --level or --env skip the menu\n"
+           "  --mode campaign|endless|tdm   start this match directly instead (default\n"
+           "                        campaign; tdm is team deathmatch); --mode, --level or --env\n"
+           "                        skip the menu\n"
+           "  --via-menu            with --autoplay --mode tdm: reach the match through the\n"
+           "                        menu's buttons and the lobby instead\n"
            "  --level N             campaign level 1..100 (default 1)\n"
            "  --env E               battle environment 1..5 (default: the level's chapter)\n"
            "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
@@ -77,10 +80,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--via-menu") {
+            o.viaMenu = true;
         } else if (a == "--mode") {
             if (!value(v)) return r;
-            if (v != "campaign" && v != "endless") {
-                r.error = "--mode is campaign or endless, got '" + v + "'";
+            if (v != "campaign" && v != "endless" && v != "tdm") {
+                r.error = "--mode is campaign, endless or tdm, got '" + v + "'";
                 return r;
             }
             o.mode = v;
@@ -176,6 +181,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 "--level or --env";
             return r;
         }
+    }
+    if (o.viaMenu && (!o.autoplay || o.mode != "tdm" || o.level != 1 || o.campaignRun)) {
+        r.error = "--via-menu is for the pilot's team deathmatch (--autoplay --mode tdm [--env E])";
+        return r;
     }
     if (o.screenshot && !o.frames) {
         r.error = "--screenshot needs --frames N (the frame to save)";

@@ -60,7 +60,7 @@ int RunMain(const std::vector<std::string>& args) {
         ao.dataDir = o.dataDir;
         ao.maxSeconds = o.maxSeconds;
         // Without a match named on the command line the pilot starts where a player does.
-        ao.throughMenu = !o.matchChosen;
+        ao.throughMenu = !o.matchChosen || o.viaMenu;
         ao.campaignRun = o.campaignRun.value_or(1);
         ao.quiet = o.quiet;
         const AutoplayResult r = RunAutoplay(ao);

@@ -51,6 +51,7 @@ MenuPilot::MenuPilot(uint64_t seed) : rng_(seed ^ 0x6d656e75ULL) {}
 
 void MenuPilot::SetCampaignTarget(int globalLevel) {
     target_ = std::clamp(globalLevel, 1, 100);
+    tdm_ = false;
     chapterChosen_ = levelChosen_ = started_ = false;
     nameStep_ = 0;
     idleFrames_ = 0;
@@ -161,6 +162,12 @@ bool MenuPilot::NameEntry(sv::Engine& engine) {
     return false;
 }
 
+void MenuPilot::SetTeamDeathmatchTarget(int environment) {
+    SetCampaignTarget(1);
+    tdm_ = true;
+    target_ = environment;
+}
+
 bool MenuPilot::ActInMenu(sv::Engine& engine) {
     if (started_) return true;
     if (cooldown_ > 0) {
@@ -199,6 +206,21 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
     }
     // The rating prompt (up after a few won levels) covers the whole menu; put it off for later.
     if (press(kRateLater)) return false;
+    if (tdm_) {
+        // The lobby hands over to the pre-combat panel by itself.
+        if (press("StartCombat")) {
+            started_ = true;
+            return true;
+        }
+        if (press("Environment" + std::to_string(target_)) || press("TeamDeathmatch") || press("Campaign"))
+            return false;
+        state_ = "looking for a way to team deathmatch in environment " + std::to_string(target_);
+        if (++idleFrames_ >= kIdleFramesBeforeBack * 4) {
+            idleFrames_ = 0;
+            press("backBtn");
+        }
+        return false;
+    }
     // The first-run guide: its pointers lead the way, one step at a time.
     for (int k = kFirstGuideStep; k <= kLastGuideStep; ++k) {
         const std::string step = "Btn" + std::to_string(k);
