@@ -17,6 +17,8 @@ void BuildPreCombatPanel(MenuBuild& b);
 // Panels other parts of the game fill: weapon store, skins, item store, profile with the
 // name entry, settings, rating, team deathmatch lobby.
 void BuildLaterPanels(MenuBuild& b);
+// The team deathmatch lobby (TdmLobbyPanel.cpp).
+void BuildTdmLobbyPanel(MenuBuild& b);
 // The exit question and the small message boxes.
 void BuildExitAndMessages(MenuBuild& b);
 // The back button, the first-run guide pointers, the fading panel and the banner area.
