@@ -46,8 +46,8 @@ TEST_F(TeamSpawnsTest, EveryArenaHasHiddenTeamGroupsAtOppositeEnds) {
                     for (float h : {1.1f, 1.6f}) {
                         const sv::Vector3 a = g.position + sv::Vector3(0, h, gz);
                         const sv::Vector3 b = r.position + sv::Vector3(0, h, 0);
-                        EXPECT_TRUE(Blocked(a, b)) << "green (" << a.x << ", " << a.z << ") sees red (" << b.x
-                                                   << ", " << b.z << ")";
+                        EXPECT_TRUE(Blocked(a, b))
+                            << "green (" << a.x << ", " << a.z << ") sees red (" << b.x << ", " << b.z << ")";
                     }
         // Nobody appears inside a box: a short drop from above lands on the floor.
         for (const auto* list : {&layout.green, &layout.red})

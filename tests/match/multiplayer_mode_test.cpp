@@ -26,8 +26,12 @@ std::string TextOf(const sv::Ref<sv::SceneObject>& o) {
     const sv::Text* t = o ? o->Get<sv::Text>() : nullptr;
     return t ? t->text() : "<none>";
 }
-std::string TextOf(sv::SceneObject* o) { return TextOf(sv::Ref<sv::SceneObject>(o)); }
-sv::SceneObject* Child(sv::SceneObject* o, int i) { return &o->transform().GetChild(i)->object(); }
+std::string TextOf(sv::SceneObject* o) {
+    return TextOf(sv::Ref<sv::SceneObject>(o));
+}
+sv::SceneObject* Child(sv::SceneObject* o, int i) {
+    return &o->transform().GetChild(i)->object();
+}
 
 class TdmTest : public svtest::BattleWorld {
   protected:
@@ -35,7 +39,8 @@ class TdmTest : public svtest::BattleWorld {
         BattleWorld::SetUp();
         MainMenuManager::otherModNum = 1;
         engine->prefs.SetString(menus::prefkey::PlayerName, "Tester");
-        for (int i = 0; i < 4; ++i) engine->prefs.SetString(menus::prefkey::GName(i), "Bot" + std::to_string(i));
+        for (int i = 0; i < 4; ++i)
+            engine->prefs.SetString(menus::prefkey::GName(i), "Bot" + std::to_string(i));
     }
     void TearDown() override {
         MainMenuManager::otherModNum = 0;

@@ -21,22 +21,24 @@ sv::SceneObject& Slot(sv::Transform& column, int team, int i) {
     const std::string name = std::string(team == kGreenTeam ? "GreenSlot" : "RedSlot") + std::to_string(i);
     auto& slot = sv::CreateRect(name, column, {440, 62});
     slot.PinTo({0.5f, 1}, {0, -70.0f - 74.0f * static_cast<float>(i)}, {440, 62});
-    auto& card = Fill(slot.object().transform(), "Card", "panel",
-                      team == kGreenTeam ? sv::Color{0.12f, 0.22f, 0.13f, 0.95f} : sv::Color{0.22f, 0.08f, 0.07f, 0.95f});
+    auto& card = Fill(
+        slot.object().transform(), "Card", "panel",
+        team == kGreenTeam ? sv::Color{0.12f, 0.22f, 0.13f, 0.95f} : sv::Color{0.22f, 0.08f, 0.07f, 0.95f});
     Picture(card.transform(), "Mark", TeamMarkSprite(team), TeamColour(team), {0, 0.5f}, {30, 0}, {24, 24});
     auto& info = sv::CreateRect("Info", card.transform());
     info.Stretch();
-    Label(info.object().transform(), "Name", "", 24, {0, 0.5f}, {220, 0}, {300, 44}, sv::TextAlign::MiddleLeft);
-    Label(info.object().transform(), "Level", "", 20, {1, 0.5f}, {-60, 0}, {100, 44}, sv::TextAlign::MiddleRight,
-          palette::TextDim);
+    Label(info.object().transform(), "Name", "", 24, {0, 0.5f}, {220, 0}, {300, 44},
+          sv::TextAlign::MiddleLeft);
+    Label(info.object().transform(), "Level", "", 20, {1, 0.5f}, {-60, 0}, {100, 44},
+          sv::TextAlign::MiddleRight, palette::TextDim);
     return slot.object();
 }
 
 sv::SceneObject& Column(sv::Transform& content, int team, float x) {
     auto& col = sv::CreateRect(team == kGreenTeam ? "GreenTeam" : "RedTeam", content, {460, 380});
     col.PinTo({0.5f, 0.5f}, {x, -10}, {460, 380});
-    Picture(col.object().transform(), "TeamMark", TeamMarkSprite(team), TeamColour(team), {0.5f, 1}, {-110, -22},
-            {28, 28});
+    Picture(col.object().transform(), "TeamMark", TeamMarkSprite(team), TeamColour(team), {0.5f, 1},
+            {-110, -22}, {28, 28});
     Label(col.object().transform(), "TeamName", team == kGreenTeam ? "GREEN TEAM" : "RED TEAM", 28, {0.5f, 1},
           {20, -22}, {240, 40}, sv::TextAlign::MiddleLeft,
           team == kGreenTeam ? TeamColour(team) : sv::Color{1.0f, 0.5f, 0.45f, 1});
@@ -64,7 +66,8 @@ void BuildTdmLobbyPanel(MenuBuild& b) {
         ui.greenTeam.emplace_back(&Slot(green.transform(), kGreenTeam, i));
         ui.redTeam.emplace_back(&Slot(red.transform(), kRedTeam, i));
     }
-    Label(content, "Versus", "VS", 40, {0.5f, 0.5f}, {0, -10}, {80, 60}, sv::TextAlign::MiddleCenter, palette::Accent);
+    Label(content, "Versus", "VS", 40, {0.5f, 0.5f}, {0, -10}, {80, 60}, sv::TextAlign::MiddleCenter,
+          palette::Accent);
     Label(content, "Waiting", "WAITING FOR PLAYERS...", 24, {0.5f, 0}, {0, -40}, {700, 40},
           sv::TextAlign::MiddleCenter, palette::TextDim);
     Label(content, "YouFightForGreen", "You fight for the green team", 20, {0.5f, 1}, {0, 30}, {700, 30},
