@@ -52,6 +52,8 @@ void MultiplayerMode::OnStart() {
 
 void MultiplayerMode::MatchStart() {
     Show(timCountTxt, false);
+    // The campaign's kills-of-total counter means nothing here; the team scores take its place.
+    if (GameManager* gm = Gm.get()) Show(gm->enemiesCountText, false);
     for (const auto* t : {&redKillsTxt, &greenKillsTxt})
         if (sv::SceneObject* o = t->get())
             if (sv::Transform* parent = o->transform().parent()) parent->object().SetActive(true);

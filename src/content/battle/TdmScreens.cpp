@@ -25,33 +25,36 @@ sv::Image& ImageOf(SceneObject& o) {
 
 // The strip at the top: the team mark, its score, and the player's own kills.
 void ScoreStrip(sv::Transform& canvas, MultiplayerMode& mm) {
-    auto& strip = MakeImage(canvas, "TdmScores", "panel", {0, 0, 0, 0.45f}, {0.5f, 1}, {0, -34}, {420, 56});
+    // Top right, where the campaign's kill counter stands (the top middle holds the banner).
+    auto& strip = MakeImage(canvas, "TdmScores", "panel", {0, 0, 0, 0.45f}, {1, 1}, {-20, -12}, {380, 56});
     strip.Get<sv::Image>()->catchesPointer = false;
     auto side = [&](int team, float x, const char* name) -> SceneObject& {
         auto& mark = MakeImage(strip.transform(), team == kGreenTeam ? "GreenMark" : "RedMark",
-                               TeamMarkSprite(team), TeamColour(team), {0.5f, 0.5f}, {x, 0}, {26, 26});
+                               TeamMarkSprite(team), TeamUiColour(team), {0.5f, 0.5f}, {x, 0}, {26, 26});
         mark.Get<sv::Image>()->catchesPointer = false;
         auto& t = MakeText(strip.transform(), name, "0", 32, {0.5f, 0.5f}, {x + (x < 0 ? 52.0f : -52.0f), 0},
                            {80, 46});
-        t.Get<sv::Text>()->color = team == kGreenTeam ? TeamColour(team) : sv::Color{1.0f, 0.55f, 0.5f, 1};
+        t.Get<sv::Text>()->color = TeamUiColour(team);
         return t;
     };
-    mm.greenKillsTxt = &side(kGreenTeam, -170, "GreenKills");
-    mm.redKillsTxt = &side(kRedTeam, 170, "RedKills");
+    mm.greenKillsTxt = &side(kGreenTeam, -150, "GreenKills");
+    mm.redKillsTxt = &side(kRedTeam, 150, "RedKills");
     MakeText(strip.transform(), "ScoreVs", "vs", 20, {0.5f, 0.5f}, {0, 0}, {40, 30}).Get<sv::Text>()->color =
         kDim;
     // The player's own kills, under the strip.
-    MakeText(strip.transform(), "PlayerKillsLabel", "YOUR KILLS", 16, {0.5f, 0}, {-30, -16}, {120, 24},
+    MakeText(strip.transform(), "PlayerKillsLabel", "YOUR KILLS", 16, {0.5f, 0}, {-40, -26}, {140, 24},
              sv::TextAlign::MiddleRight)
         .Get<sv::Text>()
         ->color = kDim;
-    mm.playerKillsTxt = &MakeText(strip.transform(), "PlayerKills", "0", 20, {0.5f, 0}, {40, -16}, {60, 24},
+    mm.playerKillsTxt = &MakeText(strip.transform(), "PlayerKills", "0", 20, {0.5f, 0}, {70, -26}, {60, 24},
                                   sv::TextAlign::MiddleLeft);
     strip.SetActive(false);  // the match start shows it
 }
 
 void RespawnCountdown(sv::Transform& canvas, MultiplayerMode& mm) {
-    auto& ui = MakeImage(canvas, "RevivalUI", "panel", {0, 0, 0, 0.35f}, {0.5f, 0.5f}, {0, 40}, {300, 300});
+    // Dark enough that the fallen body behind it does not show through the number.
+    auto& ui = MakeImage(canvas, "RevivalUI", "panel", {0.02f, 0.03f, 0.04f, 0.85f}, {0.5f, 0.5f}, {0, 40},
+                         {300, 300});
     ui.Get<sv::Image>()->catchesPointer = false;
     auto circle = [&](const char* name, float size, sv::Color c) -> sv::Image& {
         auto& o = MakeImage(ui.transform(), name, "ring", c, {0.5f, 0.5f}, {0, 10}, {size, size});
@@ -63,7 +66,7 @@ void RespawnCountdown(sv::Transform& canvas, MultiplayerMode& mm) {
         return img;
     };
     mm.outerCirlce = &circle("OuterCircle", 210, {1, 1, 1, 0.8f});
-    mm.innerCircle = &circle("InnerCircle", 160, TeamColour(kGreenTeam));
+    mm.innerCircle = &circle("InnerCircle", 160, TeamUiColour(kGreenTeam));
     MakeText(ui.transform(), "Title", "RESPAWN IN", 24, {0.5f, 1}, {0, -22}, {280, 34});
     mm.revivalCountDown =
         &MakeText(ui.transform(), "RevivalCountDown", "5", 64, {0.5f, 0.5f}, {0, 10}, {160, 90});
@@ -82,12 +85,12 @@ SceneObject& Banner(sv::Transform& canvas, const char* name, int team) {
     auto& dim = bar.object().AddComponent<sv::Image>();
     dim.sprite = "panel";
     dim.color = {0, 0, 0, 0.35f};
-    MakeImage(bar.object().transform(), "Mark", TeamMarkSprite(team), TeamColour(team), {0.5f, 0.5f},
+    MakeImage(bar.object().transform(), "Mark", TeamMarkSprite(team), TeamUiColour(team), {0.5f, 0.5f},
               {0, 110}, {70, 70});
     auto& strip = MakeImage(bar.object().transform(), "Strip", "panel", {0, 0, 0, 0.8f}, {0.5f, 0.5f}, {0, 0},
                             {1400, 120});
     auto& text = MakeText(strip.transform(), "Result", "", 60, {0.5f, 0.5f}, {0, 0}, {1200, 100});
-    text.Get<sv::Text>()->color = team == kGreenTeam ? TeamColour(team) : sv::Color{1.0f, 0.5f, 0.45f, 1};
+    text.Get<sv::Text>()->color = TeamUiColour(team);
     bar.object().SetActive(false);
     return bar.object();
 }
@@ -97,8 +100,8 @@ SceneObject& Row(sv::Transform& parent, const std::string& name, float y, bool p
     auto& row = MakeImage(parent, name.c_str(), "panel",
                           player ? sv::Color{0.25f, 0.4f, 0.25f, 0.9f} : sv::Color{0.1f, 0.14f, 0.12f, 0.9f},
                           {0.5f, 1}, {0, y}, {760, 54});
-    MakeImage(row.transform(), "Mark", TeamMarkSprite(kGreenTeam), TeamColour(kGreenTeam), {0, 0.5f}, {30, 0},
-              {22, 22});
+    MakeImage(row.transform(), "Mark", TeamMarkSprite(kGreenTeam), TeamUiColour(kGreenTeam), {0, 0.5f},
+              {30, 0}, {22, 22});
     MakeText(row.transform(), "Name", "", 24, {0, 0.5f}, {240, 0}, {380, 44}, sv::TextAlign::MiddleLeft);
     MakeText(row.transform(), "Score", "", 22, {1, 0.5f}, {-250, 0}, {180, 44});
     MakeText(row.transform(), "Kills", "", 22, {1, 0.5f}, {-90, 0}, {160, 44});
@@ -125,7 +128,7 @@ void StatsPanel(sv::Transform& canvas, GameManager& gm, MultiplayerMode& mm) {
     board.Stretch();
     sv::Transform& b = board.object().transform();
     MakeText(b, "Title", "GREEN TEAM", 40, {0.5f, 1}, {0, -50}, {800, 60}).Get<sv::Text>()->color =
-        TeamColour(kGreenTeam);
+        TeamUiColour(kGreenTeam);
     auto& header = sv::CreateRect("Header", b, {760, 30});
     header.PinTo({0.5f, 1}, {0, -105}, {760, 30});
     MakeText(header.object().transform(), "NameHead", "PLAYER", 16, {0, 0.5f}, {240, 0}, {380, 30},
@@ -154,7 +157,7 @@ void StatsPanel(sv::Transform& canvas, GameManager& gm, MultiplayerMode& mm) {
     auto column = [&](int team, float x, sv::Ref<sv::Image>& label, sv::Ref<SceneObject>& kills,
                       sv::Ref<SceneObject>& score) {
         auto& mark = MakeImage(t, team == kGreenTeam ? "GreenTeamLabel" : "RedTeamLabel",
-                               TeamMarkSprite(team), TeamColour(team), {0.5f, 0.5f}, {x, 130}, {90, 90});
+                               TeamMarkSprite(team), TeamUiColour(team), {0.5f, 0.5f}, {x, 130}, {90, 90});
         label = mark.Get<sv::Image>();
         MakeText(t, team == kGreenTeam ? "GreenName" : "RedName", team == kGreenTeam ? "GREEN" : "RED", 32,
                  {0.5f, 0.5f}, {x, 50}, {300, 50});
@@ -185,8 +188,8 @@ void PauseFigures(Hud& hud, MultiplayerMode& mm) {
                           {640, 150});
     auto figure = [&](const char* name, const char* label, int team, float x) -> SceneObject& {
         if (team != 0)
-            MakeImage(box.transform(), "Mark", TeamMarkSprite(team), TeamColour(team), {0.5f, 0.5f}, {x, 46},
-                      {24, 24});
+            MakeImage(box.transform(), "Mark", TeamMarkSprite(team), TeamUiColour(team), {0.5f, 0.5f},
+                      {x, 46}, {24, 24});
         MakeText(box.transform(), "Label", label, 18, {0.5f, 0.5f}, {x, 14}, {200, 28})
             .Get<sv::Text>()
             ->color = kDim;

@@ -13,6 +13,11 @@ sv::Color TeamColour(int team) {
     }
 }
 
+sv::Color TeamUiColour(int team) {
+    if (team == kRedTeam) return {1.0f, 0.5f, 0.45f, 1};
+    return TeamColour(team);
+}
+
 const char* TeamMarkSprite(int team) {
     return team == kGreenTeam ? "circle" : "solid";
 }

@@ -12,6 +12,8 @@ inline constexpr int kRedTeam = 2;
 
 // The cloth and interface colour of a team (0: the mission enemies' own colour).
 sv::Color TeamColour(int team);
+// The team's colour on the dark interface panels: red is lightened there to read at all.
+sv::Color TeamUiColour(int team);
 // The sprite of the team's mark on screen.
 const char* TeamMarkSprite(int team);
 

@@ -24,12 +24,12 @@ sv::SceneObject& Slot(sv::Transform& column, int team, int i) {
     auto& card = Fill(
         slot.object().transform(), "Card", "panel",
         team == kGreenTeam ? sv::Color{0.12f, 0.22f, 0.13f, 0.95f} : sv::Color{0.22f, 0.08f, 0.07f, 0.95f});
-    Picture(card.transform(), "Mark", TeamMarkSprite(team), TeamColour(team), {0, 0.5f}, {30, 0}, {24, 24});
+    Picture(card.transform(), "Mark", TeamMarkSprite(team), TeamUiColour(team), {0, 0.5f}, {30, 0}, {24, 24});
     auto& info = sv::CreateRect("Info", card.transform());
     info.Stretch();
-    Label(info.object().transform(), "Name", "", 24, {0, 0.5f}, {220, 0}, {300, 44},
+    Label(info.object().transform(), "Name", "", 24, {0, 0.5f}, {64, 0}, {280, 44},
           sv::TextAlign::MiddleLeft);
-    Label(info.object().transform(), "Level", "", 20, {1, 0.5f}, {-60, 0}, {100, 44},
+    Label(info.object().transform(), "Level", "", 20, {1, 0.5f}, {-24, 0}, {100, 44},
           sv::TextAlign::MiddleRight, palette::TextDim);
     return slot.object();
 }
@@ -37,11 +37,10 @@ sv::SceneObject& Slot(sv::Transform& column, int team, int i) {
 sv::SceneObject& Column(sv::Transform& content, int team, float x) {
     auto& col = sv::CreateRect(team == kGreenTeam ? "GreenTeam" : "RedTeam", content, {460, 380});
     col.PinTo({0.5f, 0.5f}, {x, -10}, {460, 380});
-    Picture(col.object().transform(), "TeamMark", TeamMarkSprite(team), TeamColour(team), {0.5f, 1},
-            {-110, -22}, {28, 28});
+    Picture(col.object().transform(), "TeamMark", TeamMarkSprite(team), TeamUiColour(team), {0.5f, 1},
+            {-124, -22}, {28, 28});
     Label(col.object().transform(), "TeamName", team == kGreenTeam ? "GREEN TEAM" : "RED TEAM", 28, {0.5f, 1},
-          {20, -22}, {240, 40}, sv::TextAlign::MiddleLeft,
-          team == kGreenTeam ? TeamColour(team) : sv::Color{1.0f, 0.5f, 0.45f, 1});
+          {20, -22}, {240, 40}, sv::TextAlign::MiddleLeft, TeamUiColour(team));
     return col.object();
 }
 
