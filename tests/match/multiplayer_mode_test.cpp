@@ -270,6 +270,25 @@ TEST_F(TdmTest, NobodyHurtsTheirOwnSideAndFreshBotsAreProtected) {
     (void)mm;
 }
 
+TEST_F(TdmTest, BotsWithNoEnemyInSightCrossTheMap) {
+    MultiplayerMode* mm = Start(1);
+    ASSERT_NE(mm, nullptr);
+    mm->RedTeamChars.clear();  // nobody to fight: only the plan moves them
+    while (sv::squad::SquadAgent* red = BotOf(2)) red->DestroyNow();
+    Frames(10);
+    std::vector<std::pair<sv::Ref<sv::SceneObject>, float>> start;
+    for (sv::SceneObject* ai : world().FindAllWithTag("AI"))
+        if (!ai->destroyQueued()) start.emplace_back(ai, ai->transform().position().z);
+    ASSERT_EQ(start.size(), static_cast<size_t>(mm->maxPlayersAllowed - 1));
+    Frames(25 * 60);
+    float furthest = 0;
+    for (auto& [bot, z] : start)
+        if (bot) furthest = std::max(furthest, bot->transform().position().z - z);
+    // Green starts at the near end, the red end is some 40 m on; wandering round home (within
+    // 12 m of it) never gets this far.
+    EXPECT_GT(furthest, 20.0f);
+}
+
 TEST_F(TdmTest, BotAimBoxesFollowTheAimAssistSetting) {
     for (int tick : {0, 1}) {
         engine->prefs.SetInt(menus::prefkey::Tick, tick);
