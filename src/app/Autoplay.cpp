@@ -86,7 +86,8 @@ struct MatchRecord {
 MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& o) {
     MatchRecord m;
     m.environment = engine.scenes.ActiveIndex() - 1;
-    m.mode = MainMenuManager::otherModNum == 2 ? "endless" : (MainMenuManager::otherModNum == 1 ? "tdm" : "campaign");
+    m.mode = MainMenuManager::otherModNum == 2 ? "endless"
+                                               : (MainMenuManager::otherModNum == 1 ? "tdm" : "campaign");
     m.level = m.mode == "campaign" ? engine.prefs.GetInt(key::LastPlayedLevel) : 0;
     bool wasDown = false;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
@@ -210,8 +211,9 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         else
             menu.SetCampaignTarget(target);
         if (!o.quiet)
-            std::fprintf(stderr, tdm ? "[autoplay] menu: on to team deathmatch in environment %d\n"
-                                     : "[autoplay] menu: on to campaign level %d\n",
+            std::fprintf(stderr,
+                         tdm ? "[autoplay] menu: on to team deathmatch in environment %d\n"
+                             : "[autoplay] menu: on to campaign level %d\n",
                          target);
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
         uint64_t loadingFrames = 0;
@@ -283,7 +285,8 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
         MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
         // The lobby would have named the four green team mates.
         for (int i = 0; i < 4; ++i)
-            if (engine.prefs.GetString(key::GName(i)).empty()) engine.prefs.SetString(key::GName(i), "Mate " + std::to_string(i + 1));
+            if (engine.prefs.GetString(key::GName(i)).empty())
+                engine.prefs.SetString(key::GName(i), "Mate " + std::to_string(i + 1));
     } else if (o.mode == "endless") {
         MainMenuManager::otherModNum = 2;
         engine.prefs.SetInt(key::EndlessMode, 1);

@@ -243,7 +243,8 @@ void HurtWithHealth(sv::SceneObject& victim, float damage, sv::SceneObject& shoo
     if (!h) return;
     // A freshly respawned player is protected in team deathmatch.
     if (const GameManager* gm = GameManager::instance.get())
-        if (const auto* mm = gm->Get<MultiplayerMode>(); mm && mm->isPlayerProtectionEnabled && victim.HasTag("Player"))
+        if (const auto* mm = gm->Get<MultiplayerMode>();
+            mm && mm->isPlayerProtectionEnabled && victim.HasTag("Player"))
             return;
     DamageInfo d(static_cast<int32_t>(std::lround(damage)));
     d.Sender = &shooter;
