@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "match/GameManager.hpp"
 #include "match/MultiplayerMode.hpp"
@@ -10,6 +11,7 @@
 #include "match/ProtectionMaterial.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/AimAssistMarker.hpp"
 #include "platform/kits/squad/HitBox.hpp"
@@ -141,7 +143,14 @@ TEST_F(TdmTest, PlayerDeathCountsButOnlyABotDeathEndsTheMatch) {
     EXPECT_FALSE(Child(mm->TdmStatsPanel.get(), 0)->activeSelf());
     EXPECT_TRUE(Child(mm->TdmStatsPanel.get(), 1)->activeSelf());
     EXPECT_EQ(mm->RedTeamLabel->sprite, "circle");  // the labels swapped sides
-    Frames(70);
+    // The count ticks every 10 points on its way to 300.
+    std::set<uint64_t> ticks;
+    for (int f = 0; f < 70; ++f) {
+        Frames(1);
+        for (const sv::AudioVoice& v : gm->UIsoundAS->oneShots())
+            if (v.clip == gm->progressBarClip) ticks.insert(v.startFrame);
+    }
+    EXPECT_EQ(ticks.size(), 30u);
     EXPECT_EQ(TextOf(mm->redTotalKillsStats), "4");
     EXPECT_EQ(TextOf(mm->redTotalScoreTxt), "40");
     EXPECT_EQ(TextOf(mm->greenTotalScoreTxt), "0");

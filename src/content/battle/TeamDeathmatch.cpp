@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/GameAudio.hpp"
 #include "content/battle/EnemyPrefabs.hpp"
 #include "content/battle/TdmScreens.hpp"
 #include "content/battle/TeamLook.hpp"
@@ -93,6 +94,8 @@ void SetUpTeamDeathmatch(const Environment& env, const GameData& data, battle::H
     mm.respawnSeconds = t.playerRespawnSeconds;
     mm.protectionSeconds = t.playerProtectionSeconds;
     battle::BuildTdmScreens(hud, gm, mm);
+    // The tick of the team totals counting up (the results screen may have set it already).
+    if (!gm.progressBarClip) gm.progressBarClip = GameClip("ui_progress_tick");
 
     // The player's protection look on what he sees of himself: the weapons in hand.
     auto& look = player.AddComponent<ProtectionMatPlayer>();
