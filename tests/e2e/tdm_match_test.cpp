@@ -2,6 +2,11 @@
 // the input layer: it ends with a winner and its screens, the player dies and comes back
 // protected, the death and kill counts add up, and nobody hurts their own side.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "app/Autoplay.hpp"
 #include "app/Pilot.hpp"
@@ -15,6 +20,7 @@
 #include "platform/kits/squad/SquadAgent.hpp"
 #include "player/IHealth.hpp"
 #include "player/PlayerHealth.hpp"
+#include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -100,6 +106,43 @@ TEST_F(TdmMatch, PilotPlaysToAWinnerDiesRespawnsAndNeverHurtsAMate) {
     EXPECT_EQ(friendly, 0) << "damage dealt to one's own side";
     // The match's own enemy count is untouched by team bots and their loot.
     EXPECT_EQ(gm->enemiesCount, 0);
+}
+
+// The executable's pilot through the menu: play, the mode, the environment, the lobby, the
+// start; after the match the scoreboard's continue (on a green win) and home.
+TEST(TdmAutoplay, ThroughTheMenuAndLobbyToTheEndAndBack) {
+    namespace fs = std::filesystem;
+    const fs::path dir = svtest::MakeTempFolder("sv-e2e-tdm");
+    const fs::path tables = svtest::MakeTempFolder("sv-e2e-tdm-tables");
+    fs::copy(fs::path(SV_SOURCE_DIR) / "data", tables,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    {
+        std::ifstream in(tables / "teamdeathmatch.json");
+        nlohmann::json t = nlohmann::json::parse(in);
+        t["maxPlayersAllowedPerTDM"] = 6;  // a short match
+        std::ofstream(tables / "teamdeathmatch.json") << t.dump();
+    }
+    auto run = svtest::RunCommand(
+        "SARVORAK_GAME_DATA=" + tables.string() + " " + SV_BINARY +
+        " --headless --autoplay --quiet --mode tdm --via-menu --env 2 --seed 5 --data-dir " + dir.string() +
+        " 2>/dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const nlohmann::json m = nlohmann::json::parse(svtest::LastLine(run.out), nullptr, false);
+    ASSERT_TRUE(m.is_object()) << run.out;
+    EXPECT_EQ(m["route"], "menu");
+    EXPECT_EQ(m["mode"], "tdm");
+    EXPECT_EQ(m["environment"], 2);
+    EXPECT_TRUE(m["result"] == "green_won" || m["result"] == "red_won") << m.dump();
+    EXPECT_EQ(std::max(m["green_score"].get<int>(), m["red_score"].get<int>()), 6) << m.dump();
+    ASSERT_EQ(m["matches"].size(), 1u);
+    const nlohmann::json& match = m["matches"][0];
+    const auto path = match["menu_path"].get<std::vector<std::string>>();
+    for (const char* step : {"TeamDeathmatch", "Environment2", "StartCombat"})
+        EXPECT_NE(std::find(path.begin(), path.end(), step), path.end()) << step << " in " << match.dump();
+    EXPECT_EQ(match["left_by"], "Home");
+    EXPECT_EQ(m["final_scene"], 1);  // back in the menu
+    fs::remove_all(dir);
+    fs::remove_all(tables);
 }
 
 }  // namespace
