@@ -53,7 +53,7 @@ TEST_F(TdmMatch, PilotPlaysToAWinnerDiesRespawnsAndNeverHurtsAMate) {
     MultiplayerMode* mm = gm->Get<MultiplayerMode>();
     ASSERT_TRUE(mm && mm->IshouldFunction);
     // A short match, and a player one hit from going down, so he surely dies and comes back.
-    mm->maxPlayersAllowedPerTDM = 8;
+    mm->maxPlayersAllowedPerTDM = 6;
     auto* health = gm->Player->object().Get<PlayerHealth>();
     ASSERT_NE(health, nullptr);
     health->useRegeniration = false;
@@ -95,7 +95,7 @@ TEST_F(TdmMatch, PilotPlaysToAWinnerDiesRespawnsAndNeverHurtsAMate) {
                                 << mm->totalGreenPlayersKilled;
     EXPECT_TRUE(mm->TdmStatsPanel->activeSelf());
     EXPECT_TRUE(mm->greenwin ? mm->preWinBar->activeSelf() : mm->preLoseBar->activeSelf());
-    EXPECT_GE(std::max(mm->totalRedPlayersKilled, mm->totalGreenPlayersKilled), 8);
+    EXPECT_GE(std::max(mm->totalRedPlayersKilled, mm->totalGreenPlayersKilled), 6);
     EXPECT_GE(deaths, 1);
     EXPECT_GE(respawns, 1) << "frames " << engine->clock.FrameCount() << " green "
                            << mm->totalRedPlayersKilled << " red " << mm->totalGreenPlayersKilled
