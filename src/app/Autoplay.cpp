@@ -18,6 +18,7 @@
 #include "match/LoadingScreen.hpp"
 #include "match/MatchRules.hpp"
 #include "match/PracticeArena.hpp"
+#include "match/MultiplayerMode.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -50,7 +51,8 @@ struct MatchRecord {
     int kills = 0, headshots = 0, stars = 0;
     int cashPickups = 0;  // counted into the pay-out as kills are
     int coinsBefore = 0, coinsAfter = 0, playerLevel = 0, playerProgress = 0;
-    int deaths = -1, respawns = -1;  // practice only: it has no end, the player comes back
+    // Practice and team deathmatch: the player goes down and comes back (-1: not counted).
+    int deaths = -1, respawns = -1;
     double seconds = 0;
     uint64_t frames = 0;
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
@@ -60,8 +62,20 @@ struct MatchRecord {
     PilotTally tally;
     // Each star challenge the level sets, met or not (a lost match meets none).
     nlohmann::json challenges = nlohmann::json::object();
+    // Team deathmatch: the team scores (the other side's deaths).
+    int greenScore = 0, redScore = 0;
 
     nlohmann::json Json() const {
+        nlohmann::json j = CommonJson();
+        if (mode == "tdm") {
+            j["green_score"] = greenScore;
+            j["red_score"] = redScore;
+            j["deaths"] = deaths;
+            j["respawns"] = respawns;
+        }
+        return j;
+    }
+    nlohmann::json CommonJson() const {
         return {{"mode", mode},
                 {"level", level},
                 {"environment", environment},
@@ -99,7 +113,8 @@ struct MatchRecord {
 MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& o) {
     MatchRecord m;
     m.environment = engine.scenes.ActiveIndex() - 1;
-    m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
+    m.mode = MainMenuManager::otherModNum == 2 ? "endless"
+                                               : (MainMenuManager::otherModNum == 1 ? "tdm" : "campaign");
     const bool practice = engine.scenes.ActiveIndex() == content::kPracticeScene;
     if (practice) {
         m.mode = "practice";
@@ -107,6 +122,8 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             LoadingScreen::BuildIndexFor(MainMenuManager::sceneNum, content::kFirstBattleScene) - 1;
     }
     m.level = m.mode == "campaign" ? engine.prefs.GetInt(key::LastPlayedLevel) : 0;
+    bool wasDown = false;
+    if (m.mode == "tdm") m.deaths = m.respawns = 0;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
     PilotSettings skill;
     PilotSettings::ForSkill(o.pilot, skill);
@@ -125,6 +142,20 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             std::fprintf(stderr, "[autoplay] level %d t=%.0fs kills=%d health=%d\n", m.level,
                          engine.clock.Time() - start, gm->levelKilledEnemies, gm->PlayerHealthValue());
         }
+        if (const MultiplayerMode* mm = gm->Get<MultiplayerMode>(); mm && m.mode == "tdm") {
+            // Down and back up again; the match is over once its scoreboard is up.
+            if (mm->shouldCheckForPlayerRespawning && !wasDown) ++m.deaths;
+            if (!mm->shouldCheckForPlayerRespawning && wasDown) ++m.respawns;
+            wasDown = mm->shouldCheckForPlayerRespawning;
+            m.greenScore = mm->totalRedPlayersKilled;
+            m.redScore = mm->totalGreenPlayersKilled;
+            m.kills = mm->killsByPlayer;
+            if (mm->isFinished && mm->TdmStatsPanel && mm->TdmStatsPanel->activeSelf()) {
+                m.result = mm->greenwin ? "green_won" : "red_won";
+                break;
+            }
+            continue;
+        }
         // Decided, and its result panel is up: the match is over.
         const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
                            (gm->FailedPanel && gm->FailedPanel->activeSelf());
@@ -141,7 +172,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
         }
     }
     if (GameManager* gm = GameManager::instance.get()) {
-        m.kills = gm->levelKilledEnemies;
+        if (m.mode != "tdm") m.kills = gm->levelKilledEnemies;
         m.headshots = gm->headShots;
         if (const LevelStats* level = m.mode == "campaign" ? gm->CurrentLevelStats() : nullptr) {
             const match::MatchTally t = gm->Tally();
@@ -210,7 +241,7 @@ AutoplayResult RunDirect(sv::Engine& engine, const AutoplayOptions& o) {
     engine.scenes.Load(PrepareMatch(engine, o));
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<MatchRecord> matches{PlayMatch(engine, o.seed, o)};
-    if (o.mode == "endless") matches.back().level = 0;
+    if (o.mode != "campaign") matches.back().level = 0;
     engine.prefs.Flush();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.json = Summary("direct", o, matches, engine, wall, "");
@@ -228,10 +259,18 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     if (!StepUntil(engine, 120, inMenu, noop)) error = "the start-up scene did not move on to the menu";
 
     for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
-        const int target = NextOpenCampaignLevel(engine);
+        const bool tdm = o.mode == "tdm";
+        const int target = tdm ? (o.environment > 0 ? o.environment : 1) : NextOpenCampaignLevel(engine);
         const size_t pathStart = menu.pressed().size();
-        menu.SetCampaignTarget(target);
-        if (!o.quiet) std::fprintf(stderr, "[autoplay] menu: on to campaign level %d\n", target);
+        if (tdm)
+            menu.SetTeamDeathmatchTarget(target);
+        else
+            menu.SetCampaignTarget(target);
+        if (!o.quiet)
+            std::fprintf(stderr,
+                         tdm ? "[autoplay] menu: on to team deathmatch in environment %d\n"
+                             : "[autoplay] menu: on to campaign level %d\n",
+                         target);
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
         uint64_t loadingFrames = 0;
         const bool reached = StepUntil(
@@ -241,8 +280,9 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
                 if (engine.scenes.loading()) ++loadingFrames;
             });
         if (!reached) {
-            error = "the menu pilot found no way to campaign level " + std::to_string(target) + " (" +
-                    menu.state() + ")";
+            error = std::string(tdm ? "the menu pilot found no way to team deathmatch in environment "
+                                    : "the menu pilot found no way to campaign level ") +
+                    std::to_string(target) + " (" + menu.state() + ")";
             break;
         }
         MatchRecord m = PlayMatch(engine, o.seed + static_cast<uint64_t>(i), o);
@@ -256,6 +296,11 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         }
         // Leave as a person would: the next level after a win when there is more to play, home otherwise.
         const std::string button = m.result == "won" && more ? "NextLevel" : "Home";
+        // After a green win the team's scoreboard comes first; its continue button leads on.
+        if (tdm && m.result == "green_won")
+            StepUntil(
+                engine, 30, [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
+                [&] { menu.Press(engine, "TdmContinue"); });
         const size_t before = menu.pressed().size();
         const bool pressed = StepUntil(
             engine, 60, [&] { return menu.pressed().size() > before; }, [&] { menu.Press(engine, button); });
@@ -296,7 +341,15 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
         MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
         return content::kPracticeScene;
     }
-    if (o.mode == "endless") {
+    if (o.mode == "tdm") {
+        MainMenuManager::otherModNum = 1;
+        engine.prefs.SetInt(key::EndlessMode, 0);
+        MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);
+        // The lobby would have named the four green team mates.
+        for (int i = 0; i < 4; ++i)
+            if (engine.prefs.GetString(key::GName(i)).empty())
+                engine.prefs.SetString(key::GName(i), "Mate " + std::to_string(i + 1));
+    } else if (o.mode == "endless") {
         MainMenuManager::otherModNum = 2;
         engine.prefs.SetInt(key::EndlessMode, 1);
         MainMenuManager::sceneNum = static_cast<float>(o.environment > 0 ? o.environment : 1);

@@ -16,7 +16,7 @@ class InputTape;
 namespace app {
 
 struct AutoplayOptions {
-    std::string mode = "campaign";  // campaign, endless or practice (direct start)
+    std::string mode = "campaign";  // campaign, endless, practice or tdm (direct start; tdm also through the menu)
     int level = 1;                  // global campaign level 1..100 (direct start)
     int environment = 0;            // 1..5; 0 picks the level's chapter (campaign) or 1
     // Start-up, then the menu; the next open campaign levels from the saved progress.

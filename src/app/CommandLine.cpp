@@ -29,9 +29,12 @@ std::string Usage() {
            "                        and back to the menu; in the window, on and on\n"
            "  --campaign-run N      with --headless --autoplay: the next N open campaign levels\n"
            "                        in order, from the saved progress, through the menu\n"
-           "  --mode campaign|endless|practice   start this match directly instead (default campaign;\n"
-           "                        practice: basic agents without end, nothing paid or recorded);\n"
-           "                        --mode, --level or --env skip the menu\n"
+           "  --mode campaign|endless|practice|tdm   start this match directly instead (default\n"
+           "                        campaign; practice: basic agents without end, nothing paid or\n"
+           "                        recorded; tdm: team deathmatch); --mode, --level or --env skip\n"
+           "                        the menu\n"
+           "  --via-menu            with --autoplay --mode tdm: reach the match through the\n"
+           "                        menu's buttons and the lobby instead\n"
            "  --level N             campaign level 1..100 (default 1)\n"
            "  --env E               battle environment 1..5 (default: the level's chapter)\n"
            "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
@@ -93,10 +96,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             seedGiven = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--via-menu") {
+            o.viaMenu = true;
         } else if (a == "--mode") {
             if (!value(v)) return r;
-            if (v != "campaign" && v != "endless" && v != "practice") {
-                r.error = "--mode is campaign, endless or practice, got '" + v + "'";
+            if (v != "campaign" && v != "endless" && v != "practice" && v != "tdm") {
+                r.error = "--mode is campaign, endless, practice or tdm, got '" + v + "'";
                 return r;
             }
             o.mode = v;
@@ -240,6 +245,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 "--env, --campaign-run, --seed, --pilot, --max-seconds, --frames, --record or --data-dir";
             return r;
         }
+    }
+    if (o.viaMenu && (!o.autoplay || o.mode != "tdm" || o.level != 1 || o.campaignRun)) {
+        r.error = "--via-menu is for the pilot's team deathmatch (--autoplay --mode tdm [--env E])";
+        return r;
     }
     if (pilotGiven && !o.autoplay) {
         r.error = "--pilot sets the built-in pilot's skill; it needs --autoplay";

@@ -26,6 +26,8 @@ struct Options {
     // --mode, --level or --env was given: that match is started directly (headless and in
     // the window); otherwise autoplay goes through the start-up scene and the menu.
     bool matchChosen = false;
+    // --via-menu: the pilot reaches the chosen team deathmatch through the menu and lobby.
+    bool viaMenu = false;
     // --campaign-run N: through the menu, the next N open campaign levels.
     std::optional<int> campaignRun;
     // The window; these with --headless are an error.

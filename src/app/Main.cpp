@@ -107,7 +107,7 @@ int RunMain(const std::vector<std::string>& args) {
         ao.pilot = o.pilot;
         ao.recordFile = o.record;
         // Without a match named on the command line the pilot starts where a player does.
-        ao.throughMenu = !o.matchChosen;
+        ao.throughMenu = !o.matchChosen || o.viaMenu;
         ao.campaignRun = o.campaignRun.value_or(1);
         ao.quiet = o.quiet;
         const AutoplayResult r = RunAutoplay(ao);

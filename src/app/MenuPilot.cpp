@@ -53,6 +53,7 @@ MenuPilot::MenuPilot(uint64_t seed) : rng_(seed ^ 0x6d656e75ULL) {}
 
 void MenuPilot::SetCampaignTarget(int globalLevel) {
     target_ = std::clamp(globalLevel, 1, 100);
+    tdm_ = false;
     chapterChosen_ = levelChosen_ = started_ = false;
     nameStep_ = 0;
     idleFrames_ = 0;
@@ -179,6 +180,12 @@ bool MenuPilot::FollowTape(sv::Engine& engine, const std::string& name) {
     return found;
 }
 
+void MenuPilot::SetTeamDeathmatchTarget(int environment) {
+    SetCampaignTarget(1);
+    tdm_ = true;
+    target_ = environment;
+}
+
 bool MenuPilot::ActInMenu(sv::Engine& engine) {
     if (engine.System<sv::InputSystem>().playingBack()) return FollowTape(engine, "StartCombat");
     if (started_) return true;
@@ -218,6 +225,21 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
     }
     // The rating prompt (up after a few won levels) covers the whole menu; put it off for later.
     if (press(kRateLater)) return false;
+    if (tdm_) {
+        // The lobby hands over to the pre-combat panel by itself.
+        if (press("StartCombat")) {
+            started_ = true;
+            return true;
+        }
+        if (press("Environment" + std::to_string(target_)) || press("TeamDeathmatch") || press("Campaign"))
+            return false;
+        state_ = "looking for a way to team deathmatch in environment " + std::to_string(target_);
+        if (++idleFrames_ >= kIdleFramesBeforeBack * 4) {
+            idleFrames_ = 0;
+            press("backBtn");
+        }
+        return false;
+    }
     // The first-run guide: its pointers lead the way, one step at a time.
     for (int k = kFirstGuideStep; k <= kLastGuideStep; ++k) {
         const std::string step = "Btn" + std::to_string(k);

@@ -29,6 +29,9 @@ class MenuPilot {
     // The campaign level to reach, global 1..100; a new menu visit starts its route again.
     void SetCampaignTarget(int globalLevel);
     int campaignTarget() const { return target_; }
+    // Team deathmatch in that environment (1..5) instead: play, the mode, the environment,
+    // then the lobby fills by itself and the pre-combat panel's start.
+    void SetTeamDeathmatchTarget(int environment);
 
     // This frame's move in the menu; call before each Step while the menu is the active scene.
     // True once it has pressed the start of the match.
@@ -68,6 +71,7 @@ class MenuPilot {
     bool chapterChosen_ = false;
     bool levelChosen_ = false;
     bool started_ = false;
+    bool tdm_ = false;
     int nameStep_ = 0;
     std::vector<std::string> pressed_;
     std::string state_ = "waiting for the menu";

@@ -111,7 +111,9 @@ sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vec
     sv::SceneObject* best = nullptr;
     float bestScore = INFINITY;
     for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
-        if (auto* agent = e->Get<sv::squad::SquadAgent>(); agent && agent->dead()) continue;  // down already
+        if (auto* agent = e->Get<sv::squad::SquadAgent>();
+            agent && (agent->dead() || !agent->hostileToPlayer()))
+            continue;  // down already, or one of his own side (their look tells them apart)
         if (const IHealth* h = e->Get<IHealth>(); h && !h->IsAlive()) continue;
         sv::Vector3 p;
         if (!InClearSight(view, *e, p)) continue;

@@ -8,6 +8,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder
     data->environments = LoadEnvironmentTable(folder / "environments.json");
     data->weapons = LoadWeaponTable(folder / "weapons.json");
     data->tips = LoadTipsTable(folder / "tips.json");
+    data->tdm = LoadTdmTable(folder / "teamdeathmatch.json");
     return data;
 }
 

@@ -394,7 +394,7 @@ void WeaponAttackSystem::SendDamage(const sv::RayHit& hit, int damage) {
     if (obj.HasTag("Explosive"))
         if (auto* g = obj.Get<Grenade>()) g->MakeExplosion();
     auto* box = obj.Get<sv::squad::HitBox>();
-    if (!box || box->ownerProtected()) return;
+    if (!box || box->ownerProtected() || box->friendlyToPlayer()) return;
     if (obj.HasTag("AIBox")) return;
     FloatingPoints* floating = FloatingPoints::instance.get();
     if (floating && floating->EnemyBloodFx.valid()) {

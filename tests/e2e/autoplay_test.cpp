@@ -47,7 +47,7 @@ TEST(Autoplay, SameSeedPlaysTheSameMatch) {
 TEST(Autoplay, BadOptionsAndBadTablesAreRefused) {
     auto dir = svtest::MakeTempFolder("sv-e2e-bad");
     EXPECT_EQ(Autoplay("--level 101", dir).status, 2);
-    EXPECT_EQ(Autoplay("--mode tdm", dir).status, 2);
+    EXPECT_EQ(Autoplay("--mode arena", dir).status, 2);
     EXPECT_EQ(Autoplay("--env 0", dir).status, 2);
     // A damaged level table stops start-up with a clear message and status 1.
     auto tables = svtest::MakeTempFolder("sv-e2e-tables");

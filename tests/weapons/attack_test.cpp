@@ -98,7 +98,7 @@ TEST_F(AttackTest, BodyKillIsNoHeadshot) {
 TEST_F(AttackTest, ProtectedSoldierNeitherBleedsNorTakesDamage) {
     auto& w = AddWeapon("Rifle", 50);
     Soldier s = AddSoldier({0, 0, 10}, 100);
-    s.h().isProtected = true;
+    s.h().isProtectionActive = true;
     AimAtHeight(w, kHeadY);
     Frames(1);
     Script().Hold("Fire", 1);

@@ -182,7 +182,7 @@ TEST_F(ProjectileTest, ShotBarrelHurtsHitBoxesByItsOwnDamage) {
 
 TEST_F(ProjectileTest, ProtectedSoldierIsSparedByBlasts) {
     Soldier s = AddSoldier({1, 0, 1});
-    s.h().isProtected = true;
+    s.h().isProtectionActive = true;
     sv::Spawn(ThrownGrenade(0.1f), {0, 0.2f, 0.5f}, sv::math::kIdentity);
     Frames(20);
     EXPECT_FLOAT_EQ(Lost(s), 0);

@@ -41,6 +41,7 @@
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/Hud.hpp"
 #include "content/battle/PlayerRig.hpp"
+#include "content/battle/TeamDeathmatch.hpp"
 
 namespace content {
 namespace {
@@ -106,7 +107,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     as.playOnAwake = false;
     auto& warnings = Source(managerObj, "Warnings");
     auto& gm = managerObj.AddComponent<GameManager>();
-    managerObj.AddComponent<MultiplayerMode>();
+    auto& mm = managerObj.AddComponent<MultiplayerMode>();
     gm.AS = &as;
     gm.ASWarnings = &warnings;
     gm.PlayerPainAS = &Source(managerObj, "PlayerPain");
@@ -209,6 +210,8 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     hudManager.healthCount = hud.health;
     hudManager.player = &player.transform();
     gm.hudManager = hud.canvas;
+    // Team deathmatch's spawn groups, bots and screens (every scene has them; the mode uses them).
+    SetUpTeamDeathmatch(env, data, hud, gm, mm, player);
     BuildLeavingControls(hud.canvas->transform(), gm, data);
 }
 

@@ -6,6 +6,7 @@
 
 #include "content/art/EnemyAnimators.hpp"
 #include "content/art/EnemyRig.hpp"
+#include "content/battle/TeamLook.hpp"
 #include "enemies/AIControl.hpp"
 #include "enemies/AgentRefHolder.hpp"
 #include "enemies/FootstepSound.hpp"
@@ -14,6 +15,8 @@
 #include "enemies/NPCStates.hpp"
 #include "enemies/NPCVision.hpp"
 #include "match/GameManager.hpp"
+#include "match/MultiplayerMode.hpp"
+#include "match/TeamBot.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
@@ -238,6 +241,11 @@ void BuildSoldier(sv::SceneObject& root, NPCType type, const EnemyLoot& loot) {
 void HurtWithHealth(sv::SceneObject& victim, float damage, sv::SceneObject& shooter) {
     IHealth* h = FindHealth(victim);
     if (!h) return;
+    // A freshly respawned player is protected in team deathmatch.
+    if (const GameManager* gm = GameManager::instance.get())
+        if (const auto* mm = gm->Get<MultiplayerMode>();
+            mm && mm->isPlayerProtectionEnabled && victim.HasTag("Player"))
+            return;
     DamageInfo d(static_cast<int32_t>(std::lround(damage)));
     d.Sender = &shooter;
     auto& indicator = sv::DamageEvents::Current();
@@ -272,8 +280,7 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
     model.SetLayer(layer);
     EnemyLook look;
     look.guns = {"Rifle", "Carbine"};
-    if (team == 1) look.cloth = {0.25f, 0.5f, 0.25f, 1};
-    if (team == 2) look.cloth = {0.6f, 0.2f, 0.2f, 1};
+    if (team != 0) look.cloth = TeamColour(team);
     EnemyRig rig = BuildEnemyRig(model, look, layer);
     AddHitBoxes(rig, health);
     auto& anim = model.AddComponent<sv::Animator>(SquadSoldierController());
@@ -301,6 +308,8 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
     auto& aim = root.AddComponent<sv::squad::SquadAim>();
     aim.eyes = rig.eyes;
     auto& soldier = root.AddComponent<sv::squad::SquadSoldier>();
+    // The aim-assist setting and, in team deathmatch, the match's plan.
+    root.AddComponent<TeamBot>();
     soldier.targetAlive = [](const sv::SceneObject& o) {
         IHealth* h = FindHealth(const_cast<sv::SceneObject&>(o));
         return !h || h->IsAlive();

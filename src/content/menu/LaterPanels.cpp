@@ -45,11 +45,7 @@ void BuildLaterPanels(MenuBuild& b) {
     m.RatingPanel = &rating;
 
     // Team deathmatch lobby: hands over to the pre-combat panel once the teams are ready.
-    auto& lobby = FullPanel(b.canvas, "TdmPanel", "TEAM DEATHMATCH");
-    Label(lobby.transform().GetChild(1)->object().transform(), "Waiting", "GATHERING THE TEAMS...", 28,
-          {0.5f, 0.5f}, {0, 0}, {700, 50}, sv::TextAlign::MiddleCenter, palette::TextDim);
-    lobby.AddComponent<TdmUi>().preCombatPanel = m.preCombatPanel;
-    m.TdmPanel = &lobby;
+    BuildTdmLobbyPanel(b);
 }
 
 }  // namespace content::menu

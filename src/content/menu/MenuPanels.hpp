@@ -23,6 +23,8 @@ void BuildLaterPanels(MenuBuild& b);
 void BuildProfilePanel(MenuBuild& b);
 void BuildEnterNamePanel(MenuBuild& b, PlayerProfile& profile);
 void BuildSettingsPanel(MenuBuild& b);
+// The team deathmatch lobby (TdmLobbyPanel.cpp).
+void BuildTdmLobbyPanel(MenuBuild& b);
 // The exit question and the small message boxes.
 void BuildExitAndMessages(MenuBuild& b);
 // The back button, the first-run guide pointers, the fading panel and the banner area.

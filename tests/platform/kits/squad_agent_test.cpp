@@ -49,7 +49,7 @@ TEST_F(SquadAgentTest, HitBoxesScaleDamageAndDeathIsReportedOnce) {
 
 TEST_F(SquadAgentTest, ProtectionBlocksHitsAndDestroyNowReportsNothing) {
     auto s = Make(0);
-    s.agent->health->isProtected = true;
+    s.agent->health->isProtectionActive = true;
     EXPECT_TRUE(s.chest->ownerProtected());
     s.chest->ApplyDamage(500, true);
     EXPECT_FLOAT_EQ(s.chest->ownerHealth(), 100);

@@ -7,7 +7,7 @@ void SoldierHealth::ApplyDamage(float amount, bool byPlayer) {
 }
 
 void SoldierHealth::ApplyDamage(float amount, float pushStrength, const Vector3& direction, bool byPlayer) {
-    if (dead_ || isProtected || amount <= 0) return;
+    if (dead_ || isProtectionActive || amount <= 0) return;
     health -= amount;
     lastPush_ = math::Normalized(direction) * pushStrength;
     if (onHurt) onHurt(amount, byPlayer);

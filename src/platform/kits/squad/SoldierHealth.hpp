@@ -11,7 +11,7 @@ class SoldierHealth : public Component {
     float health = 100;
     float maxHealth = 100;
     // While set, hits do nothing (spawn protection).
-    bool isProtected = false;
+    bool isProtectionActive = false;
 
     bool dead() const { return dead_; }
     bool killedByPlayer() const { return killedByPlayer_; }

@@ -64,7 +64,11 @@ void SquadGun::Damage(const RayHit& hit, const Vector3& direction) {
         box->ApplyDamage(damage * ZoneFactor(victim->tag()), pushStrength, direction, false);
         return;
     }
-    if (damageOther) damageOther(victim->transform().root().object(), damage, object());
+    SceneObject& root = victim->transform().root().object();
+    // The player's own side never shoots him.
+    if (root.HasTag("Player"))
+        if (const SquadAgent* me = GetInParent<SquadAgent>(); me && !me->hostileToPlayer()) return;
+    if (damageOther) damageOther(root, damage, object());
 }
 
 void SquadGun::Reload() {

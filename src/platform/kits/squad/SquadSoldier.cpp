@@ -271,7 +271,8 @@ void SquadSoldier::Patrol(float) {
         return;
     }
     const double now = Now();
-    if (hasPatrolGoal_ && !Arrived()) return;
+    // A goal it cannot reach (blocked by the crowd, off the mesh) is given up after a while.
+    if (hasPatrolGoal_ && !Arrived() && now - patrolGoalTime_ < patrolGiveUpSeconds) return;
     if (hasPatrolGoal_) {
         // At a point: look about for a while, then on to the next.
         hasPatrolGoal_ = false;
@@ -280,7 +281,10 @@ void SquadSoldier::Patrol(float) {
     }
     if (now < waitUntil_) return;
     Vector3 goal = home_;
-    if (!patrolPoints.empty()) {
+    float speed = patrolSpeed;
+    if (patrolPoints.empty() && pickPatrolGoal && pickPatrolGoal(goal, speed)) {
+        // The match's plan.
+    } else if (!patrolPoints.empty()) {
         patrolIndex_ %= static_cast<int>(patrolPoints.size());
         if (const Transform* p = patrolPoints[static_cast<size_t>(patrolIndex_)].get()) goal = p->position();
         ++patrolIndex_;
@@ -289,8 +293,9 @@ void SquadSoldier::Patrol(float) {
         if (ns->RandomPoint(home_, patrolRadius, p, nav ? nav->areaMask : kNavAllAreas)) goal = p;
     }
     patrolGoal_ = goal;
+    patrolGoalTime_ = now;
     hasPatrolGoal_ = true;
-    MoveTo(goal, patrolSpeed);
+    MoveTo(goal, speed);
 }
 
 void SquadSoldier::Follow() {

@@ -44,6 +44,7 @@ class SquadSoldier : public Component {
     std::vector<Ref<Transform>> patrolPoints;  // in turn; random points round home without them
     float patrolRadius = 12;
     float patrolWait = 2;
+    float patrolGiveUpSeconds = 30;
     // ---- fighting
     float shootDistance = 30;
     float reactionTime = 0.5f;
@@ -57,6 +58,11 @@ class SquadSoldier : public Component {
     float coverCooldown = 5;    // seconds between hurried dashes for cover
     float coverSeconds = 2.5f;  // at least this long behind cover
     int coverSamples = 16;
+
+    // Where to go next when patrolling without patrol points (a match's plan: advance, flank,
+    // hold, hunt what the team saw). Returns false to fall back on a random point round home;
+    // may set the speed to walk there at.
+    std::function<bool(Vector3& goal, float& speed)> pickPatrolGoal;
 
     // Whether a target that is not a squad soldier (the player) still lives; true when unset.
     std::function<bool(const SceneObject& target)> targetAlive;
@@ -125,6 +131,7 @@ class SquadSoldier : public Component {
     Vector3 cover_{0};
     Vector3 patrolGoal_{0};
     bool hasPatrolGoal_ = false;
+    double patrolGoalTime_ = 0;
     int patrolIndex_ = 0;
     double waitUntil_ = 0;
 };
