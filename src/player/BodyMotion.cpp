@@ -121,51 +121,13 @@ void FootstepsSoundSystem::Play(const std::vector<FootstepSurface>& climbSurface
     PlayMatching(climbSurfaceList, surfaceName.empty() ? "Not Defined" : surfaceName, audioSource, true);
 }
 
-// ---- InverseKinematics -----------------------------------------------------------------
-
-void InverseKinematics::Init(sv::Animator* anim) {
-    animator = anim;
-    if (anim) {
-        leftFoot = anim->BoneTransform(sv::Bone::LeftFoot);
-        rightFoot = anim->BoneTransform(sv::Bone::RightFoot);
-    }
-    const int player = sv::engine().world.NameToLayer("Player");
-    ignoreLayer = player >= 0 ? ~(1u << static_cast<uint32_t>(player)) : ~0u;
-}
-
-void InverseKinematics::Foot(sv::Transform* pivot, sv::Transform* bone, int goal, float weight) {
-    sv::Animator* anim = animator.get();
-    if (!anim || !pivot || !bone) return;
-    const auto g = static_cast<sv::IkGoal>(goal);
-    anim->SetIkWeight(g, weight);
-    anim->SetIkTurnWeight(g, weight);
-    sv::RayHit hit;
-    if (!sv::Physics::CastRay(pivot->position(), sv::math::kDown, hit, sv::Physics::kInfinity, ignoreLayer,
-                              sv::TriggerQuery::Skip))
-        return;
-    const sv::Quaternion boneRot = bone->rotation();
-    sv::Quaternion turn = sv::math::FromToRotation(bone->up(), hit.normal) * boneRot;
-    turn.y = boneRot.y;
-    anim->SetIkTurn(g, sv::math::Normalize(turn));
-    const sv::Vector3 p = bone->position();
-    anim->SetIkTarget(g, sv::Vector3(p.x, hit.point.y, p.z) + sv::math::kUp * offsetY);
-}
-
-void InverseKinematics::FootIK() {
-    sv::Animator* anim = animator.get();
-    if (!active || !footIKActive || !anim) return;
-    leftFootWeight = anim->HasParameter("IK Left Foot") ? anim->GetFloat("IK Left Foot") : 0.0f;
-    rightFootWeight = anim->HasParameter("IK Right Foot") ? anim->GetFloat("IK Right Foot") : 0.0f;
-    Foot(leftFootPivot.get(), leftFoot.get(), static_cast<int>(sv::IkGoal::LeftFoot), leftFootWeight);
-    Foot(rightFootPivot.get(), rightFoot.get(), static_cast<int>(sv::IkGoal::RightFoot), rightFootWeight);
-}
-
-void InverseKinematics::HeadIK() {
-    sv::Animator* anim = animator.get();
-    const sv::Transform* target = lookTarget.get();
-    if (!active || !headIKActive || !anim || !target) return;
-    anim->SetLookWeight(upperBodyIKWeight, bodyIKWeight, headIKWeight, eyesIKWeight, clampWeight);
-    anim->SetLookTarget(target->position());
+InverseKinematics FirstPersonFeet() {
+    InverseKinematics ik;
+    ik.offsetY = 0.08f;
+    ik.upperBodyIKWeight = 0.3f;
+    ik.bodyIKWeight = 0.3f;
+    ik.headIKActive = false;
+    return ik;
 }
 
 // ---- FPSBody ---------------------------------------------------------------------------
@@ -176,7 +138,7 @@ void FPSBody::OnCreate() {
     sv::Transform& root = transform().root();
     sv::Transform* player = root.object().HasTag("MainObject") ? root.GetChild(0) : &root;
     if (player) controller = player->object().Get<sv::FirstPersonController>();
-    inverseKinematics.Init(animator.get());
+    if (sv::Animator* a = animator.get()) inverseKinematics.Init(*a);
 }
 
 void FPSBody::OnFrame() {

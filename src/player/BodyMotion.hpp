@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "player/InverseKinematics.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Object.hpp"
@@ -54,44 +55,16 @@ struct FootstepsSoundSystem {
                      sv::AudioSource& audioSource);
 };
 
-// Feet on the ground and the head toward a target, for an animated body.
-class InverseKinematics {
-  public:
-    sv::Ref<sv::Transform> leftFootPivot, rightFootPivot;
-    float offsetY = 0.08f;
-    sv::Ref<sv::Transform> lookTarget;
-    float upperBodyIKWeight = 0.3f, bodyIKWeight = 0.3f, headIKWeight = 1, eyesIKWeight = 0,
-          clampWeight = 0.5f;
-    bool active = true, footIKActive = true, headIKActive = false;
-    sv::Ref<sv::Animator> animator;
-    float leftFootWeight = 0, rightFootWeight = 0;
-    sv::Ref<sv::Transform> leftFoot, rightFoot;
-    uint32_t ignoreLayer = 0;
-
-    bool Active() const { return active; }
-    bool FootIKActive() const { return footIKActive; }
-    bool HeadIKActive() const { return headIKActive; }
-    sv::Transform* LookTarget() const { return lookTarget.get(); }
-    void SetActive(bool v) { active = v; }
-    void SetFootIKActive(bool v) { footIKActive = v; }
-    void SetHeadIKActive(bool v) { headIKActive = v; }
-    void UpdateTarget(sv::Transform* t) { lookTarget = t; }
-
-    void Init(sv::Animator* anim);
-    virtual ~InverseKinematics() = default;
-    virtual void FootIK();
-    virtual void HeadIK();
-
-  private:
-    void Foot(sv::Transform* pivot, sv::Transform* bone, int goal, float weight);
-};
+// The player's own feet: a little lift under the soles, the upper body barely turned, no head
+// turn (the camera is the head).
+InverseKinematics FirstPersonFeet();
 
 // The player's visible body: walk and crouch parameters from the input, height by stance,
 // feet placed on the ground in the animator's IK pass.
 class FPSBody : public sv::Component, public sv::AnimatorIKListener {
   public:
     float default_Y = 0, crouch_Y = -0.5f;
-    InverseKinematics inverseKinematics;
+    InverseKinematics inverseKinematics = FirstPersonFeet();
     sv::Ref<sv::FirstPersonController> controller;
     sv::Ref<sv::Animator> animator;
     bool IsWalking = false;

@@ -17,8 +17,9 @@ void InverseKinematics::FootIK() {
     if (!active || !footIKActive) return;
     sv::Animator* a = animator.get();
     if (!a) return;
-    leftFootWeight = a->GetFloat("IK Left Foot");
-    rightFootWeight = a->GetFloat("IK Right Foot");
+    // A body whose animation has no foot curves keeps its feet as animated.
+    leftFootWeight = a->HasParameter("IK Left Foot") ? a->GetFloat("IK Left Foot") : 0.0f;
+    rightFootWeight = a->HasParameter("IK Right Foot") ? a->GetFloat("IK Right Foot") : 0.0f;
     PlaceFoot(static_cast<int>(sv::IkGoal::LeftFoot), leftFoot.get(), leftFootPivot.get(), leftFootWeight);
     PlaceFoot(static_cast<int>(sv::IkGoal::RightFoot), rightFoot.get(), rightFootPivot.get(),
               rightFootWeight);
