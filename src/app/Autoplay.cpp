@@ -11,6 +11,7 @@
 #include "app/HeadlessGame.hpp"
 #include "app/MenuPilot.hpp"
 #include "app/Pilot.hpp"
+#include "app/SaveStatus.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/LoadingScreen.hpp"
@@ -135,6 +136,10 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
     j["frames"] = engine.clock.FrameCount();
     j["wall_seconds"] = wall;
     if (!error.empty()) j["error"] = error;
+    // The coins and stars above are what the run reached; "saved" says whether they were kept.
+    const std::string saveFailure = SaveFailure(engine);
+    j["saved"] = saveFailure.empty();
+    if (!saveFailure.empty()) j["save_error"] = saveFailure;
     return j.dump();
 }
 
@@ -302,7 +307,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
         failed.status = 1;
         return failed;
     }
-    return o.throughMenu ? RunThroughMenu(*game, o) : RunDirect(*game, o);
+    AutoplayResult r = o.throughMenu ? RunThroughMenu(*game, o) : RunDirect(*game, o);
+    if (const std::string failure = SaveFailure(*game); !failure.empty()) {
+        std::fprintf(stderr, "sarvorak: the progress of this run could not be saved: %s\n", failure.c_str());
+        r.status = 1;
+    }
+    return r;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Pilot.hpp"
+#include "app/SaveStatus.hpp"
 #include "app/window/KeyBindings.hpp"
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
@@ -216,6 +217,10 @@ int RunWindowed(const Options& o) {
     const auto dataFolder = sv::ResolveDataFolder(o.dataDir);
     std::string error;
     if (!sv::EnsureFolder(dataFolder, &error)) {
+        std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
+        return 1;
+    }
+    if (!SaveFilesReadable(dataFolder, error)) {
         std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
         return 1;
     }
