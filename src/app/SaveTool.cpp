@@ -113,7 +113,10 @@ bool Exists(const fs::path& p, bool& exists, std::string& problem) {
 
 bool ReadPrefs(const fs::path& dir, PrefsFile& f, std::string& problem) {
     f.path = dir / sv::kPrefsFileName;
-    if (!Exists(f.path, f.exists, problem)) return false;
+    if (!Exists(f.path, f.exists, problem)) {
+        f.unreadable = true;
+        return false;
+    }
     if (!f.exists) return true;
     auto text = sv::ReadFile(f.path, &problem);
     if (!text) {
@@ -131,7 +134,10 @@ bool ReadPrefs(const fs::path& dir, PrefsFile& f, std::string& problem) {
 
 bool ReadStars(const fs::path& dir, StarsFile& f, std::string& problem) {
     f.path = dir / menus::kStarFileName;
-    if (!Exists(f.path, f.exists, problem)) return false;
+    if (!Exists(f.path, f.exists, problem)) {
+        f.unreadable = true;
+        return false;
+    }
     if (!f.exists) return true;
     auto bytes = sv::ReadFile(f.path, &problem);
     if (!bytes) {
