@@ -13,6 +13,7 @@
 #include "app/window/KeyBindings.hpp"
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
+#include "content/SaveFailureNotice.hpp"
 #include "content/SceneRegistry.hpp"
 #include "content/menu/MenuRoute.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -240,6 +241,8 @@ int RunWindowed(const Options& o) {
     SessionOptions so;
     so.startScenes = [data, direct, match](sv::Engine& e) {
         content::RegisterScenes(e, data);
+        // Headless runs report a failed save in their summary; the window tells the player.
+        content::AddSaveFailureNotice();
         e.scenes.Load(content::kStartupScene);
         if (!direct) return;
         // As the headless direct start does: the menus' choices are made and the match is
