@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/LevelTable.hpp"  // DataError
 #include "content/EnvironmentTable.hpp"
+#include "content/LevelTable.hpp"  // DataError
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

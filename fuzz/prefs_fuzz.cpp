@@ -32,9 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sv::Prefs p;  // no file: Serialize only
     for (auto& [k, v] : r.values) {
         switch (sv::Prefs::TypeOf(v)) {
-            case sv::Prefs::Type::Int: p.SetInt(k, std::get<int32_t>(v)); break;
-            case sv::Prefs::Type::Float: p.SetFloat(k, std::get<float>(v)); break;
-            case sv::Prefs::Type::Text: p.SetString(k, std::get<std::string>(v)); break;
+            case sv::Prefs::Type::Int:
+                p.SetInt(k, std::get<int32_t>(v));
+                break;
+            case sv::Prefs::Type::Float:
+                p.SetFloat(k, std::get<float>(v));
+                break;
+            case sv::Prefs::Type::Text:
+                p.SetString(k, std::get<std::string>(v));
+                break;
         }
     }
     const auto back = sv::Prefs::Parse(p.Serialize());  // throws (and so fails) on any loss

@@ -38,7 +38,8 @@ int RunFrames(const Options& o) {
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
     if (!saveFailure.empty()) {
-        std::fprintf(stderr, "sarvorak: the progress of this run could not be saved: %s\n", saveFailure.c_str());
+        std::fprintf(stderr, "sarvorak: the progress of this run could not be saved: %s\n",
+                     saveFailure.c_str());
         return 1;
     }
     return 0;

@@ -14,7 +14,8 @@ namespace app {
 namespace fs = std::filesystem;
 
 bool SaveFilesReadable(const fs::path& dataFolder, std::string& problem) {
-    for (const fs::path& file : {dataFolder / sv::kPrefsFileName, dataFolder / std::string(menus::kStarFileName)}) {
+    for (const fs::path& file :
+         {dataFolder / sv::kPrefsFileName, dataFolder / std::string(menus::kStarFileName)}) {
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0 && errno == ENOENT) continue;
         std::string why;

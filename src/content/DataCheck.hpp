@@ -28,12 +28,14 @@ public:
     }
     int Int(const nlohmann::json& obj, const char* key, int lo, int hi) const {
         const nlohmann::json& v = Field(obj, key);
-        if (!v.is_number_integer()) Fail(std::string(key) + " must be a whole number, not " + WrittenValue(v));
+        if (!v.is_number_integer())
+            Fail(std::string(key) + " must be a whole number, not " + WrittenValue(v));
         // Unsigned values above 2^63 stay themselves rather than wrapping to negatives.
         bool inRange = false;
         if (v.is_number_unsigned()) {
             const auto u = v.get<uint64_t>();
-            inRange = hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
+            inRange =
+                hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
         } else {
             inRange = v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
         }
@@ -68,7 +70,8 @@ public:
         sv::Vector3 out;
         for (int i = 0; i < 3; ++i) {
             const nlohmann::json& c = v[static_cast<size_t>(i)];
-            if (!c.is_number()) Fail(std::string(key) + " must be three numbers, not one of " + WrittenValue(c));
+            if (!c.is_number())
+                Fail(std::string(key) + " must be three numbers, not one of " + WrittenValue(c));
             const double d = c.get<double>();
             if (!(d >= -limit && d <= limit))
                 Fail(std::string(key) + " holds " + WrittenValue(c) + ", outside -" + Number(limit) + ".." +
@@ -80,8 +83,9 @@ public:
     const nlohmann::json& Array(const nlohmann::json& obj, const char* key, size_t minSize, size_t maxSize) const {
         const nlohmann::json& v = Field(obj, key);
         if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
-            Fail(std::string(key) + " must list " + std::to_string(minSize) + " to " + std::to_string(maxSize) +
-                 " entries, not " + (v.is_array() ? std::to_string(v.size()) : WrittenValue(v)));
+            Fail(std::string(key) + " must list " + std::to_string(minSize) + " to " +
+                 std::to_string(maxSize) + " entries, not " +
+                 (v.is_array() ? std::to_string(v.size()) : WrittenValue(v)));
         return v;
     }
     bool Bool(const nlohmann::json& obj, const char* key) const {
@@ -111,8 +115,8 @@ inline nlohmann::json ParseTableDocument(const std::string& text, const std::str
     if (!doc.is_object()) top.Fail(std::string("not ") + what + ": the document is " + WrittenValue(doc));
     if (!doc.contains("format") || doc["format"] != format)
         top.Fail(std::string("not ") + what + ": format is " +
-                 (doc.contains("format") ? WrittenValue(doc["format"]) : std::string("missing")) + ", not \"" + format +
-                 "\"");
+                 (doc.contains("format") ? WrittenValue(doc["format"]) : std::string("missing")) +
+                 ", not \"" + format + "\"");
     top.Int(doc, "version", 1, 1);
     return doc;
 }

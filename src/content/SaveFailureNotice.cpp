@@ -46,17 +46,20 @@ void SaveFailureNotice::Show(const std::string& reason) {
     backdrop.color = {0.01f, 0.015f, 0.025f, 0.8f};
     panel = &dim.object();
     const sv::Vector2 size{720, 300};
-    auto& box = Picture(dim.object().transform(), "SaveFailureBox", "panel", {0.06f, 0.09f, 0.13f, 1}, {0.5f, 0.5f}, {0, 0}, size);
+    auto& box = Picture(dim.object().transform(), "SaveFailureBox", "panel", {0.06f, 0.09f, 0.13f, 1},
+                        {0.5f, 0.5f}, {0, 0}, size);
     Label(box.transform(), "Title", "PROGRESS IS NOT BEING SAVED", 30, {0.5f, 1}, {0, -45}, {680, 50},
           sv::TextAlign::MiddleCenter, palette::Danger);
     std::string shown = reason;
     if (shown.size() > 150) shown = shown.substr(0, 147) + "...";
-    Label(box.transform(), "Message",
-          "The game could not save: " + shown +
-              ".\nYou can keep playing, but what you win now may be lost when the game closes. Free some disk "
-              "space or check the data folder.",
-          18, {0.5f, 0.5f}, {0, 5}, {660, 150}, sv::TextAlign::MiddleCenter, palette::TextMain);
-    auto& ok = MakeButton(box.transform(), "SaveFailureOk", "OK", {0.5f, 0}, {0, 45}, {180, 56}, palette::Accent);
+    Label(
+        box.transform(), "Message",
+        "The game could not save: " + shown +
+            ".\nYou can keep playing, but what you win now may be lost when the game closes. Free some disk "
+            "space or check the data folder.",
+        18, {0.5f, 0.5f}, {0, 5}, {660, 150}, sv::TextAlign::MiddleCenter, palette::TextMain);
+    auto& ok =
+        MakeButton(box.transform(), "SaveFailureOk", "OK", {0.5f, 0}, {0, 45}, {180, 56}, palette::Accent);
     if (auto* b = ok.Get<sv::Button>()) {
         sv::Ref<SaveFailureNotice> self(this);
         b->onClick.AddListener([self] {

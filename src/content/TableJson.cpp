@@ -101,10 +101,12 @@ class PathSax {
         if (position == 0 || position > text_.size()) return {};
         size_t at = position - 1;
         size_t start = at;
-        while (start > 0 && std::string_view(":,[{").find(text_[start - 1]) == std::string_view::npos) --start;
+        while (start > 0 && std::string_view(":,[{").find(text_[start - 1]) == std::string_view::npos)
+            --start;
         while (start < at && std::isspace(static_cast<unsigned char>(text_[start]))) ++start;
         size_t end = at;
-        while (end < text_.size() && std::string_view(",}]\r\n").find(text_[end]) == std::string_view::npos) ++end;
+        while (end < text_.size() && std::string_view(",}]\r\n").find(text_[end]) == std::string_view::npos)
+            ++end;
         std::string w = text_.substr(start, end - start);
         while (!w.empty() && std::isspace(static_cast<unsigned char>(w.back()))) w.pop_back();
         if (w.size() > 60) w = w.substr(0, 57) + "...";
@@ -133,7 +135,8 @@ json ParseTableJson(const std::string& text, const std::string& file) {
         throw DataError(file + ": not valid JSON: " + e.what());
     }
     if (!ok || sax.failed())
-        throw DataError(file + ": not valid JSON: " + (sax.failed() ? sax.error() : std::string("cannot be read")));
+        throw DataError(file +
+                        ": not valid JSON: " + (sax.failed() ? sax.error() : std::string("cannot be read")));
     return doc;
 }
 

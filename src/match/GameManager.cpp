@@ -335,7 +335,8 @@ void GameManager::Victory() {
         if (lastPlayed <= 99) prefs.SetInt(menus::prefkey::LastPlayedLevel, lastPlayed + 1);
     }
     // 6. Coins.
-    prefs.AddInt(menus::prefkey::Cash, match::VictoryPay(levelKilledEnemies, cashPickUps, headShots, LevelTotalTime));
+    prefs.AddInt(menus::prefkey::Cash,
+                 match::VictoryPay(levelKilledEnemies, cashPickUps, headShots, LevelTotalTime));
     // 7. Where the results screen counts up from.
     prePlayerLevelProgress = prefs.GetInt(menus::prefkey::PlayerLevelProgress);
     prePlayerLevel = prefs.GetInt(menus::prefkey::PlayerLevel);
@@ -614,6 +615,7 @@ void GameManager::GetEquippedWeapons() {
     for (int s = 0; s < 3; ++s)
         if (prefs.Has(slots[s]))
             sel->selectedGunsNum[static_cast<size_t>(s)] =
-                Guns.empty() ? prefs.GetInt(slots[s]) : menus::ReadSelectedWeapon(prefs, s, static_cast<int>(Guns.size()));
+                Guns.empty() ? prefs.GetInt(slots[s])
+                             : menus::ReadSelectedWeapon(prefs, s, static_cast<int>(Guns.size()));
     sel->DoneBtn();
 }

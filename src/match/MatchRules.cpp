@@ -52,8 +52,7 @@ int LevelThreshold(int playerLevel) {
 Experience AwardExperience(int playerLevel, int progress, int kills, int headShots) {
     const int p = Saturated(int64_t{progress} + int64_t{kills} * 60 + int64_t{headShots} * 25);
     const int threshold = LevelThreshold(playerLevel);
-    if (p > threshold && playerLevel < INT32_MAX)
-        return {playerLevel + 1, Saturated(int64_t{p} - threshold)};
+    if (p > threshold && playerLevel < INT32_MAX) return {playerLevel + 1, Saturated(int64_t{p} - threshold)};
     return {playerLevel, p};
 }
 

@@ -178,8 +178,8 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
                        "); every level reads 0 stars, and nothing is saved over it");
         else
             Log::Warning("star file " + path.string() + " is damaged (" + cache_.problem +
-                     "); every level reads 0 stars until the next save, which keeps the damaged file "
-                     "under another name");
+                         "); every level reads 0 stars until the next save, which keeps the damaged file "
+                         "under another name");
     }
 }
 
@@ -204,7 +204,9 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
         return true;
     }
     if (snap.state == FileState::Damaged && snap.unreadable) {
-        if (saveError_.empty()) saveError_ = "the star file " + path.string() + " could not be read (" + snap.problem + "), so it is not overwritten";
+        if (saveError_.empty())
+            saveError_ = "the star file " + path.string() + " could not be read (" + snap.problem +
+                         "), so it is not overwritten";
         Log::Error("could not save stars: " + saveError_);
         return false;
     }
@@ -213,7 +215,9 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
         auto kept = sv::SetAside(path, "damaged", &err);
         if (!kept) {
             // Writing over it would lose whatever it still holds.
-            if (saveError_.empty()) saveError_ = "the damaged star file " + path.string() + " could not be moved aside (" + err + ")";
+            if (saveError_.empty())
+                saveError_ =
+                    "the damaged star file " + path.string() + " could not be moved aside (" + err + ")";
             Log::Error("star file " + path.string() + " is damaged and could not be moved aside (" + err +
                        "); the stars were not saved");
             return false;

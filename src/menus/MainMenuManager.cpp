@@ -1,10 +1,10 @@
 #include "menus/MainMenuManager.hpp"
 
+#include "match/MatchRules.hpp"
 #include "menus/MenuStartKeys.hpp"
 #include "menus/PlayerProfile.hpp"
 #include "menus/PrefKeys.hpp"
 #include "menus/PrefRead.hpp"
-#include "match/MatchRules.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"

@@ -26,7 +26,8 @@ float ReadRanged(const sv::Prefs& prefs, std::string_view key, float lo, float h
     }
     if (v < lo || v > hi) {
         const float c = std::clamp(v, lo, hi);
-        prefs.WarnOnce(key, "is " + Text(v) + ", outside " + Text(lo) + ".." + Text(hi) + "; using " + Text(c));
+        prefs.WarnOnce(key,
+                       "is " + Text(v) + ", outside " + Text(lo) + ".." + Text(hi) + "; using " + Text(c));
         return c;
     }
     return v;
@@ -62,8 +63,9 @@ int ReadSelectedWeapon(const sv::Prefs& prefs, int slot, int tableWeapons) {
     const int lo = slot == 0 ? prefrange::BackupFirst : prefrange::MainFirst;
     const int hi = slot == 0 ? std::min(prefrange::BackupLast, lastHeld) : lastHeld;
     if (n < lo || n > hi) {
-        prefs.WarnOnce(key, "is " + std::to_string(n) + ", not a weapon of this slot (" + std::to_string(lo) + ".." +
-                                std::to_string(hi) + "); using the default " + std::to_string(fallback));
+        prefs.WarnOnce(key, "is " + std::to_string(n) + ", not a weapon of this slot (" + std::to_string(lo) +
+                                ".." + std::to_string(hi) + "); using the default " +
+                                std::to_string(fallback));
         return fallback;
     }
     return n;

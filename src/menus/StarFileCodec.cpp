@@ -316,8 +316,8 @@ std::optional<GamaData> ReadStarFile(std::string_view bytes, std::string* error)
         const int32_t v = data->Stars[i];
         if (v >= 0 && v <= GamaData::kMaxStars) continue;
         if (error)
-            *error = "level " + std::to_string(i + 1) + " holds " + std::to_string(v) + " stars, outside 0.." +
-                     std::to_string(GamaData::kMaxStars);
+            *error = "level " + std::to_string(i + 1) + " holds " + std::to_string(v) +
+                     " stars, outside 0.." + std::to_string(GamaData::kMaxStars);
         return std::nullopt;
     }
     return data;

@@ -12,8 +12,7 @@ void DecalDestroyer::OnEnabled() {
 }
 
 sv::Routine DecalDestroyer::Life() {
-    if (auto* s = Get<sv::AudioSource>())
-        s->SetVolume(menus::ReadSoundVolume(sv::Preferences()));
+    if (auto* s = Get<sv::AudioSource>()) s->SetVolume(menus::ReadSoundVolume(sv::Preferences()));
     co_await sv::Seconds(lifeTime);
     // An object that is not the pool's after all is removed rather than left behind.
     if (isPoolPart && sv::ObjectPool::Current().Return(object())) co_return;

@@ -39,7 +39,8 @@ class SaveFailure : public ::testing::Test {
 TEST_F(SaveFailure, TheToolRefusesAnUnusableFolder) {
     std::ofstream(dir / "plain") << "not a folder";
     const std::string folders[] = {"/dev/null", (dir / "plain").string(), (dir / "plain" / "below").string()};
-    const std::vector<std::string> commands[] = {{"show"}, {"stars"}, {"reset", "--yes"}, {"set-star", "1", "2"}};
+    const std::vector<std::string> commands[] = {
+        {"show"}, {"stars"}, {"reset", "--yes"}, {"set-star", "1", "2"}};
     for (const std::string& folder : folders)
         for (const auto& c : commands) {
             std::string err;
@@ -58,9 +59,11 @@ TEST_F(SaveFailure, SpecialFilesAreRefusedWithoutWaiting) {
     };
     const Case cases[] = {
         {"prefs pipe", "prefs.json", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-        {"stars pipe", "gameinfostars.dat", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"stars pipe", "gameinfostars.dat",
+         [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
         {"prefs /dev/zero", "prefs.json", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-        {"stars /dev/zero", "gameinfostars.dat", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"stars /dev/zero", "gameinfostars.dat",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
@@ -92,7 +95,8 @@ TEST_F(SaveFailure, AHeadlessRunThatCouldNotSaveSaysSo) {
     };
     for (const std::string& run : runs) {
         fs::remove_all(dir);
-        const auto r = svtest::RunCommand("bash -c \"" + noWrites + run + " --data-dir '" + dir.string() + "'\"");
+        const auto r =
+            svtest::RunCommand("bash -c \"" + noWrites + run + " --data-dir '" + dir.string() + "'\"");
         EXPECT_EQ(r.status, 1) << run << "\n" << r.out;
         const auto j = nlohmann::json::parse(svtest::LastLine(r.out), nullptr, false);
         ASSERT_TRUE(j.is_object()) << r.out;

@@ -32,8 +32,8 @@ const std::vector<Table>& Tables() {
          "/environments/1/halfSize", "environment 2", "halfSize"},
         {"weapons.json", [](const std::string& t, const std::string& f) { content::ParseWeaponTable(t, f); },
          "/weapons/3/magazine", "weapon 3", "magazine"},
-        {"tips.json", [](const std::string& t, const std::string& f) { content::ParseTipsTable(t, f); }, "/tips/1",
-         "tip 2", ""},
+        {"tips.json", [](const std::string& t, const std::string& f) { content::ParseTipsTable(t, f); },
+         "/tips/1", "tip 2", ""},
     };
     return tables;
 }
@@ -52,9 +52,18 @@ std::string Refusal(const Table& t, const std::string& text) {
 }
 
 // Values of every JSON type, as written in the file.
-const char* const kValues[] = {"null",  "true",  "-5",  "18446744073709551615", "-9223372036854775808",
-                               "0.5",   "1e300", "\"x\"", "[]",                   "{}",
-                               "[1,2]", "{\"a\":1}"};
+const char* const kValues[] = {"null",
+                               "true",
+                               "-5",
+                               "18446744073709551615",
+                               "-9223372036854775808",
+                               "0.5",
+                               "1e300",
+                               "\"x\"",
+                               "[]",
+                               "{}",
+                               "[1,2]",
+                               "{\"a\":1}"};
 
 TEST(TableValues, AnyValueInFormatVersionOrAFieldIsRefusedWithItsPlace) {
     for (const Table& t : Tables()) {
@@ -105,8 +114,9 @@ TEST(TableValues, UnreadableNumbersAreQuotedWithTheirPlace) {
                 j = path.find('/', i);
                 if (j == std::string::npos) j = path.size();
                 const std::string part = path.substr(i, j - i);
-                dotted += std::isdigit(static_cast<unsigned char>(part[0])) ? "[" + part + "]"
-                                                                              : (dotted.empty() ? "" : ".") + part;
+                dotted += std::isdigit(static_cast<unsigned char>(part[0]))
+                              ? "[" + part + "]"
+                              : (dotted.empty() ? "" : ".") + part;
             }
             EXPECT_NE(msg.find(dotted), std::string::npos) << "names " << dotted << ": " << msg;
         }
@@ -118,7 +128,8 @@ TEST(TableValues, TheLargestUnsignedIsNotReportedAsMinusOne) {
     json doc = json::parse(svtest::ShippedTable(levels.file));
     doc["chapters"][0]["levels"][2]["LevelTotalEnemies"] = UINT64_MAX;
     const std::string msg = Refusal(levels, doc.dump());
-    EXPECT_NE(msg.find("LevelTotalEnemies is 18446744073709551615, outside 1..200"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("LevelTotalEnemies is 18446744073709551615, outside 1..200"), std::string::npos)
+        << msg;
     doc["chapters"][0]["levels"][2]["LevelTotalEnemies"] = uint64_t{18446744073709551516u};
     EXPECT_NE(Refusal(levels, doc.dump()).find("18446744073709551516"), std::string::npos);
 }

@@ -69,15 +69,17 @@ TEST_F(SavedValues, LoadoutSlotsHoldOnlyWeaponsOfTheirKind) {
         int stored;
         int expected;
     };
-    const Case cases[] = {{0, 1, 1},  {0, 2, 2},   {0, 3, 0},          {0, -5, 0},          {1, 7, 7},
-                          {1, 14, 14}, {1, 15, 7}, {1, -5, 7},         {1, INT32_MIN, 7},   {2, INT32_MAX, 3},
-                          {2, 2, 3},   {2, 4, 4}};
+    const Case cases[] = {{0, 1, 1},         {0, 2, 2},         {0, 3, 0},  {0, -5, 0},
+                          {1, 7, 7},         {1, 14, 14},       {1, 15, 7}, {1, -5, 7},
+                          {1, INT32_MIN, 7}, {2, INT32_MAX, 3}, {2, 2, 3},  {2, 4, 4}};
     auto& prefs = engine->prefs;
     for (const Case& c : cases) {
         sv::LogCapture log(sv::LogLevel::Warning);
         prefs.SetInt(key::SelectedWeapon(c.slot), c.stored);
-        EXPECT_EQ(menus::ReadSelectedWeapon(prefs, c.slot, kTable), c.expected) << c.slot << " = " << c.stored;
-        EXPECT_EQ(log.Count("preference SelectedWeapon" + std::to_string(c.slot)), c.stored == c.expected ? 0u : 1u);
+        EXPECT_EQ(menus::ReadSelectedWeapon(prefs, c.slot, kTable), c.expected)
+            << c.slot << " = " << c.stored;
+        EXPECT_EQ(log.Count("preference SelectedWeapon" + std::to_string(c.slot)),
+                  c.stored == c.expected ? 0u : 1u);
     }
 }
 

@@ -48,7 +48,8 @@ bool Exists(const fs::path& p) {
 fs::path FreeNameBeside(const fs::path& path, std::string_view reason) {
     const std::string base = path.filename().string() + "." + std::string(reason) + "-" + UtcStamp();
     fs::path target = path.parent_path() / base;
-    for (int n = 1; Exists(target) && n < 10000; ++n) target = path.parent_path() / (base + "-" + std::to_string(n));
+    for (int n = 1; Exists(target) && n < 10000; ++n)
+        target = path.parent_path() / (base + "-" + std::to_string(n));
     return target;
 }
 constexpr std::string_view kTempMarker = ".tmp-";
@@ -59,7 +60,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, std::string* e
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::string tmpl = (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
+    std::string tmpl =
+        (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {
         SetError(error, "cannot create a temporary file in " + dir.string() + ": " + std::strerror(errno));

@@ -31,7 +31,8 @@ Engine::Engine(EngineOptions options)
             // What a killed run left half-written; a save still under way elsewhere is kept.
             RemoveStaleTemporaries(options_.dataFolder);
             prefs.Open(options_.dataFolder / kPrefsFileName);
-        } else Log::Error(err + "; progress will not be saved");
+        } else
+            Log::Error(err + "; progress will not be saved");
     }
 }
 

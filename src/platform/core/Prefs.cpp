@@ -26,9 +26,12 @@ constexpr int kVersion = 1;
 
 const char* TypeName(const Prefs::Value& v) {
     switch (Prefs::TypeOf(v)) {
-        case Prefs::Type::Int: return "an int";
-        case Prefs::Type::Float: return "a float";
-        case Prefs::Type::Text: return "a text";
+        case Prefs::Type::Int:
+            return "an int";
+        case Prefs::Type::Float:
+            return "a float";
+        case Prefs::Type::Text:
+            return "a text";
     }
     return "?";
 }
@@ -78,7 +81,8 @@ void Prefs::Open(const fs::path& file) {
         openError_ = err;
         writeBlocked_ = "the preferences file " + file.string() + " could not be read (" + err +
                         "), so it is not overwritten";
-        Log::Error("could not read the preferences: " + err + "; starting from defaults, and nothing will be saved "
+        Log::Error("could not read the preferences: " + err +
+                   "; starting from defaults, and nothing will be saved "
                    "over the file");
         return;
     }
@@ -103,14 +107,16 @@ void Prefs::Open(const fs::path& file) {
         std::string copyErr;
         if (auto copy = KeepCopyBeside(file, *text, "damaged", &copyErr)) {
             setAside_ = *copy;
-            Log::Warning("preferences file " + file.string() + " is damaged (" + why + ") and could not be moved aside (" +
-                         err + "); kept a copy as " + copy->string() + " and started from defaults");
+            Log::Warning("preferences file " + file.string() + " is damaged (" + why +
+                         ") and could not be moved aside (" + err + "); kept a copy as " + copy->string() +
+                         " and started from defaults");
             return;
         }
-        writeBlocked_ = "the damaged preferences file " + file.string() +
-                        " could not be kept aside (" + err + "), so it is not overwritten";
-        Log::Error("preferences file " + file.string() + " is damaged (" + why + ") and could not be moved aside (" +
-                   err + "); starting from defaults, and nothing will be saved over it");
+        writeBlocked_ = "the damaged preferences file " + file.string() + " could not be kept aside (" + err +
+                        "), so it is not overwritten";
+        Log::Error("preferences file " + file.string() + " is damaged (" + why +
+                   ") and could not be moved aside (" + err +
+                   "); starting from defaults, and nothing will be saved over it");
     }
 }
 
@@ -128,8 +134,9 @@ void Prefs::KeepCopyAndDrop(const std::string& original, const std::vector<std::
         dirty_ = true;
     } else {
         // Rewriting without the copy would lose the dropped entries for good.
-        writeBlocked_ = "the preferences file " + file_.string() + " has malformed keys and no copy of it could be kept (" +
-                        err + "), so it is not overwritten";
+        writeBlocked_ = "the preferences file " + file_.string() +
+                        " has malformed keys and no copy of it could be kept (" + err +
+                        "), so it is not overwritten";
         Log::Error("preferences file " + file_.string() + ": dropped " + std::to_string(dropped.size()) +
                    " malformed key(s): " + names + "; no copy of the file could be kept (" + err +
                    "), so nothing will be saved over it");
@@ -146,8 +153,9 @@ void Prefs::WarnOnce(std::string_view key, const std::string& text) const {
 void Prefs::OtherType(std::string_view key, const Value& v, const char* wanted) const {
     const std::string_view w = wanted;
     const char* reads = w == "an int" ? "0" : w == "a float" ? "0.0" : "\"\"";
-    WarnOnce(key, std::string("holds ") + TypeName(v) + " (" + Shown(v) + "), not " + wanted + "; it reads as " +
-                      reads + ", and a copy of the file is kept before a save replaces it");
+    WarnOnce(key, std::string("holds ") + TypeName(v) + " (" + Shown(v) + "), not " + wanted +
+                      "; it reads as " + reads +
+                      ", and a copy of the file is kept before a save replaces it");
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t fallback) const {
@@ -191,7 +199,10 @@ void Prefs::SetString(std::string_view key, std::string_view v) { Set(key, std::
 
 int32_t Prefs::AddInt(std::string_view key, int64_t delta) {
     auto it = values_.find(key);
-    const int64_t now = it == values_.end() ? 0 : (std::holds_alternative<int32_t>(it->second) ? std::get<int32_t>(it->second) : 0);
+    const int64_t now =
+        it == values_.end()
+            ? 0
+            : (std::holds_alternative<int32_t>(it->second) ? std::get<int32_t>(it->second) : 0);
     // Both fit 63 bits whenever delta is a sum of int32 values, so this cannot overflow.
     const int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     const int64_t d = std::clamp<int64_t>(delta, 2 * lo, 2 * hi);
@@ -282,7 +293,8 @@ Prefs::ParseResult Prefs::ParseKeepingGoodKeys(std::string_view text) {
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
         throw std::runtime_error("not a preferences file");
     const auto version = doc.contains("version") ? ExactInteger(doc["version"]) : std::nullopt;
-    if (!version || *version < 1 || *version > kVersion) throw std::runtime_error("unknown preferences version");
+    if (!version || *version < 1 || *version > kVersion)
+        throw std::runtime_error("unknown preferences version");
     if (!doc.contains("keys") || !doc["keys"].is_object()) throw std::runtime_error("no key table");
     ParseResult out;
     for (auto& [k, entry] : doc["keys"].items()) {
@@ -306,7 +318,8 @@ bool Prefs::KeepCopyBeforeRetype() {
     for (auto& [k, v] : values_) {
         auto old = onDisk_.find(k);
         if (old != onDisk_.end() && TypeOf(old->second) != TypeOf(v))
-            names += (names.empty() ? "" : ", ") + k + " (" + TypeName(old->second) + " " + Shown(old->second) + ")";
+            names += (names.empty() ? "" : ", ") + k + " (" + TypeName(old->second) + " " +
+                     Shown(old->second) + ")";
     }
     if (names.empty()) return true;
     std::string err;
@@ -314,7 +327,8 @@ bool Prefs::KeepCopyBeforeRetype() {
     std::optional<fs::path> copy;
     if (text) copy = KeepCopyBeside(file_, *text, "retyped", &err);
     if (!copy) {
-        saveError_ = "a copy of " + file_.string() + " could not be kept before replacing " + names + " (" + err + ")";
+        saveError_ =
+            "a copy of " + file_.string() + " could not be kept before replacing " + names + " (" + err + ")";
         Log::Error("could not save preferences: " + saveError_);
         return false;
     }

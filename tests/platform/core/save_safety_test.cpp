@@ -88,8 +88,9 @@ TEST_F(SaveSafety, SumsOfSavedNumbersSaturate) {
         int64_t delta;
         int32_t expected;
     };
-    const Case cases[] = {{INT32_MAX, 1210, INT32_MAX},  {INT32_MAX - 5, 10, INT32_MAX}, {INT32_MIN, -1, INT32_MIN},
-                          {INT32_MIN, 1, INT32_MIN + 1}, {12575, 1212, 13787},           {0, INT64_MAX, INT32_MAX},
+    const Case cases[] = {{INT32_MAX, 1210, INT32_MAX}, {INT32_MAX - 5, 10, INT32_MAX},
+                          {INT32_MIN, -1, INT32_MIN},   {INT32_MIN, 1, INT32_MIN + 1},
+                          {12575, 1212, 13787},         {0, INT64_MAX, INT32_MAX},
                           {5, INT64_MIN, INT32_MIN}};
     sv::Prefs p;
     for (const Case& c : cases) {
@@ -136,7 +137,8 @@ TEST_F(SaveSafety, AFileThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
     const Case cases[] = {
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
         {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
-        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "not a regular file"},
         {"too large",
          [](const fs::path& f) {
              std::ofstream(f) << "x";
@@ -188,6 +190,25 @@ TEST_F(SaveSafety, ADamagedFileIsNeverOverwrittenWithoutBeingKept) {
     EXPECT_NE(p.saveError().find("not overwritten"), std::string::npos) << p.saveError();
 }
 
+// The name a damaged file would be set aside under is longer than its own: in a folder near the
+// system's path limit it cannot be moved or copied aside, and then it is not overwritten either.
+TEST_F(SaveSafety, ADamagedFileThatCannotBeKeptAsideIsNotOverwritten) {
+    fs::path deep = dir;
+    const size_t wanted = 4065;  // prefs.json and its temporary fit, "prefs.json.damaged-..." does not
+    while (deep.string().size() + 201 < wanted) deep /= std::string(200, 'p');
+    deep /= std::string(wanted - deep.string().size() - 1, 'q');
+    ASSERT_EQ(deep.string().size(), wanted);
+    fs::create_directories(deep);
+    const fs::path f = deep / "prefs.json";
+    ASSERT_TRUE(sv::WriteFileAtomic(f, "{ damaged but precious"));
+    sv::Prefs p;
+    p.Open(f);
+    p.SetInt("Cash", 1);
+    EXPECT_FALSE(p.Flush());
+    EXPECT_NE(p.saveError().find("not overwritten"), std::string::npos) << p.saveError();
+    EXPECT_EQ(*sv::ReadFile(f), "{ damaged but precious");
+}
+
 // Failing writes are reported and remembered; a later save that works clears the failure.
 TEST_F(SaveSafety, AFailedSaveIsReportedUntilASaveWorks) {
     sv::Prefs p;
@@ -235,7 +256,8 @@ TEST_F(SaveSafety, StaleTemporariesOfAKilledRunAreRemovedAndLiveOnesKept) {
     EXPECT_EQ(sv::RemoveStaleTemporaries(dir), 2);
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{".prefs.json.tmp-LIVE01", ".prefs.json.tmp-toolong1", "notes.tmp-abcdef"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".prefs.json.tmp-LIVE01", ".prefs.json.tmp-toolong1",
+                                                 "notes.tmp-abcdef"}));
     // And the engine does it when it opens the data folder.
     std::ofstream(dir / ".prefs.json.tmp-Ab12Cd") << "half";
     sv::EngineOptions o;
