@@ -12,6 +12,7 @@
 #include "app/MenuPilot.hpp"
 #include "app/Pilot.hpp"
 #include "app/Replay.hpp"
+#include "app/SaveStatus.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/LevelStats.hpp"
@@ -220,6 +221,10 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
     j["frames"] = engine.clock.FrameCount();
     j["wall_seconds"] = wall;
     if (!error.empty()) j["error"] = error;
+    // The coins and stars above are what the run reached; "saved" says whether they were kept.
+    const std::string saveFailure = SaveFailure(engine);
+    j["saved"] = saveFailure.empty();
+    if (!saveFailure.empty()) j["save_error"] = saveFailure;
     return j.dump();
 }
 
@@ -426,6 +431,10 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
         input.StartRecording(record.tape);
     }
     AutoplayResult result = o.throughMenu ? RunThroughMenu(*game, o) : RunDirect(*game, o);
+    if (const std::string failure = SaveFailure(*game); !failure.empty()) {
+        std::fprintf(stderr, "sarvorak: the progress of this run could not be saved: %s\n", failure.c_str());
+        result.status = 1;
+    }
     if (o.recordFile) {
         input.StopRecording();
         std::string error;

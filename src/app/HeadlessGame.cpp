@@ -1,5 +1,7 @@
 #include "app/HeadlessGame.hpp"
 
+#include "app/SaveStatus.hpp"
+
 #include <cstdio>
 
 #include "content/GameData.hpp"
@@ -13,6 +15,10 @@ std::unique_ptr<sv::Engine> OpenHeadlessGame(uint64_t seed, const std::optional<
     const auto folder = sv::ResolveDataFolder(dataDir);
     std::string err;
     if (!sv::EnsureFolder(folder, &err)) {
+        std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
+        return nullptr;
+    }
+    if (!SaveFilesReadable(folder, err)) {
         std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "app/Replay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessGame.hpp"
+#include "app/SaveStatus.hpp"
 #include "app/SaveTool.hpp"
 #include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
@@ -35,8 +36,17 @@ int RunFrames(const Options& o) {
         {"frames", engine.clock.FrameCount()},      {"seed", o.seed},
         {"scene", engine.scenes.ActiveIndex()},     {"objects", engine.world.ObjectCount()},
         {"simulated_seconds", engine.clock.Time()}, {"wall_seconds", wall}};
+    engine.prefs.Flush();
+    const std::string saveFailure = SaveFailure(engine);
+    summary["saved"] = saveFailure.empty();
+    if (!saveFailure.empty()) summary["save_error"] = saveFailure;
     std::printf("%s\n", summary.dump().c_str());
     std::fflush(stdout);
+    if (!saveFailure.empty()) {
+        std::fprintf(stderr, "sarvorak: the progress of this run could not be saved: %s\n",
+                     saveFailure.c_str());
+        return 1;
+    }
     return 0;
 }
 // Plays a replay file back on a scratch copy of the saved progress it started from, so the

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/kits/squad/SoldierHealth.hpp"
@@ -248,7 +249,7 @@ void Pilot::Act(sv::Engine& engine) {
     }
 
     // The look axes are in the controller's units: degrees per unit of sensitivity.
-    float sens = engine.prefs.GetFloat(menus::prefkey::Sensitivity);
+    float sens = menus::ReadSensitivity(engine.prefs);
     if (sens <= 0) sens = 1;
     keys.SetAxis("Mouse X", turnYaw / sens);
     keys.SetAxis("Mouse Y", -turnPitch / sens);

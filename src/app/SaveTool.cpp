@@ -1,7 +1,12 @@
 #include "app/SaveTool.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
@@ -29,7 +34,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-constexpr int kMaxStars = 8;  // one for the win and one per each of the seven challenges
+constexpr int kMaxStars = GamaData::kMaxStars;
 
 struct Args {
     std::string command;
@@ -83,12 +88,14 @@ bool ParseInt(const std::string& s, int& out) {
 struct PrefsFile {
     fs::path path;
     bool exists = false;
+    bool unreadable = false;  // could not be read at all (not damage)
     std::map<std::string, sv::Prefs::Value, std::less<>> values;
 };
 
 struct StarsFile {
     fs::path path;
     bool exists = false;
+    bool unreadable = false;
     GamaData data;
 };
 
@@ -106,10 +113,16 @@ bool Exists(const fs::path& p, bool& exists, std::string& problem) {
 
 bool ReadPrefs(const fs::path& dir, PrefsFile& f, std::string& problem) {
     f.path = dir / sv::kPrefsFileName;
-    if (!Exists(f.path, f.exists, problem)) return false;
+    if (!Exists(f.path, f.exists, problem)) {
+        f.unreadable = true;
+        return false;
+    }
     if (!f.exists) return true;
     auto text = sv::ReadFile(f.path, &problem);
-    if (!text) return false;
+    if (!text) {
+        f.unreadable = true;
+        return false;
+    }
     try {
         f.values = sv::Prefs::Parse(*text);
     } catch (const std::exception& e) {
@@ -121,17 +134,32 @@ bool ReadPrefs(const fs::path& dir, PrefsFile& f, std::string& problem) {
 
 bool ReadStars(const fs::path& dir, StarsFile& f, std::string& problem) {
     f.path = dir / menus::kStarFileName;
-    if (!Exists(f.path, f.exists, problem)) return false;
+    if (!Exists(f.path, f.exists, problem)) {
+        f.unreadable = true;
+        return false;
+    }
     if (!f.exists) return true;
     auto bytes = sv::ReadFile(f.path, &problem);
-    if (!bytes) return false;
-    auto data = menus::DecodeStarFile(*bytes, &problem);
+    if (!bytes) {
+        f.unreadable = true;
+        return false;
+    }
+    auto data = menus::ReadStarFile(*bytes, &problem);
     if (!data) return false;
     f.data = *data;
     return true;
 }
 
-int DamagedPrefs(std::ostream& err, const fs::path& path, const std::string& problem) {
+int Unreadable(std::ostream& err, const char* what, const std::string& problem) {
+    err << "sarvorak save: the " << what << " cannot be read: " << problem << ".\n"
+        << "It was left as it is, and the game will not start over it either: fix its permissions or\n"
+        << "put the file back in place (a save file must be a regular file).\n";
+    return kFailed;
+}
+
+int DamagedPrefs(std::ostream& err, const PrefsFile& f, const std::string& problem) {
+    if (f.unreadable) return Unreadable(err, "preferences file", problem);
+    const fs::path& path = f.path;
     err << "sarvorak save: the preferences file " << path.string() << " is damaged (" << problem << ").\n"
         << "It was left as it is. At its next start the game keeps a copy under another name; it goes on\n"
         << "with every key it can still read (none, if the file cannot be read at all) and defaults for\n"
@@ -139,11 +167,33 @@ int DamagedPrefs(std::ostream& err, const fs::path& path, const std::string& pro
     return kFailed;
 }
 
-int DamagedStars(std::ostream& err, const fs::path& path, const std::string& problem) {
+int DamagedStars(std::ostream& err, const StarsFile& f, const std::string& problem) {
+    if (f.unreadable) return Unreadable(err, "star file", problem);
+    const fs::path& path = f.path;
     err << "sarvorak save: the star file " << path.string() << " is damaged (" << problem << ").\n"
         << "It was left as it is. Until it is repaired every level reads 0 stars; the game keeps it\n"
         << "under another name at its next save and starts a new one.\n";
     return kFailed;
+}
+
+// A missing folder is fine (nothing is saved yet); one that is not a folder, or that we may
+// not look into, is not, as the game refuses it.
+bool UsableFolder(const fs::path& dir, std::string& problem) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        problem = "the data folder " + dir.string() + " cannot be used: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        problem = "the data folder " + dir.string() + " is not a folder";
+        return false;
+    }
+    if (::access(dir.c_str(), R_OK | X_OK) != 0) {
+        problem = "the data folder " + dir.string() + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // ---- output ------------------------------------------------------------------------------
@@ -187,8 +237,8 @@ int Show(const fs::path& dir, std::ostream& out, std::ostream& err) {
     PrefsFile prefs;
     StarsFile stars;
     std::string problem;
-    if (!ReadPrefs(dir, prefs, problem)) return DamagedPrefs(err, prefs.path, problem);
-    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars.path, problem);
+    if (!ReadPrefs(dir, prefs, problem)) return DamagedPrefs(err, prefs, problem);
+    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars, problem);
 
     out << "data folder: " << dir.string() << '\n';
     if (prefs.exists) {
@@ -223,7 +273,7 @@ int Show(const fs::path& dir, std::ostream& out, std::ostream& err) {
 int Stars(const fs::path& dir, std::ostream& out, std::ostream& err) {
     StarsFile stars;
     std::string problem;
-    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars.path, problem);
+    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars, problem);
     for (size_t i = 0; i < stars.data.Stars.size(); ++i) out << (i ? " " : "") << stars.data.Stars[i];
     out << '\n';
     return kOk;
@@ -252,8 +302,8 @@ int SetStar(const fs::path& dir, const Args& a, std::ostream& out, std::ostream&
     PrefsFile prefs;
     StarsFile stars;
     std::string problem;
-    if (!ReadPrefs(dir, prefs, problem)) return DamagedPrefs(err, prefs.path, problem);
-    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars.path, problem);
+    if (!ReadPrefs(dir, prefs, problem)) return DamagedPrefs(err, prefs, problem);
+    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars, problem);
     if (!sv::EnsureFolder(dir, &problem)) {
         err << "sarvorak save: " << problem << '\n';
         return kFailed;
@@ -307,8 +357,8 @@ int Reset(const fs::path& dir, const Args& a, std::ostream& out, std::ostream& e
     PrefsFile prefs;
     StarsFile stars;
     std::string problem;
-    if (!ReadPrefs(dir, prefs, problem)) return DamagedPrefs(err, prefs.path, problem);
-    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars.path, problem);
+    if (!ReadPrefs(dir, prefs, problem)) return DamagedPrefs(err, prefs, problem);
+    if (!ReadStars(dir, stars, problem)) return DamagedStars(err, stars, problem);
     std::vector<fs::path> files;
     if (prefs.exists) files.push_back(prefs.path);
     if (stars.exists) files.push_back(stars.path);
@@ -368,6 +418,11 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
         return kOk;
     }
     const fs::path dir = sv::ResolveDataFolder(a.dataDir);
+    std::string problem;
+    if (!UsableFolder(dir, problem)) {
+        err << "sarvorak save: " << problem << '\n';
+        return kFailed;
+    }
     if (a.command == "show") return Show(dir, out, err);
     if (a.command == "stars") return Stars(dir, out, err);
     if (a.command == "set-star") return SetStar(dir, a, out, err);

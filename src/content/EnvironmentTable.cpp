@@ -91,8 +91,7 @@ EnvironmentTable ParseEnvironmentTable(const std::string& text, const std::strin
             const json& arr = c.Array(e, key, minCount, 200);
             for (size_t k = 0; k < arr.size(); ++k) {
                 Checker pc(file, c.where() + " " + key + " " + std::to_string(k));
-                json wrap = {{"point", arr[k]}};
-                const sv::Vector3 p = pc.Vec3(wrap, "point", env.halfSize);
+                const sv::Vector3 p = pc.Vec3Value(arr[k], "point", env.halfSize);
                 CheckPoint(pc, env, p);
                 out.push_back(p);
             }

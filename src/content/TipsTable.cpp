@@ -16,7 +16,7 @@ TipsTable ParseTipsTable(const std::string& text, const std::string& file) {
     for (size_t i = 0; i < list.size(); ++i) {
         Checker c(file, "tip " + std::to_string(i + 1));
         const nlohmann::json& e = list[i];
-        if (!e.is_string()) c.Fail("must be a text");
+        if (!e.is_string()) c.Fail("must be a text, not " + WrittenValue(e));
         const std::string tip = e.get<std::string>();
         if (tip.find_first_not_of(" \t") == std::string::npos) c.Fail("is empty");
         for (unsigned char ch : tip)

@@ -128,15 +128,8 @@ const WeaponRecord* WeaponTable::Named(const std::string& object) const {
 }
 
 WeaponTable ParseWeaponTable(const std::string& text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw DataError(file + ": not valid JSON: " + e.what());
-    }
+    const json doc = ParseTableDocument(text, file, "sarvorak-weapons", "a weapon table");
     Checker top(file, "top level");
-    if (!doc.is_object() || doc.value("format", "") != "sarvorak-weapons") top.Fail("not a weapon table");
-    top.Int(doc, "version", 1, 1);
     const json& list = top.Array(doc, "weapons", 14, 100);
     WeaponTable table;
     std::set<std::string> names;
@@ -167,8 +160,9 @@ WeaponTable ParseWeaponTable(const std::string& text, const std::string& file) {
     if (table.weapons.back().object != "Grenade") top.Fail("the grenade must be the last weapon");
     const json& shells = top.Array(doc, "shotgunShellTimes", 1, 50);
     for (size_t i = 0; i < shells.size(); ++i) {
-        if (!shells[i].is_number() || shells[i].get<double>() <= 0 || shells[i].get<double>() > 20)
-            top.Fail("shotgunShellTimes must be seconds above 0");
+        if (!shells[i].is_number() || !(shells[i].get<double>() > 0 && shells[i].get<double>() <= 20))
+            top.Fail("shotgunShellTimes entry " + std::to_string(i) + " is " + WrittenValue(shells[i]) +
+                     ", not seconds above 0 and at most 20");
         table.shotgunShellTimes.push_back(shells[i].get<float>());
     }
     for (WeaponRecord& w : table.weapons) {
@@ -183,10 +177,7 @@ WeaponTable ParseWeaponTable(const std::string& text, const std::string& file) {
 }
 
 WeaponTable LoadWeaponTable(const std::filesystem::path& file) {
-    std::string err;
-    auto text = sv::ReadFile(file, &err);
-    if (!text) throw DataError(err);
-    return ParseWeaponTable(*text, file.string());
+    return LoadTableFile<WeaponTable>(file, &ParseWeaponTable);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "enemies/GetCollisionTag.hpp"
 #include "enemies/NPC.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/nav/NavAgent.hpp"
 
@@ -53,7 +54,7 @@ void FootstepSound::PlayFootstep() {
     } else if (const sv::SceneObject* p = player.get()) {
         distance = sv::math::Distance(p->transform().position(), transform().position());
     }
-    const float sound = sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
+    const float sound = menus::ReadSoundVolume(sv::Preferences());
     // Silent beyond 10 m; a distance of 0 would be unbounded, the cap keeps it at 0.2.
     const float near = distance > 0 ? sound / distance : (sound > 0 ? 0.2f : 0.0f);
     const float volume = distance <= 10.0f ? near : 0.0f;

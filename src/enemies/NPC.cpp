@@ -12,6 +12,7 @@
 #include "match/GameManager.hpp"
 #include "match/MatchPlatform.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/kits/DamageEvents.hpp"
@@ -33,7 +34,7 @@ bool IsBodyPartTag(const std::string& tag) {
 }
 
 float SoundVolume() {
-    return sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
+    return menus::ReadSoundVolume(sv::Preferences());
 }
 
 // 2 x the sound volume over the distance, as loud as the source allows at distance 0.

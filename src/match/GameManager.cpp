@@ -13,6 +13,7 @@
 #include "menus/GunSelection.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "player/PlayerInventory.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
@@ -180,7 +181,7 @@ void GameManager::StartMatch() {
     WriteKillText();
     // 9. Look sensitivity and aim assist.
     if (sv::Transform* p = Player.get()) {
-        SetLookSensitivity(p->object(), prefs.GetFloat(menus::prefkey::Sensitivity));
+        SetLookSensitivity(p->object(), menus::ReadSensitivity(prefs));
         if (auto* look = p->object().GetInChildren<LookAtScript>(true)) look->isAimAssistOn = prefs.GetInt(menus::prefkey::Tick) == 1;
     }
     // 10. Control style.
@@ -201,8 +202,8 @@ void GameManager::StartMatch() {
     for (auto& b : fireBtns) Show(b, !shouldAutoShoot);
     Show(autoShootGamePlay, shouldAutoShoot);
     // 14. Volumes.
-    const float sound = prefs.GetFloat(menus::prefkey::SoundVolume);
-    audio::SetVolume(MusicAS.get(), prefs.GetFloat(menus::prefkey::MusicVolume));
+    const float sound = menus::ReadSoundVolume(prefs);
+    audio::SetVolume(MusicAS.get(), menus::ReadMusicVolume(prefs));
     for (auto* s : {UIsoundAS.get(), AS.get(), ASWarnings.get(), PlayerPainAS.get()}) audio::SetVolume(s, sound);
     float h = sound * 0.5f;
     if (h >= 0.5f) h += 0.2f;
@@ -271,9 +272,9 @@ void GameManager::DisablePlayerCapsule() {
 
 void GameManager::PayAndRecordTotals(int coins) {
     auto& prefs = Prefs();
-    prefs.SetInt(menus::prefkey::Cash, prefs.GetInt(menus::prefkey::Cash) + coins);
-    prefs.SetInt(menus::prefkey::TotalKills, prefs.GetInt(menus::prefkey::TotalKills) + levelKilledEnemies);
-    prefs.SetInt(menus::prefkey::TotalHeadShots, prefs.GetInt(menus::prefkey::TotalHeadShots) + headShots);
+    prefs.AddInt(menus::prefkey::Cash, coins);
+    prefs.AddInt(menus::prefkey::TotalKills, levelKilledEnemies);
+    prefs.AddInt(menus::prefkey::TotalHeadShots, headShots);
 }
 
 void GameManager::TimeOut() {
@@ -344,8 +345,8 @@ void GameManager::Victory() {
         if (lastPlayed <= 99) prefs.SetInt(menus::prefkey::LastPlayedLevel, lastPlayed + 1);
     }
     // 6. Coins.
-    prefs.SetInt(menus::prefkey::Cash,
-                 prefs.GetInt(menus::prefkey::Cash) + match::VictoryPay(levelKilledEnemies, cashPickUps, headShots, LevelTotalTime));
+    prefs.AddInt(menus::prefkey::Cash,
+                 match::VictoryPay(levelKilledEnemies, cashPickUps, headShots, LevelTotalTime));
     // 7. Where the results screen counts up from.
     prePlayerLevelProgress = prefs.GetInt(menus::prefkey::PlayerLevelProgress);
     prePlayerLevel = prefs.GetInt(menus::prefkey::PlayerLevel);
@@ -354,10 +355,10 @@ void GameManager::Victory() {
     prefs.SetInt(menus::prefkey::PlayerLevelProgress, xp.progress);
     if (xp.level != prePlayerLevel) prefs.SetInt(menus::prefkey::PlayerLevel, xp.level);
     // 9. Totals.
-    prefs.SetInt(menus::prefkey::TotalKills, prefs.GetInt(menus::prefkey::TotalKills) + levelKilledEnemies);
-    prefs.SetInt(menus::prefkey::TotalHeadShots, prefs.GetInt(menus::prefkey::TotalHeadShots) + headShots);
+    prefs.AddInt(menus::prefkey::TotalKills, levelKilledEnemies);
+    prefs.AddInt(menus::prefkey::TotalHeadShots, headShots);
     // 10. Toward the rating prompt.
-    if (prefs.GetInt(menus::prefkey::RateUs) != 1) prefs.SetInt(menus::prefkey::RateCount, prefs.GetInt(menus::prefkey::RateCount) + 1);
+    if (prefs.GetInt(menus::prefkey::RateUs) != 1) prefs.AddInt(menus::prefkey::RateCount, 1);
     // 11. Star pictures.
     if (TotalStars >= 3) {
         Show(star2, true);
@@ -623,6 +624,9 @@ void GameManager::GetEquippedWeapons() {
     auto& prefs = Prefs();
     const std::string_view slots[3] = {menus::prefkey::SelectedWeapon0, menus::prefkey::SelectedWeapon1, menus::prefkey::SelectedWeapon2};
     for (int s = 0; s < 3; ++s)
-        if (prefs.Has(slots[s])) sel->selectedGunsNum[static_cast<size_t>(s)] = prefs.GetInt(slots[s]);
+        if (prefs.Has(slots[s]))
+            sel->selectedGunsNum[static_cast<size_t>(s)] =
+                Guns.empty() ? prefs.GetInt(slots[s])
+                             : menus::ReadSelectedWeapon(prefs, s, static_cast<int>(Guns.size()));
     sel->DoneBtn();
 }

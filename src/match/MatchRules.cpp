@@ -1,5 +1,8 @@
 #include "match/MatchRules.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cmath>
 
 #include "match/LevelStats.hpp"
@@ -36,10 +39,20 @@ int VictoryPay(int kills, int cashPickUps, int headShots, float secondsLeft) {
     return TimeOutPay(kills, cashPickUps, headShots) + static_cast<int>(secondsLeft);
 }
 
+namespace {
+int Saturated(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+int LevelThreshold(int playerLevel) {
+    return Saturated(int64_t{playerLevel} * 330 + 880);
+}
+
 Experience AwardExperience(int playerLevel, int progress, int kills, int headShots) {
-    const int p = progress + kills * 60 + headShots * 25;
+    const int p = Saturated(int64_t{progress} + int64_t{kills} * 60 + int64_t{headShots} * 25);
     const int threshold = LevelThreshold(playerLevel);
-    if (p > threshold) return {playerLevel + 1, p - threshold};
+    if (p > threshold && playerLevel < INT32_MAX) return {playerLevel + 1, Saturated(int64_t{p} - threshold)};
     return {playerLevel, p};
 }
 

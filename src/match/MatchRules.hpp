@@ -20,8 +20,9 @@ int TimeOutPay(int kills, int cashPickUps, int headShots);
 int DeathPay(int kills, int cashPickUps, int headShots);
 int VictoryPay(int kills, int cashPickUps, int headShots, float secondsLeft);
 
-// Experience needed to leave a level.
-inline int LevelThreshold(int playerLevel) { return playerLevel * 330 + 880; }
+// Experience needed to leave a level. Saved levels may hold any int32 (a hand-edited file), so
+// this and AwardExperience saturate at the int32 range instead of overflowing.
+int LevelThreshold(int playerLevel);
 
 struct Experience {
     int level;

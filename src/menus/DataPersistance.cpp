@@ -110,7 +110,8 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
     Snapshot snap;
     snap.state = FileState::Damaged;
     Stamp stamp = statStamp;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe in its place never holds the game up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
             cache_ = Snapshot{};
@@ -118,12 +119,23 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
             return;
         }
         snap.problem = std::string("cannot open it: ") + std::strerror(errno);
+        snap.unreadable = true;
     } else {
         // Stamp and content from the same open file, so a replacement in between is seen next time.
         struct stat st {};
         std::string bytes;
         bool ok = ::fstat(fd, &st) == 0;
+        if (!ok) snap.problem = std::string("cannot look at it: ") + std::strerror(errno);
+        if (ok && !S_ISREG(st.st_mode)) {
+            ok = false;
+            snap.problem = "it is not a regular file";
+        }
+        if (ok && static_cast<uint64_t>(st.st_size) > sv::kMaxReadBytes) {
+            ok = false;
+            snap.problem = "it holds " + std::to_string(st.st_size) + " bytes, far more than a star file";
+        }
         if (ok) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             stamp = Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
             char buf[4096];
             for (;;) {
@@ -131,17 +143,23 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
                 if (n < 0 && errno == EINTR) continue;
                 if (n < 0) {
                     ok = false;
+                    snap.problem = std::string("cannot read it: ") + std::strerror(errno);
                     break;
                 }
                 if (n == 0) break;
                 bytes.append(buf, static_cast<size_t>(n));
+                if (bytes.size() > sv::kMaxReadBytes) {
+                    ok = false;
+                    snap.problem = "it grew beyond any star file while being read";
+                    break;
+                }
             }
         }
-        if (!ok) snap.problem = std::string("cannot read it: ") + std::strerror(errno);
+        snap.unreadable = !ok;
         ::close(fd);
         if (ok) {
             std::string why;
-            if (auto data = menus::DecodeStarFile(bytes, &why)) {
+            if (auto data = menus::ReadStarFile(bytes, &why)) {
                 snap.state = FileState::Valid;
                 snap.data = *data;
             } else {
@@ -155,15 +173,25 @@ void DataPersistance::Refresh(const Stamp& statStamp) {
     cacheTrusted_ = stamp.mtime.tv_sec + kTimestampSlackSeconds < readStart.tv_sec;
     if (cache_.state == FileState::Damaged && !(warnedStamp_ && *warnedStamp_ == stamp)) {
         warnedStamp_ = stamp;
-        Log::Warning("star file " + path.string() + " is damaged (" + cache_.problem +
-                     "); every level reads 0 stars until the next save, which keeps the damaged file "
-                     "under another name");
+        if (cache_.unreadable)
+            Log::Error("star file " + path.string() + " could not be read (" + cache_.problem +
+                       "); every level reads 0 stars, and nothing is saved over it");
+        else
+            Log::Warning("star file " + path.string() + " is damaged (" + cache_.problem +
+                         "); every level reads 0 stars until the next save, which keeps the damaged file "
+                         "under another name");
     }
 }
 
 bool DataPersistance::SaveData(int arrayIndex, int value) {
     if (!InRange(arrayIndex)) {
         Log::Error("star file: cannot save level index " + std::to_string(arrayIndex) + ", outside 0..99");
+        return false;
+    }
+    // The reader refuses such a file, so writing one would lose every rating.
+    if (value < 0 || value > GamaData::kMaxStars) {
+        Log::Error("star file: cannot save " + std::to_string(value) + " stars for level index " +
+                   std::to_string(arrayIndex) + ", outside 0.." + std::to_string(GamaData::kMaxStars));
         return false;
     }
     const Snapshot& snap = Current();
@@ -175,11 +203,21 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
         memoryOnly_.Stars[static_cast<size_t>(arrayIndex)] = value;
         return true;
     }
+    if (snap.state == FileState::Damaged && snap.unreadable) {
+        if (saveError_.empty())
+            saveError_ = "the star file " + path.string() + " could not be read (" + snap.problem +
+                         "), so it is not overwritten";
+        Log::Error("could not save stars: " + saveError_);
+        return false;
+    }
     if (snap.state == FileState::Damaged) {
         std::string err;
         auto kept = sv::SetAside(path, "damaged", &err);
         if (!kept) {
             // Writing over it would lose whatever it still holds.
+            if (saveError_.empty())
+                saveError_ =
+                    "the damaged star file " + path.string() + " could not be moved aside (" + err + ")";
             Log::Error("star file " + path.string() + " is damaged and could not be moved aside (" + err +
                        "); the stars were not saved");
             return false;
@@ -194,6 +232,7 @@ bool DataPersistance::SaveData(int arrayIndex, int value) {
     std::string err;
     if (!sv::WriteFileAtomic(path, menus::EncodeStarFile(data), &err)) {
         Log::Error("could not save stars: " + err);
+        if (saveError_.empty()) saveError_ = err;
         cachedStamp_.reset();
         return false;
     }

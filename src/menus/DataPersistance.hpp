@@ -6,6 +6,8 @@
 // Saves replace the file atomically, so a crash mid-save never loses the other ratings. A file
 // that exists but cannot be read as a star file reads as all zeros (with a warning) so the
 // menu and the match go on; the next save moves it aside under a new name before writing.
+// A file we may not read at all (permissions, not a regular file, far too large) is never
+// touched: it reads as zeros and saves are refused, since it may hold every rating.
 // Reads are cached on the file's identity, size and times, so every read still returns what
 // the file holds when another program changes it.
 #include <sys/types.h>
@@ -34,9 +36,12 @@ class DataPersistance : public sv::Component {
 
     // Stars stored at arrayIndex (0..99); 0 when there is no file. Never creates the file.
     int LoadData(int arrayIndex);
-    // Sets entry arrayIndex to value and keeps the 99 others. False when nothing was saved
-    // (the reason is logged and the old file is left as it was).
+    // Sets entry arrayIndex to value (0..8) and keeps the 99 others. False when nothing was
+    // saved (the reason is logged, kept in saveError(), and the old file is left as it was).
     bool SaveData(int arrayIndex, int value);
+    // Why a save of this run failed (the first such: the rating it carried is lost even if
+    // later saves work); empty while every save has worked.
+    const std::string& saveError() const { return saveError_; }
 
     // The star file; empty when the engine has no data folder (stars then live in memory).
     std::filesystem::path filePath() const;
@@ -47,6 +52,7 @@ class DataPersistance : public sv::Component {
         FileState state = FileState::Absent;
         GamaData data;
         std::string problem;  // why a damaged file could not be read
+        bool unreadable = false;  // Damaged because it could not be read at all, not by its bytes
     };
     Snapshot Read();
 
@@ -69,4 +75,5 @@ class DataPersistance : public sv::Component {
     bool cacheTrusted_ = false;
     std::optional<Stamp> warnedStamp_;
     GamaData memoryOnly_;
+    std::string saveError_;
 };

@@ -1,9 +1,11 @@
 #include "menus/MainMenuManager.hpp"
 
+#include "match/MatchRules.hpp"
 #include "menus/MenuStartKeys.hpp"
 #include "menus/PlayerName.hpp"
 #include "menus/PlayerProfile.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
@@ -81,9 +83,9 @@ void MainMenuManager::OnStart() {
     // 5.
     ChapterStartup();
     // 6.
-    const float music = prefs.GetFloat(key::MusicVolume);
+    const float music = menus::ReadMusicVolume(prefs);
     if (auto* m = MusicAS.get()) m->SetVolume(music - music * 0.3333f);
-    if (auto* s = SoundAS.get()) s->SetVolume(prefs.GetFloat(key::SoundVolume));
+    if (auto* s = SoundAS.get()) s->SetVolume(menus::ReadSoundVolume(prefs));
     // 7.
     const bool guideDone = prefs.GetInt(key::GamePlayTutorial) == 1;
     if (guideDone) Show(guideBlock1, false);
@@ -119,7 +121,7 @@ void MainMenuManager::RefreshMenuTexts() {
     sv::Prefs& prefs = sv::Preferences();
     const int level = prefs.GetInt(key::PlayerLevel);
     const int progress = prefs.GetInt(key::PlayerLevelProgress);
-    const int maximum = level * 330 + 880;
+    const int maximum = match::LevelThreshold(level);
     SetText(CashText, sv::format::N0(prefs.GetInt(key::Cash)));
     if (auto* s = playerLevelProgressSlider.get()) {
         s->SetMaxValue(static_cast<float>(maximum));
@@ -361,7 +363,7 @@ void MainMenuManager::ShowFadingPanel() {
 void MainMenuManager::GetRewardCallFromAdsManager() {
     sv::Prefs& prefs = sv::Preferences();
     auto grant = [&](std::string_view k, int n, const char* what) {
-        prefs.SetInt(k, prefs.GetInt(k) + n);
+        prefs.AddInt(k, n);
         PlaySound(whooshSkinClip);
         Show(GeneralInfoPanel, true);
         SetText(GeneralInfoPanelTitleText, "YOUR REWARD...!");

@@ -5,6 +5,7 @@
 #include "match/PracticeArena.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -36,7 +37,9 @@ void PreCombatInfo::OnEnabled() {
     std::string loadout;
     static const char* kSlots[] = {"BACKUP", "PRIMARY", "SECONDARY"};
     for (int s = 0; s < 3; ++s) {
-        const int n = prefs.GetInt(key::SelectedWeapon(s));
+        const int n = weaponNames.empty()
+                          ? prefs.GetInt(key::SelectedWeapon(s))
+                          : menus::ReadSelectedWeapon(prefs, s, static_cast<int>(weaponNames.size()));
         const std::string name = n >= 0 && size_t(n) < weaponNames.size() ? weaponNames[size_t(n)] : "?";
         loadout += std::string(s ? "\n" : "") + "<color=orange>" + kSlots[s] + "</color>   " + name;
     }

@@ -309,4 +309,18 @@ std::optional<GamaData> DecodeStarFile(std::string_view bytes, std::string* erro
     }
 }
 
+std::optional<GamaData> ReadStarFile(std::string_view bytes, std::string* error) {
+    auto data = DecodeStarFile(bytes, error);
+    if (!data) return data;
+    for (size_t i = 0; i < data->Stars.size(); ++i) {
+        const int32_t v = data->Stars[i];
+        if (v >= 0 && v <= GamaData::kMaxStars) continue;
+        if (error)
+            *error = "level " + std::to_string(i + 1) + " holds " + std::to_string(v) +
+                     " stars, outside 0.." + std::to_string(GamaData::kMaxStars);
+        return std::nullopt;
+    }
+    return data;
+}
+
 }  // namespace menus

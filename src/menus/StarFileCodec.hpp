@@ -26,4 +26,9 @@ std::string EncodeStarFile(const GamaData& data, std::string_view libraryName = 
 // at which byte).
 std::optional<GamaData> DecodeStarFile(std::string_view bytes, std::string* error = nullptr);
 
+// What the game and the save tool read: a decoded stream whose every rating is one a level can
+// give (0..8, what set-star accepts). Anything else is not a file the game wrote, so it is
+// damage, named with the level and its value.
+std::optional<GamaData> ReadStarFile(std::string_view bytes, std::string* error = nullptr);
+
 }  // namespace menus

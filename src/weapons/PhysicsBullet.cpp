@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/HitBox.hpp"
 #include "platform/physics/Collider.hpp"
@@ -28,7 +29,7 @@ void PhysicsBullet::OnContactBegin(const sv::Contact& contact) {
     // Leaving the launcher it may brush its shooter: that is no hit.
     if (FastProjectile::IsShooters(object(), contact.collider())) return;
     sv::AudioSource* source = audioSource.get();
-    if (source) source->SetVolume(sv::Preferences().GetFloat(menus::prefkey::SoundVolume));
+    if (source) source->SetVolume(menus::ReadSoundVolume(sv::Preferences()));
     if (contact.contactCount() > 0) {
         const sv::ContactPoint& first = contact.GetContact(0);
         if (object().name().find("Rocket") != std::string::npos)

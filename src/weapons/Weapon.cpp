@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ namespace weapons {
 float WeaponVolume(const sv::SceneObject& weaponObject) {
     const auto* v = weaponObject.Get<DefaultVolumeWapon>();
     const float own = v ? v->defaultVolume : 1.0f;
-    return own * sv::Preferences().GetFloat(menus::prefkey::SoundVolume);
+    return own * menus::ReadSoundVolume(sv::Preferences());
 }
 
 }  // namespace weapons

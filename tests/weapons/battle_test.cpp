@@ -244,8 +244,9 @@ TEST_F(BattleTest, LoadoutFillsTheSlotsAndRefusesWhatNoSlotHolds) {
     };
     const Case cases[] = {{{1, 9, 13}, 1, 9, 13, 0},
                           {{0, 15, 7}, 0, 7, -1, 1},
-                          {{2, 99, -4}, 2, -1, -1, 2},
-                          {{0, 2, 6}, 0, 6, -1, 0}};  // a second pistol finds no free backup slot
+                          // A number no slot of its kind holds reads as the slot's default (7, 3).
+                          {{2, 99, -4}, 2, 7, 3, 2},
+                          {{0, 2, 6}, 0, 7, 6, 1}};  // a pistol is no main weapon
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slots[0] << "/" << c.slots[1] << "/" << c.slots[2]);
         sv::Prefs& prefs = sv::Preferences();

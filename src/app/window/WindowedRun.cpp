@@ -12,9 +12,11 @@
 #include "app/InputScript.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Pilot.hpp"
+#include "app/SaveStatus.hpp"
 #include "app/window/KeyBindings.hpp"
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
+#include "content/SaveFailureNotice.hpp"
 #include "content/SceneRegistry.hpp"
 #include "content/menu/MenuRoute.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -269,6 +271,10 @@ int RunWindowed(const Options& o) {
         std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
         return 1;
     }
+    if (!SaveFilesReadable(dataFolder, error)) {
+        std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
+        return 1;
+    }
     std::shared_ptr<const content::GameData> data;
     try {
         data = content::LoadGameData();
@@ -285,6 +291,8 @@ int RunWindowed(const Options& o) {
     SessionOptions so;
     so.startScenes = [data, direct, match](sv::Engine& e) {
         content::RegisterScenes(e, data);
+        // Headless runs report a failed save in their summary; the window tells the player.
+        content::AddSaveFailureNotice();
         e.scenes.Load(content::kStartupScene);
         if (!direct) return;
         // As the headless direct start does: the menus' choices are made and the match is

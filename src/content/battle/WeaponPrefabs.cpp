@@ -2,6 +2,7 @@
 
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
@@ -542,9 +543,10 @@ void FillInventoryFromLoadout(PlayerInventory& inventory, const WeaponSet& set, 
                                  {"Main", {{nullptr, sv::KeyCode::Alpha2}, {nullptr, sv::KeyCode::Alpha3}}}};
     const std::string_view slots[] = {menus::prefkey::SelectedWeapon0, menus::prefkey::SelectedWeapon1,
                                       menus::prefkey::SelectedWeapon2};
-    for (std::string_view key : slots) {
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::string_view key = slots[slot];
         if (!prefs.Has(key)) continue;
-        const int n = prefs.GetInt(key);
+        const int n = menus::ReadSelectedWeapon(prefs, slot, static_cast<int>(set.records.size()));
         const bool grenade = n >= 0 && static_cast<size_t>(n) < set.objects.size() &&
                              set.objects[static_cast<size_t>(n)].get() == set.grenade.get();
         if (n < 0 || static_cast<size_t>(n) >= set.records.size() || grenade) {

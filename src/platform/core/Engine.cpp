@@ -3,6 +3,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/core/AtomicFile.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Log.hpp"
 
@@ -26,8 +27,12 @@ Engine::Engine(EngineOptions options)
     app.SetHeadless(options_.headless);
     if (!options_.dataFolder.empty()) {
         std::string err;
-        if (EnsureFolder(options_.dataFolder, &err)) prefs.Open(options_.dataFolder / kPrefsFileName);
-        else Log::Error(err + "; progress will not be saved");
+        if (EnsureFolder(options_.dataFolder, &err)) {
+            // What a killed run left half-written; a save still under way elsewhere is kept.
+            RemoveStaleTemporaries(options_.dataFolder);
+            prefs.Open(options_.dataFolder / kPrefsFileName);
+        } else
+            Log::Error(err + "; progress will not be saved");
     }
 }
 

@@ -1,7 +1,14 @@
 #include "platform/core/Prefs.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -17,13 +24,37 @@ namespace {
 constexpr const char* kFormat = "sarvorak-prefs";
 constexpr int kVersion = 1;
 
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    ::gmtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    return stamp;
+const char* TypeName(const Prefs::Value& v) {
+    switch (Prefs::TypeOf(v)) {
+        case Prefs::Type::Int:
+            return "an int";
+        case Prefs::Type::Float:
+            return "a float";
+        case Prefs::Type::Text:
+            return "a text";
+    }
+    return "?";
+}
+
+std::string Shown(const Prefs::Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&v)) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(*f));
+        return buf;
+    }
+    return json(std::get<std::string>(v)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The exact value of a JSON integer, when it fits 64 signed bits.
+std::optional<int64_t> ExactInteger(const json& n) {
+    if (n.is_number_unsigned()) {
+        const auto u = n.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    if (n.is_number_integer()) return n.get<int64_t>();
+    return std::nullopt;
 }
 }  // namespace
 
@@ -34,30 +65,58 @@ Prefs::~Prefs() {
 void Prefs::Open(const fs::path& file) {
     file_ = file;
     values_.clear();
+    onDisk_.clear();
     dirty_ = false;
     setAside_.clear();
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    openError_.clear();
+    writeBlocked_.clear();
+    saveError_.clear();
+    warned_.clear();
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 && errno == ENOENT) return;
     std::string err;
     auto text = ReadFile(file, &err);
+    if (!text) {
+        // Not damage: we could not look inside, so it may hold everything. Leave it alone.
+        openError_ = err;
+        writeBlocked_ = "the preferences file " + file.string() + " could not be read (" + err +
+                        "), so it is not overwritten";
+        Log::Error("could not read the preferences: " + err +
+                   "; starting from defaults, and nothing will be saved "
+                   "over the file");
+        return;
+    }
     try {
-        if (!text) throw std::runtime_error(err);
         ParseResult r = ParseKeepingGoodKeys(*text);
         values_ = std::move(r.values);
+        onDisk_ = values_;
         if (!r.dropped.empty()) KeepCopyAndDrop(*text, r.dropped);
         return;
     } catch (const std::exception& e) {
         values_.clear();
+        onDisk_.clear();
         std::string why = e.what();
         auto moved = SetAside(file, "damaged", &err);
         if (moved) {
             setAside_ = *moved;
             Log::Warning("preferences file " + file.string() + " is damaged (" + why + "); kept it as " +
                          moved->string() + " and started from defaults");
-        } else {
-            Log::Warning("preferences file " + file.string() + " is damaged (" + why +
-                         ") and could not be moved aside (" + err + "); starting from defaults");
+            return;
         }
+        // It stays where it is; a copy beside it lets the next save replace it safely.
+        std::string copyErr;
+        if (auto copy = KeepCopyBeside(file, *text, "damaged", &copyErr)) {
+            setAside_ = *copy;
+            Log::Warning("preferences file " + file.string() + " is damaged (" + why +
+                         ") and could not be moved aside (" + err + "); kept a copy as " + copy->string() +
+                         " and started from defaults");
+            return;
+        }
+        writeBlocked_ = "the damaged preferences file " + file.string() + " could not be kept aside (" + err +
+                        "), so it is not overwritten";
+        Log::Error("preferences file " + file.string() + " is damaged (" + why +
+                   ") and could not be moved aside (" + err +
+                   "); starting from defaults, and nothing will be saved over it");
     }
 }
 
@@ -66,27 +125,44 @@ void Prefs::KeepCopyAndDrop(const std::string& original, const std::vector<std::
     for (const auto& d : dropped) names += (names.empty() ? "" : ", ") + d;
     // The file stays where it is until the next save rewrites it with the good keys, so a crash
     // before then loses nothing; the copy keeps the bad entries for whoever wants them back.
-    const std::string base = file_.filename().string() + ".damaged-" + UtcStamp();
-    fs::path copy = file_.parent_path() / base;
-    for (int n = 1; fs::exists(copy); ++n) copy = file_.parent_path() / (base + "-" + std::to_string(n));
     std::string err;
-    if (WriteFileAtomic(copy, original, &err)) {
-        setAside_ = copy;
+    if (auto copy = KeepCopyBeside(file_, original, "damaged", &err)) {
+        setAside_ = *copy;
         Log::Warning("preferences file " + file_.string() + ": dropped " + std::to_string(dropped.size()) +
                      " malformed key(s): " + names + "; kept every other key and a copy of the file as " +
-                     copy.string());
+                     copy->string());
+        dirty_ = true;
     } else {
-        Log::Warning("preferences file " + file_.string() + ": dropped " + std::to_string(dropped.size()) +
-                     " malformed key(s): " + names + "; kept every other key (no copy of the file: " + err +
-                     ")");
+        // Rewriting without the copy would lose the dropped entries for good.
+        writeBlocked_ = "the preferences file " + file_.string() +
+                        " has malformed keys and no copy of it could be kept (" + err +
+                        "), so it is not overwritten";
+        Log::Error("preferences file " + file_.string() + ": dropped " + std::to_string(dropped.size()) +
+                   " malformed key(s): " + names + "; no copy of the file could be kept (" + err +
+                   "), so nothing will be saved over it");
     }
-    dirty_ = true;
+}
+
+void Prefs::WarnOnce(std::string_view key, const std::string& text) const {
+    std::string id = std::string(key) + '\n' + text;
+    if (warned_.count(id)) return;
+    warned_.insert(std::move(id));
+    Log::Warning("preference " + std::string(key) + ": " + text);
+}
+
+void Prefs::OtherType(std::string_view key, const Value& v, const char* wanted) const {
+    const std::string_view w = wanted;
+    const char* reads = w == "an int" ? "0" : w == "a float" ? "0.0" : "\"\"";
+    WarnOnce(key, std::string("holds ") + TypeName(v) + " (" + Shown(v) + "), not " + wanted +
+                      "; it reads as " + reads +
+                      ", and a copy of the file is kept before a save replaces it");
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+    OtherType(key, it->second, "an int");
     return 0;
 }
 
@@ -94,6 +170,7 @@ float Prefs::GetFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* v = std::get_if<float>(&it->second)) return *v;
+    OtherType(key, it->second, "a float");
     return 0.0f;
 }
 
@@ -101,6 +178,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) co
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    OtherType(key, it->second, "a text");
     return "";
 }
 
@@ -118,6 +196,20 @@ void Prefs::Set(std::string_view key, Value v) {
 void Prefs::SetInt(std::string_view key, int32_t v) { Set(key, v); }
 void Prefs::SetFloat(std::string_view key, float v) { Set(key, v); }
 void Prefs::SetString(std::string_view key, std::string_view v) { Set(key, std::string(v)); }
+
+int32_t Prefs::AddInt(std::string_view key, int64_t delta) {
+    auto it = values_.find(key);
+    const int64_t now =
+        it == values_.end()
+            ? 0
+            : (std::holds_alternative<int32_t>(it->second) ? std::get<int32_t>(it->second) : 0);
+    // Both fit 63 bits whenever delta is a sum of int32 values, so this cannot overflow.
+    const int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const int64_t d = std::clamp<int64_t>(delta, 2 * lo, 2 * hi);
+    const auto sum = static_cast<int32_t>(std::clamp<int64_t>(now + d, lo, hi));
+    SetInt(key, sum);
+    return sum;
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -148,7 +240,9 @@ std::string Prefs::Serialize() const {
         }
     }
     json doc = {{"format", kFormat}, {"version", kVersion}, {"keys", keys}};
-    return doc.dump(2) + "\n";
+    // Text set by the game is UTF-8; should a byte sequence not be, it is replaced rather than
+    // failing the save.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 namespace {
@@ -159,17 +253,22 @@ std::optional<Prefs::Value> ParseEntry(const json& entry, std::string& why) {
         return std::nullopt;
     }
     if (entry.contains("int") && entry["int"].is_number_integer()) {
-        const json& n = entry["int"];
-        const bool outOfRange = n.is_number_unsigned()
-                                    ? n.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
-                                    : (n.get<int64_t>() < INT32_MIN || n.get<int64_t>() > INT32_MAX);
-        if (outOfRange) {
+        const auto n = ExactInteger(entry["int"]);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) {
             why = "integer out of range";
             return std::nullopt;
         }
-        return static_cast<int32_t>(n.get<int64_t>());
+        return static_cast<int32_t>(*n);
     }
-    if (entry.contains("float") && entry["float"].is_number()) return entry["float"].get<float>();
+    if (entry.contains("float") && entry["float"].is_number()) {
+        const double d = entry["float"].get<double>();
+        // Beyond a float's range the value would silently become an infinity.
+        if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) {
+            why = "float out of range";
+            return std::nullopt;
+        }
+        return static_cast<float>(d);
+    }
     if (entry.contains("float") && entry["float"].is_string()) {
         const std::string s = entry["float"].get<std::string>();
         if (s == "nan") return NAN;
@@ -191,8 +290,10 @@ Prefs::ParseResult Prefs::ParseKeepingGoodKeys(std::string_view text) {
     } catch (const json::exception& e) {
         throw std::runtime_error(std::string("not valid JSON: ") + e.what());
     }
-    if (!doc.is_object() || doc.value("format", "") != kFormat) throw std::runtime_error("not a preferences file");
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() > kVersion)
+    if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
+        throw std::runtime_error("not a preferences file");
+    const auto version = doc.contains("version") ? ExactInteger(doc["version"]) : std::nullopt;
+    if (!version || *version < 1 || *version > kVersion)
         throw std::runtime_error("unknown preferences version");
     if (!doc.contains("keys") || !doc["keys"].is_object()) throw std::runtime_error("no key table");
     ParseResult out;
@@ -212,14 +313,48 @@ std::map<std::string, Prefs::Value, std::less<>> Prefs::Parse(std::string_view t
     return std::move(r.values);
 }
 
-bool Prefs::Flush() {
-    if (!dirty_ || file_.empty()) return true;
+bool Prefs::KeepCopyBeforeRetype() {
+    std::string names;
+    for (auto& [k, v] : values_) {
+        auto old = onDisk_.find(k);
+        if (old != onDisk_.end() && TypeOf(old->second) != TypeOf(v))
+            names += (names.empty() ? "" : ", ") + k + " (" + TypeName(old->second) + " " +
+                     Shown(old->second) + ")";
+    }
+    if (names.empty()) return true;
     std::string err;
-    lastFlush_ = std::chrono::steady_clock::now();
-    if (!WriteFileAtomic(file_, Serialize(), &err)) {
-        Log::Error("could not save preferences: " + err);
+    auto text = ReadFile(file_, &err);
+    std::optional<fs::path> copy;
+    if (text) copy = KeepCopyBeside(file_, *text, "retyped", &err);
+    if (!copy) {
+        saveError_ =
+            "a copy of " + file_.string() + " could not be kept before replacing " + names + " (" + err + ")";
+        Log::Error("could not save preferences: " + saveError_);
         return false;
     }
+    Log::Warning("preferences: saving replaces " + names + " with another type; kept the file as it was as " +
+                 copy->string());
+    return true;
+}
+
+bool Prefs::Flush() {
+    if (!dirty_ || file_.empty()) return true;
+    lastFlush_ = std::chrono::steady_clock::now();
+    if (!writeBlocked_.empty()) {
+        if (saveError_ != writeBlocked_) Log::Error("could not save preferences: " + writeBlocked_);
+        saveError_ = writeBlocked_;
+        return false;
+    }
+    if (!KeepCopyBeforeRetype()) return false;
+    std::string err;
+    if (!WriteFileAtomic(file_, Serialize(), &err)) {
+        // Once per distinct fault: an end-of-frame flush retries twice a second.
+        if (saveError_ != err) Log::Error("could not save preferences: " + err);
+        saveError_ = err;
+        return false;
+    }
+    saveError_.clear();
+    onDisk_ = values_;
     dirty_ = false;
     return true;
 }

@@ -7,10 +7,14 @@
 // and quit. A file that cannot be read as a whole is moved aside with a warning and the game
 // goes on from defaults; malformed keys in a good file are dropped with a warning naming them,
 // a copy of the file is kept, and every other key is used (the next save writes them alone).
+// Nothing the store cannot read is ever overwritten: a file it may not read, or a damaged one
+// it could not keep a copy of, blocks saving (saveError() says why); a key read with the wrong
+// type is named in a warning, and the file is copied aside before a save replaces that value.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +46,9 @@ public:
     void SetInt(std::string_view key, int32_t v);
     void SetFloat(std::string_view key, float v);
     void SetString(std::string_view key, std::string_view v);
+    // Adds delta to an integer key (absent or another type counts as 0), saturating at the
+    // int32 range; returns the stored value.
+    int32_t AddInt(std::string_view key, int64_t delta);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -55,6 +62,15 @@ public:
     void FlushIfDue();
     // Where a damaged file went on Open, if it was set aside.
     const std::filesystem::path& setAside() const { return setAside_; }
+    // Why Open could not read an existing file (permissions, not a regular file, too large);
+    // empty when it was read or absent. Such a file is left alone and never overwritten.
+    const std::string& openError() const { return openError_; }
+    // Why the last save failed, or why saving is blocked; empty while saves succeed.
+    const std::string& saveError() const { return saveError_; }
+    bool saveFailed() const { return !saveError_.empty(); }
+    // Logs a warning about key once per store and text (readers call this for values they
+    // cannot use, so a value read every frame warns once).
+    void WarnOnce(std::string_view key, const std::string& text) const;
 
     // JSON text of the store, and its parser (throws std::runtime_error on bad input,
     // a single malformed key included).
@@ -72,10 +88,18 @@ public:
 private:
     void Set(std::string_view key, Value v);
     void KeepCopyAndDrop(const std::string& original, const std::vector<std::string>& dropped);
+    void OtherType(std::string_view key, const Value& v, const char* wanted) const;
+    bool KeepCopyBeforeRetype();
 
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     std::map<std::string, Value, std::less<>> values_;
+    // What the file holds: as read at Open, then as last written.
+    std::map<std::string, Value, std::less<>> onDisk_;
+    std::string openError_;
+    std::string writeBlocked_;
+    std::string saveError_;
+    mutable std::set<std::string, std::less<>> warned_;
     bool dirty_ = false;
     std::chrono::steady_clock::time_point lastFlush_{};
 };
