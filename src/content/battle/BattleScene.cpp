@@ -38,6 +38,8 @@
 #include "player/PlayerInventory.hpp"
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/Hud.hpp"
+#include "content/battle/MatchPanels.hpp"
+#include "match/CanvasManager.hpp"
 #include "content/battle/PlayerRig.hpp"
 
 namespace content {
@@ -165,6 +167,12 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.HeadShots = GameClips("voice_headshot", 3);
     gm.Announcements = GameClips("voice_multi_kill", 3);
     gm.RifleSound = GameClips("reload_rifle_pickup", 2);
+    gm.MedKitSound = GameClips("pickup_medkit", 2);
+    gm.AmmoSound = GameClips("pickup_ammo", 2);
+    gm.progressBarClip = GameClip("ui_progress_tick");
+    // One supply crate in some matches, and the glow of a medkit.
+    gm.AirDropPrefab = AirDropCratePrefab();
+    gm.boostUpParticle = BoostUpPrefab();
 
     // The in-match loadout panel equips through the manager's weapon change.
     auto& gunSelection = hud.canvas->AddComponent<GunSelection>();
@@ -174,6 +182,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     // Floating damage numbers and pickup texts over the HUD, blood where shots land.
     auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
     floating.parent = hud.floating;
+    GivePickupTexts(floating);
     floating.EnemyBloodFx = sv::Prefab{"Blood", {}, sv::math::kIdentity, {0.15f, 0.15f, 0.15f},
                                        [](SceneObject& o) {
                                            auto mat = std::make_shared<sv::Material>("Blood");
@@ -206,6 +215,13 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     hudManager.player = &player.transform();
     gm.hudManager = hud.canvas;
     BuildLeavingControls(hud.canvas->transform(), gm, data);
+    FurnishMatchPanels(hud, gm);
+    // The names other code looks up on the HUD.
+    if (sv::Transform* manager = hud.canvas->transform().Find("Canvas Manager")) {
+        auto& names = manager->object().AddComponent<CanvasManager>();
+        names.playerController = player.Get<sv::FirstPersonController>();
+        names.hudCanvas = &hud.canvas->transform();
+    }
 }
 
 }  // namespace content
