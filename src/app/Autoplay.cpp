@@ -13,7 +13,9 @@
 #include "app/Pilot.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
+#include "match/LevelStats.hpp"
 #include "match/LoadingScreen.hpp"
+#include "match/OnLevelFinish.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -47,6 +49,11 @@ struct MatchRecord {
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
     std::string leftBy;                 // the results panel's button that ended it
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
+    int grenades = 0, medkits = 0;      // what the pilot used, by tapping their buttons
+    bool crate = false;                 // a supply crate's reward collected
+    bool pauseChecked = false;          // paused once and saw the clock stand still
+    bool resultsRead = false;           // the results screen counted to its end
+    nlohmann::json challenges = nlohmann::json::array();  // the level's star challenges
 
     nlohmann::json Json() const {
         return {{"mode", mode},
@@ -64,7 +71,13 @@ struct MatchRecord {
                 {"frames", frames},
                 {"loading_frames", loadingFrames},
                 {"left_by", leftBy},
-                {"menu_path", menuPath}};
+                {"menu_path", menuPath},
+                {"grenades_used", grenades},
+                {"medkits_used", medkits},
+                {"crate_collected", crate},
+                {"pause_checked", pauseChecked},
+                {"results_read", resultsRead},
+                {"challenges", challenges}};
     }
 };
 
@@ -94,6 +107,16 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
         const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
                            (gm->FailedPanel && gm->FailedPanel->activeSelf());
         if (gm->levelFinished && panel) {
+            // Reads the results to their end (the pilot closes a level-up note on the way).
+            sv::SceneObject* shown = gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get()
+                                                                                           : gm->FailedPanel.get();
+            const OnLevelFinish* results = shown ? shown->Get<OnLevelFinish>() : nullptr;
+            const double readUntil = engine.clock.Time() + 40;
+            while (results && !results->finished() && engine.clock.Time() < readUntil && !engine.app.quitRequested()) {
+                pilot.Act(engine);
+                engine.Step();
+            }
+            m.resultsRead = results && results->finished();
             if (gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf()) {
                 m.result = "won";
                 m.stars = gm->TotalStars;
@@ -108,7 +131,26 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     if (GameManager* gm = GameManager::instance.get()) {
         m.kills = gm->levelKilledEnemies;
         m.headshots = gm->headShots;
+        // Which of the level's star challenges the match met, as the victory counts them.
+        if (const LevelStats* s = m.mode == "campaign" ? gm->CurrentLevelStats() : nullptr) {
+            auto add = [&](const char* kind, double needed, double done, bool met) {
+                if (needed > 0) m.challenges.push_back({{"kind", kind}, {"needed", needed}, {"done", done}, {"met", met}});
+            };
+            const float used = gm->levelTime - gm->LevelTotalTime;
+            const int hp = gm->PlayerHealthValue();
+            add("headshots", s->HeadShots, gm->headShots, gm->headShots >= s->HeadShots);
+            add("time", s->ChanllengeTime, used, used <= s->ChanllengeTime);
+            add("health", s->WinHealth, hp, hp >= s->WinHealth);
+            add("grenades", s->UseGrenades, gm->UsedGrenades, gm->UsedGrenades >= s->UseGrenades);
+            add("medkits", s->UseMedKit, gm->UsedMedkits, gm->UsedMedkits >= s->UseMedKit);
+            add("launcher", s->UseLaunchers, gm->Usedlauncher, gm->Usedlauncher >= s->UseLaunchers);
+            add("srs", s->UseSRS, gm->UsedSRS, gm->UsedSRS >= s->UseSRS);
+        }
     }
+    m.grenades = pilot.hands().grenadesThrown();
+    m.medkits = pilot.hands().medkitsUsed();
+    m.crate = pilot.hands().crateCollected();
+    m.pauseChecked = pilot.hands().pauseChecked();
     m.seconds = engine.clock.Time() - start;
     m.frames = engine.clock.FrameCount() - firstFrame;
     m.coinsAfter = engine.prefs.GetInt(key::Cash);
@@ -288,6 +330,13 @@ void AutoplayDriver::Act(sv::Engine& engine) {
     const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
                        (gm->FailedPanel && gm->FailedPanel->activeSelf());
     if (gm->levelFinished && panel) {
+        sv::SceneObject* shown =
+            gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get() : gm->FailedPanel.get();
+        // The results are read to their end first, a level-up note closed on the way.
+        if (const OnLevelFinish* r = shown ? shown->Get<OnLevelFinish>() : nullptr; r && !r->finished()) {
+            pilot_->Act(engine);
+            return;
+        }
         const bool won = gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf();
         menu_->Press(engine, won ? "NextLevel" : "Home");
         return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/PilotHands.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/math/Math.hpp"
@@ -43,6 +44,7 @@ class Pilot {
 
     int framesWithTarget() const { return framesWithTarget_; }
     int reloadsAsked() const { return reloadsAsked_; }
+    const PilotHands& hands() const { return hands_; }
 
   private:
     struct View {
@@ -52,6 +54,8 @@ class Pilot {
         float pitch = 0;  // degrees, positive looks down
     };
     sv::SceneObject* PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint);
+    // A pickup or supply crate it can see and would walk to.
+    std::optional<sv::Vector3> SeenPickup(const View& view) const;
     bool InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const;
     void Wander(sv::Engine& engine, const View& view, sv::Transform& player, float& moveX, float& moveY,
                 float& turn);
@@ -71,6 +75,9 @@ class Pilot {
     int reloadsAsked_ = 0;
     float lull_ = 0;         // seconds since a target was last in sight
     bool fireHeld_ = false;  // what it held on the fire button last frame
+    PilotHands hands_;
+    int inSight_ = 0;          // enemies in clear sight this frame
+    bool pickupGoal_ = false;  // the waypoint is something to collect
 };
 
 }  // namespace app

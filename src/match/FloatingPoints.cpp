@@ -80,7 +80,8 @@ void FloatAway::OnFrame() {
         sv::Destroy(object());
         return;
     }
-    const float dt = sv::Time().FrameTime();
+    // Real time: a number never hangs on screen while the match stands still.
+    const float dt = sv::Time().RealFrameTime();
     age_ += dt;
     if (age_ >= life) {
         sv::Destroy(object());

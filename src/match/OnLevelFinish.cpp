@@ -42,6 +42,11 @@ void OnLevelFinish::OnEnabled() {
         Schedule("ExecuteFunc", 1.08f);
 }
 
+void OnLevelFinish::OnDisabled() {
+    // A panel put away before its stars had played starts over when shown again.
+    if (IsScheduled("ExecuteFunc")) CancelScheduled("ExecuteFunc");
+}
+
 void OnLevelFinish::ShowChildren(int element, bool shown) {
     sv::SceneObject* e = panelElements[static_cast<size_t>(element)].get();
     if (!e) return;

@@ -35,6 +35,7 @@ class OnLevelFinish : public sv::Component {
 
     void OnCreate() override;
     void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     bool FailedPanel() const;

@@ -28,6 +28,8 @@ class DeathInBattle : public svtest::TestWorld, public ::testing::WithParamInter
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        // Past the first match's guide, which would pause the match.
+        engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
         static auto data = content::LoadGameData();
         content::RegisterScenes(*engine, data);
         MainMenuManager::otherModNum = GetParam();

@@ -43,6 +43,8 @@ class EnemyFireTest : public svtest::TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        // Past the first match's guide, which would pause the match.
+        engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
         MainMenuManager::otherModNum = 0;
     }
     // Campaign level 1 in the Depot, the player standing at `at` (or at the level's spawn).

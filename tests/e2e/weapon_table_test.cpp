@@ -11,6 +11,7 @@
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
@@ -29,6 +30,8 @@ class WeaponTableMatch : public svtest::TestWorld, public ::testing::WithParamIn
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        // Past the first match's guide, which would pause the match.
+        engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
         static auto data = content::LoadGameData();
         content::RegisterScenes(*engine, data);
         data_ = data.get();
@@ -71,6 +74,8 @@ TEST_P(WeaponTableMatch, PilotKillsReloadsAndKeepsCount) {
     // Soldiers come to look for him now, and level 1's three kills can fall before a big
     // magazine runs low: more to win, so that the match lasts until the weapon has reloaded.
     gm->LevelTotalEnemies = 30;
+    // Nothing to pick up: ammunition from a fallen soldier would spoil the count.
+    gm->Enemies = content::EnemyPrefabs(content::EnemyLoot{});
 
     // Take it in hand: a pistol with its slot's key (1), as a player would; the grenade, which
     // no slot holds, by the match's own weapon change.

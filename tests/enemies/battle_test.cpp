@@ -16,6 +16,8 @@ class EnemiesInBattleTest : public svtest::TestWorld {
   protected:
     void SetUp() override {
         TestWorld::SetUp();
+        // Past the first match's guide, which would pause the match.
+        engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
         static auto data = content::LoadGameData();
         content::RegisterScenes(*engine, data);
         MainMenuManager::otherModNum = 0;
