@@ -19,6 +19,7 @@
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
 #include "support/TestWorld.hpp"
+#include "weapons/HitFxManager.hpp"
 #include "weapons/PhysicsBullet.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
@@ -76,6 +77,7 @@ TEST_P(WeaponTableMatch, PilotKillsReloadsAndKeepsCount) {
     gm->LevelTotalEnemies = 30;
     // Nothing to pick up: ammunition from a fallen soldier would spoil the count.
     gm->Enemies = content::EnemyPrefabs(content::EnemyLoot{});
+    for (HitFxManager* fx : world().FindAll<HitFxManager>()) fx->LootItems.clear();
 
     // Take it in hand: a pistol with its slot's key (1), as a player would; the grenade, which
     // no slot holds, by the match's own weapon change.
