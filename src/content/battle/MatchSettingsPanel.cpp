@@ -14,8 +14,8 @@ namespace {
 using sv::Vector2;
 
 // A tick box: the button carries the command, its "Tick" child shows the state.
-sv::SceneObject& TickBox(sv::Transform& parent, const char* command, Vector2 pos) {
-    auto& box = MakeImage(parent, command, "frame", {1, 1, 1, 0.85f}, {0, 1}, pos, {44, 44});
+sv::SceneObject& TickBox(sv::Transform& parent, const char* name, const char* command, Vector2 pos) {
+    auto& box = MakeImage(parent, name, "frame", {1, 1, 1, 0.85f}, {0, 1}, pos, {44, 44});
     box.AddComponent<sv::Button>();
     SendsCommand(box, command);
     auto& tick =
@@ -43,12 +43,12 @@ void FurnishMatchSettingsPanel(GameManager& gm) {
 
     // Left column: the switches; right column: the sliders.
     Label(content, "AimAssistLabel", "AIM ASSIST", {40, -50});
-    gm.aimAssistTick = &TickBox(content, "AimAssist", {300, -48});
+    gm.aimAssistTick = &TickBox(content, "AimAssistToggle", "AimAssist", {300, -48});
     Label(content, "AutoShootLabel", "AUTO FIRE", {40, -115});
-    gm.autoShootTick = &TickBox(content, "AutoShoot", {300, -113});
+    gm.autoShootTick = &TickBox(content, "AutoShootToggle", "AutoShoot", {300, -113});
     Label(content, "ControlsLabel", "CONTROLS", {40, -180});
     // One button flips between the fixed and the floating stick; each has its own tick.
-    auto& controls = MakeImage(content, "StaticJoystick", "button", {0.15f, 0.15f, 0.18f, 0.9f}, {0, 1},
+    auto& controls = MakeImage(content, "ControlsToggle", "button", {0.15f, 0.15f, 0.18f, 0.9f}, {0, 1},
                                {40, -228}, {400, 56});
     controls.AddComponent<sv::Button>();
     SendsCommand(controls, "StaticJoystick");
