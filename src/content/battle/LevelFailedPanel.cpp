@@ -22,6 +22,7 @@ void FurnishLevelFailedPanel(GameManager& gm) {
         if (auto* t = line->object().Get<sv::Text>()) {
             t->SetText("MISSION FAILED");
             t->fontSize = 26;
+            t->alignment = sv::TextAlign::MiddleCenter;
             t->color = {1.0f, 0.45f, 0.35f, 1};
             t->catchesPointer = false;
         }
