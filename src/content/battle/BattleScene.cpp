@@ -40,6 +40,7 @@
 #include "content/battle/Hud.hpp"
 #include "content/battle/MatchPanels.hpp"
 #include "match/CanvasManager.hpp"
+#include "match/Pickups.hpp"
 #include "content/battle/PlayerRig.hpp"
 
 namespace content {
@@ -216,6 +217,11 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.hudManager = hud.canvas;
     BuildLeavingControls(hud.canvas->transform(), gm, data);
     FurnishMatchPanels(hud, gm);
+    // Under the arena: whatever falls out of the play goes back to its pool.
+    auto& boundary = sv::CreateObject("DestroyerBoundary");
+    boundary.transform().SetPosition({0, -40, 0});
+    boundary.AddComponent<sv::BoxCollider>(sv::Vector3(2000, 20, 2000)).SetTrigger(true);
+    boundary.AddComponent<DestroyerBoundary>();
     // The names other code looks up on the HUD.
     if (sv::Transform* manager = hud.canvas->transform().Find("Canvas Manager")) {
         auto& names = manager->object().AddComponent<CanvasManager>();
