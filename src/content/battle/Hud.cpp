@@ -149,8 +149,8 @@ void BuildTouchControls(Hud& h, sv::Transform& c) {
         a.AddComponent<sv::Button>().transition = sv::Transition::None;
         return a;
     };
-    h.peekLeft = &arrow("PeekLeft", "left", {0, 0.5f}, {40, 110});
-    h.peekRight = &arrow("PeekRight", "right", {1, 0.5f}, {-40, 110});
+    h.peekLeft = &arrow("PeekLeft", "left", {0, 0.5f}, {40, 160});
+    h.peekRight = &arrow("PeekRight", "right", {1, 0.5f}, {-40, 160});
     h.mobController->SetActive(false);
 }
 

@@ -52,6 +52,11 @@ void FurnishPausePanel(GameManager& gm) {
          {gm.objectiveText.get(), gm.objectiveAchievedTxt.get(), gm.objectiveKilledText.get()})
         t->Get<sv::Text>()->lineSpacing = 1.35f;
 
+    // The team match's pause panel shows its own standings; its way back is the same command.
+    if (sv::SceneObject* tdm = gm.TDMpausePanel.get()) {
+        auto& back = MakeButton(tdm->transform(), "TDMResume", "RESUME", {0.5f, 0}, {0, 95}, {220, 64});
+        SendsCommand(back, "Resume");
+    }
     struct Spec {
         const char* command;
         const char* label;
