@@ -12,6 +12,7 @@
 #include "match/OnLevelFinish.hpp"
 #include "match/Pickups.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -363,6 +364,10 @@ TEST_F(ResultsTest, ATallyCountsByFifteenOneStepAFrame) {
         },
         600));
     EXPECT_EQ(seen, (std::vector<std::string>{"0", "15", "30", "31"}));
+    // One star earned: its sound, and none for the stars not won.
+    EXPECT_EQ(sv::Audio().CountPlayed("ui_star_1"), 1u);
+    EXPECT_EQ(sv::Audio().CountPlayed("ui_star_2"), 0u);
+    EXPECT_EQ(sv::Audio().CountPlayed("ui_star_3"), 0u);
     EXPECT_EQ(TextOf(r->TimeRemainingCount), "00:32");
 }
 
@@ -383,6 +388,7 @@ TEST_F(ResultsTest, DoublingCreditsTheShownTotalOnceAndALevelUpPays) {
     auto* r = gm->CompletePanel->Get<OnLevelFinish>();
     ASSERT_TRUE(StepUntil([&] { return r->finished(); }, 1200));
     EXPECT_EQ(TextOf(r->totalReward), "1,250");
+    EXPECT_EQ(sv::Audio().CountPlayed("ui_star_3"), 1u) << "three stars, three sounds";
     EXPECT_EQ(TextOf(r->PlayerLevelText), "1");
     EXPECT_EQ(TextOf(r->PlayerLevelProgressText), "120/1210");
     EXPECT_TRUE(Shown(gm->LevelUpPanel));

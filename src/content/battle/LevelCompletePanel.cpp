@@ -2,6 +2,8 @@
 // the total reward with the offer to double it, and the level-up announcement.
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/MatchPanels.hpp"
+#include "content/art/GameAudio.hpp"
+#include "match/AnimationEventHandler.hpp"
 #include "match/GameManager.hpp"
 #include "match/OnLevelFinish.hpp"
 #include "platform/ui/Control.hpp"
@@ -72,7 +74,13 @@ void FurnishLevelCompletePanel(GameManager& gm) {
         Place(*star->Get<sv::UiRect>(), {0.5f, 0.5f}, {x, 0}, {64, 64});
         star->Get<sv::Image>()->catchesPointer = false;
     }
-    stars.object().SetActive(false);
+    // The stars come in one by one while the results wait for them, each with its sound.
+    auto& events = stars.object().AddComponent<AnimationEventHandler>();
+    for (const char* clip : {"ui_star_1", "ui_star_2", "ui_star_3"}) events.clips.emplace_back(clip, GameClip(clip));
+    auto& reveal = stars.object().AddComponent<StarsReveal>();
+    reveal.stars = {&star1.transform()};
+    for (sv::SceneObject* s : {gm.star2.get(), gm.star3.get()})
+        if (s) reveal.stars.emplace_back(&s->transform());
     results.CompilationStats = &stars.object();
 
     auto& r0 = ResultRow(p, "KillsRow", "ENEMIES KILLED", -268, &results.enemiesKilledCount,
