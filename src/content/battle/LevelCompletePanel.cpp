@@ -1,8 +1,8 @@
 // The complete panel: the mission, its stars, the tallies of the match, the experience bar,
 // the total reward with the offer to double it, and the level-up announcement.
+#include "content/art/GameAudio.hpp"
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/MatchPanels.hpp"
-#include "content/art/GameAudio.hpp"
 #include "match/AnimationEventHandler.hpp"
 #include "match/GameManager.hpp"
 #include "match/OnLevelFinish.hpp"
@@ -76,7 +76,8 @@ void FurnishLevelCompletePanel(GameManager& gm) {
     }
     // The stars come in one by one while the results wait for them, each with its sound.
     auto& events = stars.object().AddComponent<AnimationEventHandler>();
-    for (const char* clip : {"ui_star_1", "ui_star_2", "ui_star_3"}) events.clips.emplace_back(clip, GameClip(clip));
+    for (const char* clip : {"ui_star_1", "ui_star_2", "ui_star_3"})
+        events.clips.emplace_back(clip, GameClip(clip));
     auto& reveal = stars.object().AddComponent<StarsReveal>();
     reveal.stars = {&star1.transform()};
     for (sv::SceneObject* s : {gm.star2.get(), gm.star3.get()})

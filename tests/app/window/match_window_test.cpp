@@ -115,8 +115,8 @@ TEST_F(MatchWindowTest, EveryScreenOfAMatchReachesTheWindow) {
         Gm().ButtonClick("Resume");
         Run(2);
         // A crate touched.
-        sv::SceneObject& crate = sv::Spawn(Gm().AirDropPrefab, Gm().Player->position() + sv::Vector3(0, 0, 30),
-                                           Gm().AirDropPrefab.rotation);
+        sv::SceneObject& crate = sv::Spawn(
+            Gm().AirDropPrefab, Gm().Player->position() + sv::Vector3(0, 0, 30), Gm().AirDropPrefab.rotation);
         crate.Get<AirDropScript>()->OnTriggerBegin(*Gm().Player->object().Get<sv::CapsuleCollider>());
         Run(2);
         EXPECT_NE(Shot("reward"), play);
