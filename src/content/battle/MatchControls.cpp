@@ -18,6 +18,11 @@ void FurnishMatchPanels(Hud& hud, GameManager& gm) {
     FurnishLevelCompletePanel(gm);
     FurnishLevelFailedPanel(gm);
 
+    // The weapon panel stops the match: it always has a way back.
+    if (sv::SceneObject* guns = gm.SelectGunsPanel.get(); guns && !guns->transform().Find("CloseGuns")) {
+        auto& close = MakeButton(guns->transform(), "CloseGuns", "BACK", {0.5f, 0}, {0, 60}, {220, 64});
+        SendsCommand(close, "CloseGuns");
+    }
     if (auto* b = hud.pauseBtn.get()) SendsCommand(*b, "Pause");
     if (auto* b = hud.aimAssistBtn.get()) SendsCommand(*b, "AimAssistGamePlay");
     if (auto* b = hud.autoShootBtn.get()) SendsCommand(*b, "AutoShootGamePlay");
