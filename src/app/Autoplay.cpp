@@ -20,6 +20,7 @@
 #include "match/MatchRules.hpp"
 #include "match/PracticeArena.hpp"
 #include "match/MultiplayerMode.hpp"
+#include "match/OnLevelFinish.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -61,8 +62,13 @@ struct MatchRecord {
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
     std::string pilot = "average";
     PilotTally tally;
-    // Each star challenge the level sets, met or not (a lost match meets none).
-    nlohmann::json challenges = nlohmann::json::object();
+    int grenades = 0, medkits = 0;      // what the pilot used, by tapping their buttons
+    bool crate = false;                 // a supply crate's reward collected
+    bool pauseChecked = false;          // paused once and saw the clock stand still
+    bool resultsRead = false;           // the results screen counted to its end
+    // The level's star challenges: what each needs, what the match did, met or not (a lost
+    // match meets none).
+    nlohmann::json challenges = nlohmann::json::array();
     // Team deathmatch: the team scores (the other side's deaths).
     int greenScore = 0, redScore = 0;
 
@@ -99,7 +105,12 @@ struct MatchRecord {
                 {"shots", tally.shots},
                 {"hits", tally.hits},
                 {"damage_taken", Rounded(tally.damageTaken)},
-                {"damage_dealt", Rounded(tally.damageDealt)}};
+                {"damage_dealt", Rounded(tally.damageDealt)},
+                {"grenades_used", grenades},
+                {"medkits_used", medkits},
+                {"crate_collected", crate},
+                {"pause_checked", pauseChecked},
+                {"results_read", resultsRead}};
     }
     // Practice has no end: what the run went through instead.
     void AddPractice(nlohmann::json& j) const {
@@ -161,6 +172,16 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
         const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
                            (gm->FailedPanel && gm->FailedPanel->activeSelf());
         if (gm->levelFinished && panel) {
+            // Reads the results to their end (the pilot closes a level-up note on the way).
+            sv::SceneObject* shown = gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get()
+                                                                                           : gm->FailedPanel.get();
+            const OnLevelFinish* results = shown ? shown->Get<OnLevelFinish>() : nullptr;
+            const double readUntil = engine.clock.Time() + 40;
+            while (results && !results->finished() && engine.clock.Time() < readUntil && !engine.app.quitRequested()) {
+                pilot.Act(engine);
+                engine.Step();
+            }
+            m.resultsRead = results && results->finished();
             if (gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf()) {
                 m.result = "won";
                 m.stars = gm->TotalStars;
@@ -179,8 +200,11 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             const match::MatchTally t = gm->Tally();
             for (int c = 0; c < match::kChallengeCount; ++c) {
                 const auto which = static_cast<match::Challenge>(c);
-                if (match::ChallengeSet(*level, which))
-                    m.challenges[match::kChallengeNames[c]] = m.result == "won" && match::ChallengeMet(*level, t, which);
+                if (!match::ChallengeSet(*level, which)) continue;
+                m.challenges.push_back({{"kind", match::kChallengeNames[c]},
+                                        {"needed", match::ChallengeNeeded(*level, which)},
+                                        {"done", match::ChallengeDone(t, which)},
+                                        {"met", m.result == "won" && match::ChallengeMet(*level, t, which)}});
             }
         }
         m.cashPickups = gm->cashPickUps;
@@ -191,6 +215,10 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
         m.deaths = arena->deaths;
         m.respawns = arena->respawns;
     }
+    m.grenades = pilot.hands().grenadesThrown();
+    m.medkits = pilot.hands().medkitsUsed();
+    m.crate = pilot.hands().crateCollected();
+    m.pauseChecked = pilot.hands().pauseChecked();
     m.seconds = engine.clock.Time() - start;
     m.frames = engine.clock.FrameCount() - firstFrame;
     m.coinsAfter = engine.prefs.GetInt(key::Cash);
@@ -406,6 +434,13 @@ void AutoplayDriver::Act(sv::Engine& engine) {
     const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
                        (gm->FailedPanel && gm->FailedPanel->activeSelf());
     if (gm->levelFinished && panel) {
+        sv::SceneObject* shown =
+            gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get() : gm->FailedPanel.get();
+        // The results are read to their end first, a level-up note closed on the way.
+        if (const OnLevelFinish* r = shown ? shown->Get<OnLevelFinish>() : nullptr; r && !r->finished()) {
+            pilot_->Act(engine);
+            return;
+        }
         const bool won = gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf();
         menu_->Press(engine, won ? "NextLevel" : "Home");
         return;

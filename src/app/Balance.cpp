@@ -175,11 +175,11 @@ BalanceRow RowFromWorker(int level, uint64_t seed, const std::string& pilot, int
         row.damageTaken = m.value("damage_taken", 0.0);
         row.shots = m.value("shots", 0);
         row.hits = m.value("hits", 0);
-        if (m.contains("challenges") && m["challenges"].is_object()) {
+        if (m.contains("challenges") && m["challenges"].is_array()) {
             // In the level table's order, whatever order the line lists them in.
             for (const char* name : match::kChallengeNames)
-                if (auto it = m["challenges"].find(name); it != m["challenges"].end() && it->is_boolean())
-                    row.challenges.emplace_back(name, it->get<bool>());
+                for (const auto& c : m["challenges"])
+                    if (c.is_object() && c.value("kind", "") == name) row.challenges.emplace_back(name, c.value("met", false));
         }
     } catch (const nlohmann::json::exception& e) {
         row = BalanceRow{};

@@ -53,7 +53,8 @@ std::string Usage() {
            "  --input N@A-B,N=V@A-B  in the window with a chosen match: hold button N (or set\n"
            "                        axis N to V) from frame A to B, e.g. Fire@60-90,Vertical=1@1-120\n"
            "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
-           "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
+           "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none);\n"
+           "                        with --mode, --level or --env, in the match (e.g. Pause)\n"
            "  --help                this text\n";
 }
 
@@ -211,8 +212,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--input scripts a chosen match (--mode, --level or --env) without --autoplay";
         return r;
     }
-    if (!o.menuPanel.empty() && (o.matchChosen || o.autoplay)) {
-        r.error = "--menu-panel opens the menu; it cannot be used with --mode, --level, --env or --autoplay";
+    if (!o.menuPanel.empty() && o.autoplay) {
+        r.error = "--menu-panel presses the controls itself; it cannot be used with --autoplay";
         return r;
     }
     if (o.campaignRun) {

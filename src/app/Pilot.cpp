@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "match/Pickups.hpp"
 #include "menus/PrefKeys.hpp"
 #include "menus/PrefRead.hpp"
 #include "platform/core/Engine.hpp"
@@ -59,7 +60,25 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
     return true;
 }
 
-Pilot::Pilot(uint64_t seed, PilotSettings settings) : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings) {}
+Pilot::Pilot(uint64_t seed, PilotSettings settings)
+    : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings), hands_(seed) {}
+
+std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
+    sv::Camera* cam = sv::Camera::Main();
+    if (!cam) return std::nullopt;
+    std::optional<sv::Vector3> best;
+    float bestDistance = INFINITY;
+    auto consider = [&](const sv::Vector3& at, float reach) {
+        const float d = glm::distance(at, view.eye);
+        const sv::Vector3 vp = cam->ProjectToViewport(at);
+        if (d > reach || vp.z <= 0 || vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1) return;
+        if (d < bestDistance) bestDistance = d, best = at;
+    };
+    // Drops are small: seen from near. The crate's smoke shows across the arena.
+    for (const CollectMoney* p : sv::engine().world.FindAll<CollectMoney>()) consider(p->transform().position(), 18);
+    for (const AirDropScript* c : sv::engine().world.FindAll<AirDropScript>()) consider(c->transform().position(), 70);
+    return best;
+}
 
 void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
     if (lastHealth_ >= 0 && health < lastHealth_) tally_.damageTaken += lastHealth_ - health;
@@ -111,6 +130,7 @@ bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& 
 sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint) {
     sv::SceneObject* best = nullptr;
     float bestScore = INFINITY;
+    inSight_ = 0;
     for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
         if (auto* agent = e->Get<sv::squad::SquadAgent>();
             agent && (agent->dead() || !agent->hostileToPlayer()))
@@ -118,6 +138,7 @@ sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vec
         if (const IHealth* h = e->Get<IHealth>(); h && !h->IsAlive()) continue;
         sv::Vector3 p;
         if (!InClearSight(view, *e, p)) continue;
+        ++inSight_;
         // Prefer the one nearest the crosshair, then the nearest.
         const sv::Vector3 d = p - view.eye;
         const float off = std::fabs(sv::math::DeltaAngle(view.yaw, YawOf(d)));
@@ -137,7 +158,9 @@ void Pilot::Wander(sv::Engine& engine, const View& view, sv::Transform& player, 
     const float dt = engine.clock.FrameTime();
     waypointTimer_ -= dt;
     const sv::Vector3 here = player.position();
-    if (!waypoint_ || waypointTimer_ <= 0 || glm::distance(here, *waypoint_) < 2.0f) {
+    const float flat = glm::length(sv::Vector2(here.x - (waypoint_ ? waypoint_->x : 0), here.z - (waypoint_ ? waypoint_->z : 0)));
+    if (!waypoint_ || waypointTimer_ <= 0 || flat < (pickupGoal_ ? 0.4f : 2.0f)) {
+        pickupGoal_ = false;
         // Head for the far side of the arena, where enemies come from, with some spread.
         sv::Vector3 goal{rng_.Range(-20.0f, 20.0f), 0, rng_.Range(-5.0f, 22.0f)};
         sv::NavHit hit;
@@ -172,6 +195,16 @@ void Pilot::Act(sv::Engine& engine) {
         keys.Clear();
         return;
     }
+    // The interface first: a panel, a guide or an item button takes the frame.
+    if (hands_.Act(engine)) {
+        keys.SetAxis("Horizontal", 0);
+        keys.SetAxis("Vertical", 0);
+        keys.SetAxis("Mouse X", 0);
+        keys.SetAxis("Mouse Y", 0);
+        keys.Release("Fire");
+        fireHeld_ = false;
+        return;
+    }
     const float dt = engine.clock.FrameTime();
     View view;
     view.eye = cam->transform().position();
@@ -187,9 +220,9 @@ void Pilot::Act(sv::Engine& engine) {
     target_ = target;
     IHealth* health = FindHealth(*player);
     const float hp = health ? static_cast<float>(health->Health()) : 100.0f;
+    // While a tape plays back, the pilot still decides everything (it sees the same match, so it
+    // keeps the same tally and record), but the input layer takes only the tape's input.
     Count(engine, *player, hp);
-    // A tape playing back is at the controls; the pilot only keeps its tally.
-    if (input.playingBack()) return;
 
     if (target) {
         ++framesWithTarget_;
@@ -209,6 +242,8 @@ void Pilot::Act(sv::Engine& engine) {
         turnPitch = sv::math::Clamp(dpitch * 0.35f, -maxStep, maxStep);
         const float off = std::sqrt(dyaw * dyaw + dpitch * dpitch);
         fire = seenFor_ >= s_.reactionSeconds && off <= s_.fireCone + s_.aimError;
+        // A grenade at a group (or toward a grenade challenge), once it is lined up.
+        if (fire && hands_.MaybeThrow(engine, inSight_, glm::length(d))) fire = false;
         strafeTimer_ -= dt;
         if (strafeTimer_ <= 0) {
             strafe_ = rng_.Range(-1, 2) * 0.7f;
@@ -219,6 +254,13 @@ void Pilot::Act(sv::Engine& engine) {
         if (hp < s_.hurtHealth) moveY = -1.0f;
         waypoint_.reset();
     } else if (dt > 0) {
+        // Something to collect in view: that is where it goes next.
+        if (!pickupGoal_)
+            if (auto goal = SeenPickup(view)) {
+                waypoint_ = *goal;
+                waypointTimer_ = 12.0f;
+                pickupGoal_ = true;
+            }
         Wander(engine, view, player->transform(), moveX, moveY, turnYaw);
     }
 

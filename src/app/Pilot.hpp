@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/PilotHands.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/math/Math.hpp"
@@ -61,6 +62,7 @@ class Pilot {
     int framesWithTarget() const { return framesWithTarget_; }
     int reloadsAsked() const { return reloadsAsked_; }
     const PilotTally& tally() const { return tally_; }
+    const PilotHands& hands() const { return hands_; }
 
   private:
     struct View {
@@ -70,6 +72,8 @@ class Pilot {
         float pitch = 0;  // degrees, positive looks down
     };
     sv::SceneObject* PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint);
+    // A pickup or supply crate it can see and would walk to.
+    std::optional<sv::Vector3> SeenPickup(const View& view) const;
     bool InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const;
     void Count(sv::Engine& engine, sv::SceneObject& player, float health);
     void Wander(sv::Engine& engine, const View& view, sv::Transform& player, float& moveX, float& moveY,
@@ -95,6 +99,9 @@ class Pilot {
     const void* lastWeapon_ = nullptr;
     int lastRounds_ = 0;
     std::unordered_map<const void*, float> enemyHealth_, scratch_;  // by health component, last frame
+    PilotHands hands_;
+    int inSight_ = 0;          // enemies in clear sight this frame
+    bool pickupGoal_ = false;  // the waypoint is something to collect
 };
 
 }  // namespace app

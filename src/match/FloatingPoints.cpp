@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "match/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 
 void FloatingPoints::OnCreate() {
     if (!instance) instance = this;
@@ -27,8 +28,14 @@ void FloatingPoints::FloatPoints(int points, const std::string& clrName) {
         else if (clrName == "Red")
             text->color = Red;
     }
-    if (auto* anim = copy.GetInChildren<sv::Animator>())
-        anim->Set("Blend", static_cast<float>(sv::Rng().Range(0, 2)));
+    const int blend = sv::Rng().Range(0, 2);
+    if (auto* anim = copy.GetInChildren<sv::Animator>()) anim->Set("Blend", static_cast<float>(blend));
+    if (auto* away = copy.Get<FloatAway>()) {
+        // Start just above the crosshair and move off it, left or right.
+        away->drift = blend == 0 ? -45.0f : 45.0f;
+        if (auto* r = copy.Get<sv::UiRect>())
+            r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, 40));
+    }
 }
 
 void FloatingPoints::floatingPickupTexts(const std::string& text, int num) {
@@ -69,13 +76,18 @@ void FloatAway::OnStart() {
 }
 
 void FloatAway::OnFrame() {
-    const float dt = sv::Time().FrameTime();
+    if (const GameManager* gm = GameManager::instance.get(); gm && gm->levelFinished) {
+        sv::Destroy(object());
+        return;
+    }
+    // Real time: a number never hangs on screen while the match stands still.
+    const float dt = sv::Time().RealFrameTime();
     age_ += dt;
     if (age_ >= life) {
         sv::Destroy(object());
         return;
     }
     if (auto* r = Get<sv::UiRect>())
-        r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, rise * dt));
+        r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(drift * dt, rise * dt));
     if (auto* text = Get<sv::Text>()) text->color.a = alpha_ * (1.0f - age_ / life);
 }

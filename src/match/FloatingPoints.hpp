@@ -29,11 +29,13 @@ class FloatingPoints : public sv::Component {
 };
 
 // A damage number's float-away: it rises and fades for `life` seconds and is then gone, so
-// hits never pile up on the screen.
+// hits never pile up on the screen. It drifts to one side (the number's "Blend" picks which),
+// and once the match is decided it goes at once: no number hangs over the results.
 class FloatAway : public sv::Component {
   public:
     float life = 1.0f;   // seconds
     float rise = 90.0f;  // canvas units per second
+    float drift = 0.0f;  // sideways, canvas units per second
 
     void OnStart() override;
     void OnFrame() override;

@@ -17,6 +17,10 @@ class Slider;
 class LevelStats;
 class IHealth;
 class PlayerInventory;
+namespace sv {
+class Slider;
+class Image;
+}
 
 class GameManager : public sv::Component {
 public:
@@ -122,9 +126,44 @@ public:
     // The in-match buttons' dispatcher and its helpers (GameManagerCommands.cpp). Unknown
     // command names do nothing.
     void ButtonClick(const std::string& name);
+    // The pause, settings and weapon-panel commands; false for a name that is not one of them.
+    bool PauseCommand(const std::string& name);
     // Back to the menu, which opens the level selection at the next level when isNextpressed.
     void onLevelClick(bool isNextpressed);
     void MuteUISound();
+
+    // ---- pause, settings, items, pickups and results (GameManagerPause.cpp,
+    // GameManagerItems.cpp, GameManagerResults.cpp) ----------------------------------------
+    sv::Ref<sv::SceneObject> aimAssistTick, autoShootTick, staticJoyStickTick, dynamicJoyStickTick;
+    sv::Ref<sv::Slider> senstivitySlider, MusicSlider, SoundSlider;
+    sv::Ref<sv::SceneObject> objectiveText, objectiveAchievedTxt, objectiveKilledText;
+    sv::Ref<sv::Image> leftPeekArrow, rightPeekArrow;
+    sv::Color peekArrowNormal{1, 1, 1, 0.55f}, peekArrowClicked{1, 0.75f, 0.2f, 0.95f};
+    sv::Ref<sv::Image> CrouhBtn;
+    std::array<std::string, 2> crouchSprites{"crouch_disc", "crouch_ring"};  // crouched, standing
+    sv::Ref<sv::SceneObject> DoubleRewadBtn, ADNotAvailablePanel, LevelUpTextInPanel, CashTextInPanel;
+
+    // The pause panel's three objective texts, filled from the level's challenges.
+    void FillObjectives();
+    // The settings panel from the saved settings, and "Save" applying it.
+    void LoadSettingsPanel();
+    void SaveSettingsPanel();
+    void onMusicSliderValueChange();
+    void onSoundValueChange();
+    void changeMouseSensitivity();
+    void UseMedKit();
+    void throwGernade();
+    void PeekLeft();
+    void PeekRight();
+    // The crouch toggle: true when the player crouches.
+    void SetCrouchParamters(bool val);
+    void CashPickupUpdate();
+    void PlayPickupSound(const std::string& soundName);
+    void CollectReward(int num, int value);
+    void DoubleRewardAD();
+    void GetRewardCallFromAdsManager();
+    void DoubleTheReward();
+    void LevelUp();
 
     // The player's health now, or 0 when the player has none.
     int PlayerHealthValue() const;
@@ -178,5 +217,8 @@ private:
 
     mutable sv::Ref<PlayerInventory> inventory_;
     sv::RoutineHandle selectRoutine_;
+    sv::Routine GrenadeThrow();
+    void SetAimAssistEverywhere(bool on);
+    void SetAutoShoot(bool on);
     std::string lastKillText_;
 };

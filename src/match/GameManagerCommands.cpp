@@ -52,6 +52,7 @@ void GameManager::onLevelClick(bool isNextpressed) {
 }
 
 void GameManager::ButtonClick(const std::string& name) {
+    if (PauseCommand(name)) return;
     if (name == "Exit") {
         PlayUISound(mainClickSound);
         if (auto* p = exitPanel.get()) p->SetActive(true);

@@ -69,6 +69,32 @@ bool ChallengeSet(const LevelStats& l, Challenge c) {
     return false;
 }
 
+double ChallengeNeeded(const LevelStats& l, Challenge c) {
+    switch (c) {
+        case Challenge::HeadShots: return l.HeadShots;
+        case Challenge::Time: return l.ChanllengeTime;
+        case Challenge::Health: return l.WinHealth;
+        case Challenge::Grenades: return l.UseGrenades;
+        case Challenge::Medkits: return l.UseMedKit;
+        case Challenge::Launchers: return l.UseLaunchers;
+        case Challenge::Sniper: return l.UseSRS;
+    }
+    return 0;
+}
+
+double ChallengeDone(const MatchTally& t, Challenge c) {
+    switch (c) {
+        case Challenge::HeadShots: return t.headShots;
+        case Challenge::Time: return t.timeUsed;
+        case Challenge::Health: return t.health;
+        case Challenge::Grenades: return t.usedGrenades;
+        case Challenge::Medkits: return t.usedMedkits;
+        case Challenge::Launchers: return t.usedLauncher;
+        case Challenge::Sniper: return t.usedSRS;
+    }
+    return 0;
+}
+
 bool ChallengeMet(const LevelStats& l, const MatchTally& t, Challenge c) {
     if (!ChallengeSet(l, c)) return false;
     switch (c) {

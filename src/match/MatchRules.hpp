@@ -48,6 +48,10 @@ inline constexpr const char* kChallengeNames[kChallengeCount] = {"headshots", "t
                                                                  "medkits",   "launchers", "sniper"};
 // Whether the level sets that challenge (its value is above 0).
 bool ChallengeSet(const LevelStats& level, Challenge c);
+// What the level asks for, and what the tally has done, in the challenge's own unit (kills,
+// seconds, health, items).
+double ChallengeNeeded(const LevelStats& level, Challenge c);
+double ChallengeDone(const MatchTally& tally, Challenge c);
 // Whether the tally meets a challenge the level sets (false for one it does not set).
 bool ChallengeMet(const LevelStats& level, const MatchTally& tally, Challenge c);
 // 1 for the win plus one per challenge the level sets (value above 0) and the player met.

@@ -48,7 +48,7 @@ TEST(BalanceRows, AWorkerLineBecomesARowAndABrokenWorkerAFailedOne) {
     const std::string line =
         R"({"result":"won","kills":12,"headshots":4,"stars":2,"simulated_seconds":300.5,)"
         R"("matches":[{"simulated_seconds":95.25,"damage_taken":41.5,"shots":80,"hits":30,)"
-        R"("challenges":{"health":false,"headshots":true}}]})";
+        R"("challenges":[{"kind":"health","met":false},{"kind":"headshots","met":true}]}]})";
     const BalanceRow r = app::RowFromWorker(5, 3, "expert", 0, "progress\n" + line + "\n", "");
     EXPECT_EQ(r.result, "won");
     EXPECT_EQ(r.kills, 12);

@@ -104,12 +104,13 @@ TEST_F(BattleSceneTest, DamageNumbersStayUnderTheResultsAndFloatAway) {
     FloatingPoints* floating = FloatingPoints::instance.get();
     ASSERT_NE(gm, nullptr);
     ASSERT_NE(floating, nullptr);
-    floating->FloatPoints(30, "Orange");
+    // A number nothing else on the HUD shows (a full magazine reads 30).
+    floating->FloatPoints(97, "Orange");
     Frames(1);
     auto numbers = [&] {
         std::vector<sv::Text*> out;
         for (sv::Text* t : world().FindAll<sv::Text>())
-            if (t->plainText() == "30") out.push_back(t);
+            if (t->plainText() == "97") out.push_back(t);
         return out;
     };
     ASSERT_EQ(numbers().size(), 1u);

@@ -11,6 +11,7 @@
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
+#include "content/battle/EnemyPrefabs.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
@@ -18,6 +19,7 @@
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
 #include "support/BattleWorld.hpp"
+#include "weapons/HitFxManager.hpp"
 #include "weapons/PhysicsBullet.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
@@ -62,6 +64,9 @@ TEST_P(WeaponTableMatch, PilotKillsReloadsAndKeepsCount) {
     // Soldiers come to look for him now, and level 1's three kills can fall before a big
     // magazine runs low: more to win, so that the match lasts until the weapon has reloaded.
     gm->LevelTotalEnemies = 30;
+    // Nothing to pick up: ammunition from a fallen soldier would spoil the count.
+    gm->Enemies = content::EnemyPrefabs(content::EnemyLoot{});
+    for (HitFxManager* fx : world().FindAll<HitFxManager>()) fx->LootItems.clear();
 
     // Take it in hand: a pistol with its slot's key (1), as a player would; the grenade, which
     // no slot holds, by the match's own weapon change.

@@ -16,6 +16,8 @@ void BattleWorld::SetUp() {
     TestWorld::SetUp();
     content::RegisterScenes(*engine, DataPtr());
     MainMenuManager::otherModNum = 0;
+    // A player past the first match's guide: it would pause every match the tests play.
+    engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
 }
 
 void BattleWorld::TearDown() {

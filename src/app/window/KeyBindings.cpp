@@ -126,6 +126,10 @@ sv::SceneObject* PressShortcut(sv::UiSystem& ui, KeyCode key) {
             auto* button = item->graphic->GetInParent<sv::Button>();
             if (!button || !button->IsInteractable() || !NameHas(button->object().name(), word)) continue;
             sv::SceneObject& obj = button->object();
+            // Covered by a panel (the pause button under the pause panel): not this one.
+            const sv::Graphic* top = ui.CastRay(item->screenRect.center());
+            const sv::Button* hit = top ? top->GetInParent<sv::Button>() : nullptr;
+            if (hit != button) continue;
             ui.Click(obj);
             return &obj;
         }

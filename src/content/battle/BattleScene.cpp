@@ -40,6 +40,9 @@
 #include "player/PlayerInventory.hpp"
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/Hud.hpp"
+#include "content/battle/MatchPanels.hpp"
+#include "match/CanvasManager.hpp"
+#include "match/Pickups.hpp"
 #include "content/battle/PlayerRig.hpp"
 #include "content/battle/TeamDeathmatch.hpp"
 
@@ -170,6 +173,12 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.HeadShots = GameClips("voice_headshot", 3);
     gm.Announcements = GameClips("voice_multi_kill", 3);
     gm.RifleSound = GameClips("reload_rifle_pickup", 2);
+    gm.MedKitSound = GameClips("pickup_medkit", 2);
+    gm.AmmoSound = GameClips("pickup_ammo", 2);
+    gm.progressBarClip = GameClip("ui_progress_tick");
+    // One supply crate in some matches, and the glow of a medkit.
+    gm.AirDropPrefab = AirDropCratePrefab();
+    gm.boostUpParticle = BoostUpPrefab();
 
     // The in-match loadout panel equips through the manager's weapon change.
     auto& gunSelection = hud.canvas->AddComponent<GunSelection>();
@@ -179,6 +188,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     // Floating damage numbers and pickup texts over the HUD, blood where shots land.
     auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
     floating.parent = hud.floating;
+    GivePickupTexts(floating);
     floating.EnemyBloodFx = sv::Prefab{"Blood", {}, sv::math::kIdentity, {0.15f, 0.15f, 0.15f},
                                        [](SceneObject& o) {
                                            auto mat = std::make_shared<sv::Material>("Blood");
@@ -213,6 +223,18 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     // Team deathmatch's spawn groups, bots and screens (every scene has them; the mode uses them).
     SetUpTeamDeathmatch(env, data, hud, gm, mm, player);
     BuildLeavingControls(hud.canvas->transform(), gm, data);
+    FurnishMatchPanels(hud, gm);
+    // Under the arena: whatever falls out of the play goes back to its pool.
+    auto& boundary = sv::CreateObject("DestroyerBoundary");
+    boundary.transform().SetPosition({0, -40, 0});
+    boundary.AddComponent<sv::BoxCollider>(sv::Vector3(2000, 20, 2000)).SetTrigger(true);
+    boundary.AddComponent<DestroyerBoundary>();
+    // The names other code looks up on the HUD.
+    if (sv::Transform* manager = hud.canvas->transform().Find("Canvas Manager")) {
+        auto& names = manager->object().AddComponent<CanvasManager>();
+        names.playerController = player.Get<sv::FirstPersonController>();
+        names.hudCanvas = &hud.canvas->transform();
+    }
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 
 #include "content/art/EnemyAnimators.hpp"
 #include "content/art/EnemyRig.hpp"
+#include "content/battle/MatchPanels.hpp"
 #include "content/battle/TeamLook.hpp"
 #include "enemies/AIControl.hpp"
 #include "enemies/AgentRefHolder.hpp"
@@ -329,8 +330,7 @@ EnemyLoot DefaultEnemyLoot() {
     EnemyLoot loot;
     loot.guns = {Pickup("RiflePickup", {0.12f, 0.12f, 0.8f}, {0.2f, 0.2f, 0.22f, 1}),
                  Pickup("CarbinePickup", {0.12f, 0.12f, 0.65f}, {0.25f, 0.22f, 0.2f, 1})};
-    loot.items = {Pickup("AmmoPickup", {0.4f, 0.25f, 0.3f}, {0.35f, 0.4f, 0.2f, 1}),
-                  Pickup("HealthPickup", {0.35f, 0.2f, 0.35f}, {0.9f, 0.9f, 0.9f, 1})};
+    loot.items = {battle::CoinPickupPrefab(), battle::HealthPickupPrefab(), battle::AmmoPickupPrefab()};
     return loot;
 }
 

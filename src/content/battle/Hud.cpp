@@ -1,5 +1,6 @@
 #include "content/battle/Hud.hpp"
 
+
 #include "content/battle/BattleUi.hpp"
 #include "match/Crosshair.hpp"
 #include "menus/DisplayOptions.hpp"
@@ -49,7 +50,57 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
         piece.Get<sv::Image>()->catchesPointer = false;
         ch.pieces.emplace_back(&piece);
     }
+    // The hit marker: a diagonal cross over the bars, shown for a moment on a hit.
+    auto& marker = MakeImage(cross.object().transform(), "HitMarker", "close", sv::Color::White(), {0.5f, 0.5f},
+                             {0, 0}, {30, 30});
+    marker.Get<sv::Image>()->catchesPointer = false;
+    marker.SetActive(false);
+    ch.hitMarker = &marker;
+    // How far out the bars stand in each state of the weapon, and how fast they get there.
+    ch.crosshairParam = {{"Idle", 1.0f, 40},  {"Fire", 1.9f, 220},       {"Single", 1.6f, 220},
+                         {"Reload", 2.4f, 120}, {"Take In", 2.0f, 160}, {"Empty Fire", 1.0f, 60}};
+    ch.parent = &cross.object().transform();
     h.crosshair = &cross.object();
+}
+
+// Top left: pause, health, and the two in-game switches. Right, over the fire button: the weapon
+// in hand and its ammunition. All clear of the sticks and the buttons.
+void BuildReadouts(Hud& h, sv::Transform& c) {
+    auto& pause = MakeImage(c, "Pause", "pause", {1, 1, 1, 0.85f}, {0, 1}, {20, -20}, {60, 60});
+    pause.AddComponent<sv::Button>();
+    h.pauseBtn = &pause;
+    auto& track = MakeImage(c, "HealthTrack", "track", {0, 0, 0, 0.45f}, {0, 1}, {130, -28}, {210, 22});
+    track.Get<sv::Image>()->catchesPointer = false;
+    auto& bar = MakeImage(track.transform(), "HealthBar", "fill", {0.3f, 0.9f, 0.35f, 1}, {0.5f, 0.5f}, {0, 0},
+                          {206, 18});
+    auto& img = *bar.Get<sv::Image>();
+    img.type = sv::ImageMode::Filled;
+    img.fillMethod = sv::FillShape::Horizontal;
+    img.catchesPointer = false;
+    h.healthBar = &bar;
+    auto& cross = MakeImage(c, "HealthIcon", "health", {0.95f, 0.3f, 0.3f, 1}, {0, 1}, {100, -28}, {22, 22});
+    cross.Get<sv::Image>()->catchesPointer = false;
+    h.health = &MakeText(c, "Health", "100%", 24, {0, 1}, {350, -24}, {90, 30}, sv::TextAlign::MiddleLeft);
+    // The in-game switches: the button carries the command, its lamp shows the setting.
+    auto toggle = [&](const char* name, const char* label, const char* lamp, sv::Vector2 pos,
+                      sv::Ref<sv::SceneObject>& button, sv::Ref<sv::SceneObject>& indicator) {
+        auto& b = MakeImage(c, name, "button", {0.1f, 0.1f, 0.12f, 0.6f}, {0, 1}, pos, {120, 32});
+        b.AddComponent<sv::Button>();
+        MakeText(b.transform(), "Label", label, 15, {0, 0.5f}, {14, 0}, {80, 28}, sv::TextAlign::MiddleLeft);
+        auto& l = MakeImage(b.transform(), lamp, "dot", {0.35f, 1.0f, 0.45f, 1}, {1, 0.5f}, {-14, 0}, {12, 12});
+        l.Get<sv::Image>()->catchesPointer = false;
+        l.SetActive(false);
+        button = &b;
+        indicator = &l;
+    };
+    toggle("AimAssistGamePlayBtn", "AIM", "AimAssistGamePlay", {100, -62}, h.aimAssistBtn, h.aimAssist);
+    toggle("AutoShootGamePlayBtn", "AUTO", "AutoShootGamePlay", {230, -62}, h.autoShootBtn, h.autoShoot);
+
+    h.weaponName = &MakeText(c, "WeaponName", "", 22, {1, 0}, {-30, 372}, {300, 30}, sv::TextAlign::MiddleRight);
+    h.ammo = &MakeText(c, "Ammo", "", 38, {1, 0}, {-110, 320}, {150, 48}, sv::TextAlign::MiddleRight);
+    h.ammo->Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
+    h.clip = &MakeText(c, "Clip", "", 24, {1, 0}, {-30, 324}, {80, 36}, sv::TextAlign::MiddleLeft);
+    h.clip->Get<sv::Text>()->color = {1, 1, 1, 0.7f};
 }
 
 void BuildTouchControls(Hud& h, sv::Transform& c) {
@@ -89,6 +140,22 @@ void BuildTouchControls(Hud& h, sv::Transform& c) {
     };
     h.grenadeBtn = &itemButton("GrenadeBtn", "GREN", {-260, 60});
     h.medkitBtn = &itemButton("MedkitBtn", "MED", {-260, 150});
+    h.selectGun = &MakeButton(mob.object().transform(), "SelectGun", "WEAPONS", {1, 0}, {-260, 245}, {110, 70});
+    if (auto* t = h.selectGun->transform().GetChild(0)->object().Get<sv::Text>()) t->fontSize = 17;
+    // Crouch: a ring standing, a filled disc crouched.
+    auto& crouch = MakeImage(mob.object().transform(), "CrouchBtn", "crouch_ring", {1, 1, 1, 0.7f}, {1, 0},
+                             {-80, 220}, {84, 84});
+    crouch.AddComponent<sv::Button>();
+    MakeText(crouch.transform(), "Label", "CROUCH", 14, {0.5f, 0.5f}, {0, 0}, {84, 30});
+    h.crouch = &crouch;
+    // The peek arrows, one at each edge, half way up.
+    auto arrow = [&](const char* name, const char* sprite, sv::Vector2 anchor, sv::Vector2 pos) -> SceneObject& {
+        auto& a = MakeImage(mob.object().transform(), name, sprite, {1, 1, 1, 0.55f}, anchor, pos, {72, 72});
+        a.AddComponent<sv::Button>().transition = sv::Transition::None;
+        return a;
+    };
+    h.peekLeft = &arrow("PeekLeft", "left", {0, 0.5f}, {40, 160});
+    h.peekRight = &arrow("PeekRight", "right", {1, 0.5f}, {-40, 160});
     h.mobController->SetActive(false);
 }
 
@@ -106,19 +173,14 @@ Hud BuildHud() {
     h.canvas = &canvasObj;
     sv::Transform& c = canvasObj.transform();
 
-    h.clock = &MakeText(c, "TimeCount", "00:00", 34, {0.5f, 1}, {0, -20}, {200, 50});
+    // Under the banner strip at the top.
+    h.clock = &MakeText(c, "TimeCount", "00:00", 34, {0.5f, 1}, {0, -64}, {200, 46});
     h.kills =
-        &MakeText(c, "EnemiesCount", "0/0", 30, {1, 1}, {-30, -20}, {200, 50}, sv::TextAlign::MiddleRight);
-    h.health = &MakeText(c, "Health", "100", 30, {0, 0}, {30, 200}, {160, 50}, sv::TextAlign::MiddleLeft);
-    h.ammo = &MakeText(c, "Ammo", "", 30, {1, 0}, {-30, 200}, {220, 50}, sv::TextAlign::MiddleRight);
+        &MakeText(c, "EnemiesCount", "0/0", 30, {1, 1}, {-30, -24}, {200, 46}, sv::TextAlign::MiddleRight);
+    BuildReadouts(h, c);
 
     BuildCrosshair(h, c);
     BuildTouchControls(h, c);
-
-    h.aimAssist = &MakeText(c, "AimAssistGamePlay", "AIM ASSIST", 16, {0, 1}, {20, -20}, {160, 24});
-    h.aimAssist->SetActive(false);
-    h.autoShoot = &MakeText(c, "AutoShootGamePlay", "AUTO FIRE", 16, {0, 1}, {20, -46}, {160, 24});
-    h.autoShoot->SetActive(false);
 
     // Floating damage numbers and pickup texts: over the play, under every panel (the results
     // above all), since the panels come after it.

@@ -11,6 +11,11 @@ namespace content::battle {
 struct Hud {
     sv::Ref<sv::SceneObject> canvas, clock, kills, crosshair, grenadeBtn, medkitBtn, fireBtn, staticJoy,
         staticPad, dynamicJoy, dynamicPad, mobController, aimAssist, autoShoot, health, ammo, floating;
+    // The controls and readouts around the play: pause, the in-game aim-assist and auto-fire
+    // switches (their lamps are aimAssist and autoShoot), peek arrows, crouch, the weapons
+    // button, the health bar, the reserve and the weapon's name.
+    sv::Ref<sv::SceneObject> pauseBtn, aimAssistBtn, autoShootBtn, peekLeft, peekRight, crouch, selectGun,
+        healthBar, clip, weaponName;
     sv::Ref<sv::SceneObject> preComplete, preFailed, complete, failed, pause, tdmPause, settings, exitPanel,
         loading, levelUp, reward, selectGuns, tutorial, star2, star3, standardBanner, adaptiveBanner;
 };

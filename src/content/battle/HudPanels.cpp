@@ -1,5 +1,6 @@
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/Hud.hpp"
+#include "content/battle/MatchPanels.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -26,36 +27,14 @@ void BuildHudPanels(Hud& h, sv::Transform& c) {
     h.failed->transform().GetChild(1)->object().AddComponent<sv::Text>().SetText("LEVEL FAILED");
     MakeText(h.failed->transform(), "Hint", "Try again", 24, {0.5f, 0}, {0, 60}, {400, 40});
     h.pause = &MakePanel(c, "PausePanel", "PAUSED");
-    {
-        // Objective layout of the pause panel's content: child 3 holds the objective text,
-        // child 5 the achievements (children 0 and 4 are the endless-hidden pair).
-        sv::Transform& content = h.pause->transform().GetChild(1)->object().transform();
-        for (int i = 0; i < 6; ++i) sv::CreateRect("Row" + std::to_string(i), content, {700, 60});
-        MakeText(content.GetChild(3)->object().transform(), "ObjectiveText", "", 20, {0, 1}, {0, 0},
-                 {700, 60}, sv::TextAlign::UpperLeft);
-        sv::Transform& row5 = content.GetChild(5)->object().transform();
-        for (int i = 0; i < 5; ++i)
-            MakeText(row5, ("Stat" + std::to_string(i)).c_str(), "", 20, {0, 1}, {0, -24.0f * i}, {700, 24},
-                     sv::TextAlign::UpperLeft);
-    }
     h.tdmPause = &MakePanel(c, "TDMPausePanel", "PAUSED");
     h.settings = &MakePanel(c, "SettingsPanel", "SETTINGS");
     h.exitPanel = &MakePanel(c, "ExitPanel", "LEAVE THE MATCH?");
     h.levelUp = &MakePanel(c, "LevelUpPanel", "LEVEL UP");
     h.reward = &MakePanel(c, "RewardPanel", "SUPPLY DROP");
     h.selectGuns = &MakePanel(c, "SelectGunsPanel", "WEAPONS");
-    // The first match's hint: a strip under the clock, never a screen over the fight.
-    {
-        auto& tut = MakeImage(c, "TutorialPanel", "panel", {0, 0, 0, 0.45f}, {0.5f, 1}, {0, -78}, {760, 96});
-        tut.Get<sv::Image>()->catchesPointer = false;
-        MakeText(tut.transform(), "Title", "HOW TO PLAY", 22, {0.5f, 1}, {0, -6}, {740, 30});
-        MakeText(tut.transform(), "Text",
-                 "Move: left stick or W A S D    Look: right side or mouse\n"
-                 "Fire: fire button or left click    Reload: R    Weapons: 1 2 3",
-                 18, {0.5f, 0}, {0, 8}, {740, 56});
-        tut.SetActive(false);
-        h.tutorial = &tut;
-    }
+    // The first match's guide, over the play and the HUD's controls.
+    h.tutorial = &BuildTutorialOverlay(c);
     h.standardBanner =
         &MakeImage(c, "StandardBannerArea", "banner", {0, 0, 0, 0.3f}, {0.5f, 1}, {0, 0}, {468, 60});
     h.adaptiveBanner =

@@ -71,10 +71,8 @@ SceneObject& BuildPlayer(const GameData& data, WeaponSet& weapons) {
         return in;
     };
     fps.onCrouchToggled = [](bool crouching) {
-        // The capsule that shots hit follows the stance.
-        if (auto* gm = GameManager::instance.get())
-            if (auto* p = gm->Player.get())
-                if (auto* c = p->object().Get<sv::CapsuleCollider>()) c->SetEnabled(crouching);
+        // The capsule that shots hit and the crouch button follow the stance.
+        if (auto* gm = GameManager::instance.get()) gm->SetCrouchParamters(crouching);
     };
     fps.onPeekChanged = [](bool left, bool right) {
         if (auto* gm = GameManager::instance.get()) {

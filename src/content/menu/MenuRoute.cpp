@@ -1,5 +1,6 @@
 #include "content/menu/MenuRoute.hpp"
 
+#include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -32,7 +33,8 @@ std::vector<std::string> MenuRoute::Parse(const std::string& list) {
 void MenuRoute::Step(sv::Engine& engine) {
     if (done() || !error_.empty()) return;
     MainMenuManager* menu = MainMenuManager::instance.get();
-    if (!menu || !menu->started()) return;  // the menu is not up yet
+    // The menu is not up yet (a match started directly presses its own controls at once).
+    if (!GameManager::instance && (!menu || !menu->started())) return;
     if (wait_ > 0) {
         --wait_;
         return;
