@@ -35,7 +35,8 @@ std::string Usage() {
            "  --height H            window height in pixels (default 720)\n"
            "  --fullscreen          fill the screen\n"
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
-           "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
+           "  --menu-panel A,B,..   press the named controls in order, in the menu or in the\n"
+           "                        match chosen with --mode/--level/--env (for\n"
            "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
            "  --help                this text\n";
 }
@@ -161,8 +162,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = windowOption + " is for the window; it cannot be used with --headless";
         return r;
     }
-    if (!o.menuPanel.empty() && (o.matchChosen || o.autoplay)) {
-        r.error = "--menu-panel opens the menu; it cannot be used with --mode, --level, --env or --autoplay";
+    if (!o.menuPanel.empty() && o.autoplay) {
+        r.error = "--menu-panel presses the controls itself; it cannot be used with --autoplay";
         return r;
     }
     if (o.campaignRun) {

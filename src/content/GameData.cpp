@@ -8,6 +8,8 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder
     data->environments = LoadEnvironmentTable(folder / "environments.json");
     data->weapons = LoadWeaponTable(folder / "weapons.json");
     data->tips = LoadTipsTable(folder / "tips.json");
+    data->store = LoadStoreTable(folder / "store.json");
+    CheckStoreAgainstWeapons(data->store, data->weapons, (folder / "store.json").string());
     return data;
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/EnvironmentTable.hpp"
 #include "content/LevelTable.hpp"
+#include "content/StoreTable.hpp"
 #include "content/TipsTable.hpp"
 #include "content/WeaponTable.hpp"
 
@@ -15,6 +16,7 @@ struct GameData {
     EnvironmentTable environments;
     WeaponTable weapons;
     TipsTable tips;
+    StoreTable store;
 };
 
 // Throws DataError naming the file, the entry and the fault.

@@ -106,8 +106,7 @@ TEST(CommandLine, MenuPanelRoute) {
         {{"--menu-panel", "Campaign,,Combat"}, "separated by commas"},
         {{"--menu-panel"}, "needs a value"},
         {{"--menu-panel", "Campaign", "--headless"}, "is for the window"},
-        {{"--menu-panel", "Campaign", "--level", "3"}, "cannot be used with --mode"},
-        {{"--menu-panel", "Campaign", "--autoplay"}, "cannot be used with --mode"},
+        {{"--menu-panel", "Campaign", "--autoplay"}, "cannot be used with --autoplay"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseOptions(c.args);

@@ -39,6 +39,7 @@
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/Hud.hpp"
 #include "content/battle/PlayerRig.hpp"
+#include "content/battle/WeaponPanel.hpp"
 
 namespace content {
 namespace {
@@ -166,11 +167,6 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.Announcements = GameClips("voice_multi_kill", 3);
     gm.RifleSound = GameClips("reload_rifle_pickup", 2);
 
-    // The in-match loadout panel equips through the manager's weapon change.
-    auto& gunSelection = hud.canvas->AddComponent<GunSelection>();
-    gunSelection.selectGun = [](int n) {
-        if (auto* m = GameManager::instance.get()) m->SelectGun(n);
-    };
     // Floating damage numbers and pickup texts over the HUD, blood where shots land.
     auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
     floating.parent = hud.floating;
@@ -205,6 +201,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     hudManager.healthCount = hud.health;
     hudManager.player = &player.transform();
     gm.hudManager = hud.canvas;
+    BuildWeaponPanel(hud, gm, data, weapons, player.Get<PlayerInventory>());
     BuildLeavingControls(hud.canvas->transform(), gm, data);
 }
 

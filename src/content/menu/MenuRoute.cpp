@@ -32,7 +32,9 @@ std::vector<std::string> MenuRoute::Parse(const std::string& list) {
 void MenuRoute::Step(sv::Engine& engine) {
     if (done() || !error_.empty()) return;
     MainMenuManager* menu = MainMenuManager::instance.get();
-    if (!menu || !menu->started()) return;  // the menu is not up yet
+    if (menu && !menu->started()) return;  // the menu is not up yet
+    // A match chosen on the command line: its controls, once its start has settled.
+    if (!menu && (engine.scenes.ActiveIndex() < 2 || engine.clock.FrameCount() < 40)) return;
     if (wait_ > 0) {
         --wait_;
         return;
