@@ -1,6 +1,7 @@
 #include "app/Autoplay.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,8 @@ struct MatchRecord {
     uint64_t loadingFrames = 0;         // the loading panel's frames from the menu to this match
     std::string leftBy;                 // the results panel's button that ended it
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
+    int coinsSpent = 0;                 // in the stores on the way to it
+    std::array<int, 3> loadout{};       // the saved slots it started with
 
     nlohmann::json Json() const {
         return {{"mode", mode},
@@ -64,7 +67,9 @@ struct MatchRecord {
                 {"frames", frames},
                 {"loading_frames", loadingFrames},
                 {"left_by", leftBy},
-                {"menu_path", menuPath}};
+                {"menu_path", menuPath},
+                {"coins_spent", coinsSpent},
+                {"loadout", loadout}};
     }
 };
 
@@ -76,6 +81,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
     m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
+    for (int s = 0; s < 3; ++s) m.loadout[static_cast<size_t>(s)] = engine.prefs.GetInt(key::SelectedWeapon(s));
     Pilot pilot(seed);
     const double start = engine.clock.Time();
     const uint64_t firstFrame = engine.clock.FrameCount();
@@ -176,6 +182,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
         const int target = NextOpenCampaignLevel(engine);
         const size_t pathStart = menu.pressed().size();
+        const int coinsInMenu = engine.prefs.GetInt(key::Cash);
         menu.SetCampaignTarget(target);
         if (!o.quiet) std::fprintf(stderr, "[autoplay] menu: on to campaign level %d\n", target);
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
@@ -193,6 +200,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         }
         MatchRecord m = PlayMatch(engine, o.seed + static_cast<uint64_t>(i), o);
         m.loadingFrames = loadingFrames;
+        m.coinsSpent = std::max(0, coinsInMenu - m.coinsBefore);
         m.menuPath.assign(menu.pressed().begin() + static_cast<long>(pathStart), menu.pressed().end());
         const bool more = i + 1 < o.campaignRun;
         if (m.result == "stopped") {

@@ -54,6 +54,8 @@ void MenuPilot::SetCampaignTarget(int globalLevel) {
     chapterChosen_ = levelChosen_ = started_ = false;
     nameStep_ = 0;
     idleFrames_ = 0;
+    shopped_ = medkitsTried_ = false;
+    shopStep_ = shopWait_ = 0;
     // Give the menu a moment to come up before the first tap, as a person would.
     Pause(30, 45);
 }
@@ -199,6 +201,7 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
     }
     // The rating prompt (up after a few won levels) covers the whole menu; put it off for later.
     if (press(kRateLater)) return false;
+    if (Shop(engine)) return false;
     // The first-run guide: its pointers lead the way, one step at a time.
     for (int k = kFirstGuideStep; k <= kLastGuideStep; ++k) {
         const std::string step = "Btn" + std::to_string(k);
