@@ -81,7 +81,8 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     m.mode = MainMenuManager::otherModNum == 2 ? "endless" : "campaign";
     m.level = m.mode == "endless" ? 0 : engine.prefs.GetInt(key::LastPlayedLevel);
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
-    for (int s = 0; s < 3; ++s) m.loadout[static_cast<size_t>(s)] = engine.prefs.GetInt(key::SelectedWeapon(s));
+    for (int s = 0; s < 3; ++s)
+        m.loadout[static_cast<size_t>(s)] = engine.prefs.GetInt(key::SelectedWeapon(s));
     Pilot pilot(seed);
     const double start = engine.clock.Time();
     const uint64_t firstFrame = engine.clock.FrameCount();

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "app/MenuPilot.hpp"
+#include "menus/WeaponSelectionMainMenu.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
@@ -51,7 +52,8 @@ std::string TextOf(sv::Engine& engine, const std::string& name) {
 
 bool GuideUp(sv::Engine& engine) {
     for (int k = 1; k <= 7; ++k)
-        if (sv::SceneObject* o = engine.world.Find("Btn" + std::to_string(k)); o && o->activeInHierarchy()) return true;
+        if (sv::SceneObject* o = engine.world.Find("Btn" + std::to_string(k)); o && o->activeInHierarchy())
+            return true;
     return false;
 }
 
@@ -90,6 +92,8 @@ bool MenuPilot::Shop(sv::Engine& engine) {
     switch (shopStep_) {
         case kNone: {
             // Once a visit it looks in the weapon store, from the main panel (back there first).
+            // A menu without a weapon store has nothing to shop for.
+            if (!shopped_ && !WeaponSelectionMainMenu::instance) shopped_ = true;
             if (!shopped_) {
                 if (auto play = Find(engine, "Campaign"); play && play->free) {
                     shopped_ = true;
@@ -113,7 +117,8 @@ bool MenuPilot::Shop(sv::Engine& engine) {
                     shopStep_ = kChangePrimary;
                     return true;
                 }
-                if (!medkitsTried_ && TextOf(engine, "medkitCount") == "0" && CoinsShown(engine) >= kMedkitPrice) {
+                if (!medkitsTried_ && TextOf(engine, "medkitCount") == "0" &&
+                    CoinsShown(engine) >= kMedkitPrice) {
                     medkitsTried_ = true;
                     shopStep_ = kAddMedkits;
                     return true;
@@ -121,7 +126,8 @@ bool MenuPilot::Shop(sv::Engine& engine) {
             }
             return false;
         }
-        case kOpenStore: return ShopPress(engine, "WeaponSelection", kPickWeapon);
+        case kOpenStore:
+            return ShopPress(engine, "WeaponSelection", kPickWeapon);
         case kPickWeapon: {
             if (shopWeapon_.empty()) {
                 // The dearest weapon of the list it can pay for, above the dearest it has.
@@ -129,7 +135,8 @@ bool MenuPilot::Shop(sv::Engine& engine) {
                 int best = -1, have = 0;
                 for (sv::Button* b : engine.world.FindAll<sv::Button>()) {
                     const std::string& n = b->object().name();
-                    if (!b->object().activeInHierarchy() || n.rfind("Gun_", 0) != 0 || n.rfind("Gun_P_", 0) == 0)
+                    if (!b->object().activeInHierarchy() || n.rfind("Gun_", 0) != 0 ||
+                        n.rfind("Gun_P_", 0) == 0)
                         continue;
                     sv::Transform* price = b->transform().Find("Price");
                     const sv::Text* t = price ? price->object().Get<sv::Text>() : nullptr;
@@ -150,7 +157,8 @@ bool MenuPilot::Shop(sv::Engine& engine) {
             }
             return ShopPress(engine, shopWeapon_, kBuy);
         }
-        case kBuy: return ShopPress(engine, "BuyWeapon", kConfirmWeapon);
+        case kBuy:
+            return ShopPress(engine, "BuyWeapon", kConfirmWeapon);
         case kConfirmWeapon:
             if (!ShopPress(engine, "YesBuyProduct", kLeaveStore)) return false;
             if (shopStep_ == kLeaveStore) bought_.push_back(shopWeapon_);
@@ -160,16 +168,22 @@ bool MenuPilot::Shop(sv::Engine& engine) {
             // The weapon now waits for the pre-combat panel; the main panel's route goes on.
             return acted;
         }
-        case kChangePrimary: return ShopPress(engine, "ChangePrimary", kPickOwned);
-        case kPickOwned: return ShopPress(engine, shopWeapon_, kEquip);
+        case kChangePrimary:
+            return ShopPress(engine, "ChangePrimary", kPickOwned);
+        case kPickOwned:
+            return ShopPress(engine, shopWeapon_, kEquip);
         case kEquip:
             if (!ShopPress(engine, "EquipBtn", kBackToCards)) return false;
             if (shopStep_ == kBackToCards) shopWeapon_.clear();
             return true;
-        case kBackToCards: return ShopPress(engine, "backBtn", kNone);
-        case kAddMedkits: return ShopPress(engine, "AddMedkits", kBuyMedkits);
-        case kBuyMedkits: return ShopPress(engine, "BuyMedkits2", kConfirmMedkits);
-        case kConfirmMedkits: return ShopPress(engine, "YesBuyProduct", kLeaveItemStore);
+        case kBackToCards:
+            return ShopPress(engine, "backBtn", kNone);
+        case kAddMedkits:
+            return ShopPress(engine, "AddMedkits", kBuyMedkits);
+        case kBuyMedkits:
+            return ShopPress(engine, "BuyMedkits2", kConfirmMedkits);
+        case kConfirmMedkits:
+            return ShopPress(engine, "YesBuyProduct", kLeaveItemStore);
         case kLeaveItemStore:
             // The purchase message is closed first (its close button), then the store's own back.
             if (auto close = Find(engine, "GeneralInfoPanelClose"); close && close->free) {
@@ -177,7 +191,9 @@ bool MenuPilot::Shop(sv::Engine& engine) {
                 return true;
             }
             return ShopPress(engine, "StorePanelBack", kNone);
-        default: shopStep_ = kNone; return false;
+        default:
+            shopStep_ = kNone;
+            return false;
     }
 }
 

@@ -29,7 +29,8 @@ StoreTable ParseStoreTable(const std::string& text, const std::string& file) {
         const nlohmann::json& e = list[i];
         WeaponOffer w;
         w.number = c.Int(e, "number", 0, 63);
-        if (w.number != static_cast<int>(i)) c.Fail("number must be " + std::to_string(i) + " (weapons in number order)");
+        if (w.number != static_cast<int>(i))
+            c.Fail("number must be " + std::to_string(i) + " (weapons in number order)");
         w.price = c.Int(e, "price", 0, StoreTable::kMaxPrice);
         w.matchPrice = c.Int(e, "matchPrice", 0, StoreTable::kMaxPrice);
         w.type = c.String(e, "type");
@@ -39,7 +40,8 @@ StoreTable ParseStoreTable(const std::string& text, const std::string& file) {
             Checker sc(file, c.where() + ", skin " + std::to_string(s));
             SkinOffer skin;
             skin.look = sc.String(skins[s], "look");
-            if (!art::IsSkinLook(skin.look)) sc.Fail("look '" + skin.look + "' is not a finish the game can paint");
+            if (!art::IsSkinLook(skin.look))
+                sc.Fail("look '" + skin.look + "' is not a finish the game can paint");
             skin.price = sc.Int(skins[s], "price", 0, StoreTable::kMaxPrice);
             if (s == 0 && skin.price != 0) sc.Fail("skin 0 is every owner's own and must cost 0");
             w.skins.push_back(std::move(skin));
@@ -63,8 +65,8 @@ void CheckStoreAgainstWeapons(const StoreTable& store, const WeaponTable& weapon
     const size_t sellable = weapons.weapons.empty() ? 0 : weapons.weapons.size() - 1;
     if (store.weapons.size() != sellable)
         Checker(file, "top level")
-            .Fail("weapons lists " + std::to_string(store.weapons.size()) + " weapons; the weapon table has " +
-                  std::to_string(sellable) + " a slot can hold");
+            .Fail("weapons lists " + std::to_string(store.weapons.size()) +
+                  " weapons; the weapon table has " + std::to_string(sellable) + " a slot can hold");
 }
 
 }  // namespace content

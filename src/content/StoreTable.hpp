@@ -17,10 +17,10 @@ struct SkinOffer {
 
 struct WeaponOffer {
     int number = 0;
-    int price = 0;       // menu store
-    int matchPrice = 0;  // the in-match weapon panel
-    std::string type;    // shown under the name ("ASSAULT RIFLE")
-    int icon = 0;        // index into the type icons
+    int price = 0;                 // menu store
+    int matchPrice = 0;            // the in-match weapon panel
+    std::string type;              // shown under the name ("ASSAULT RIFLE")
+    int icon = 0;                  // index into the type icons
     std::vector<SkinOffer> skins;  // skin 0 is the factory finish, always owned
 };
 
@@ -42,6 +42,7 @@ StoreTable ParseStoreTable(const std::string& json, const std::string& fileName)
 StoreTable LoadStoreTable(const std::filesystem::path& file);
 // The store must offer exactly the weapons a loadout slot can hold: every weapon of the table
 // but the grenade (the last number). Throws DataError otherwise.
-void CheckStoreAgainstWeapons(const StoreTable& store, const WeaponTable& weapons, const std::string& fileName);
+void CheckStoreAgainstWeapons(const StoreTable& store, const WeaponTable& weapons,
+                              const std::string& fileName);
 
 }  // namespace content

@@ -6,8 +6,8 @@
 #include "menus/PrefKeys.hpp"
 #include "menus/StoreWidgets.hpp"
 #include "menus/WeaponStatsUI.hpp"
-#include "platform/render/Material.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/render/Material.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace content {
@@ -21,7 +21,8 @@ void FillWeaponStats(WeaponStatsUI& s, const WeaponRecord& r, const WeaponOffer&
     s.ClipSize = std::clamp(r.magazine, 1, 100);
     // 0.06 s between shots is the fastest weapon of the table.
     s.FireRate = std::clamp(0.06f / std::max(r.delay, 0.01f), 0.03f, 1.0f);
-    const float reload = r.reloadType == ReloadType::Default ? r.reloadTime : r.startTime + r.iterationTime * 4;
+    const float reload =
+        r.reloadType == ReloadType::Default ? r.reloadTime : r.startTime + r.iterationTime * 4;
     s.RefillTime = std::clamp(reload / 4.0f, 0.05f, 1.0f);
 }
 

@@ -45,7 +45,8 @@ void SelectGun(int weapon) {
     if (GameManager* gm = GameManager::instance.get()) gm->SelectGun(weapon);
 }
 void PlayClick(bool back = false) {
-    if (GameManager* gm = GameManager::instance.get()) gm->PlayUISound(back ? gm->backClickSound : gm->mainClickSound);
+    if (GameManager* gm = GameManager::instance.get())
+        gm->PlayUISound(back ? gm->backClickSound : gm->mainClickSound);
 }
 }  // namespace
 
@@ -75,8 +76,9 @@ void GunSelection::OnStart() {
 }
 
 void GunSelection::ShowFirstStats() {
-    const int n = selectedGunsNum[2] != 0 ? selectedGunsNum[2] : selectedGunsNum[1] != 0 ? selectedGunsNum[1]
-                                                                                        : selectedGunsNum[0];
+    const int n = selectedGunsNum[2] != 0   ? selectedGunsNum[2]
+                  : selectedGunsNum[1] != 0 ? selectedGunsNum[1]
+                                            : selectedGunsNum[0];
     if (const sv::SceneObject* b = WeaponButton(n))
         if (const auto* l = b->Get<BtnListener>()) SelectGuns(l->gunName, l->gunNum);
 }
@@ -173,7 +175,8 @@ void GunSelection::FeedHud(sv::SceneObject* holder) {
 }
 
 void GunSelection::MakeActive(sv::SceneObject* holder) {
-    for (sv::SceneObject* h : {PistolHolder.get(), GunHolder.get(), GunHolder2.get()}) SetHolderActive(h, h == holder);
+    for (sv::SceneObject* h : {PistolHolder.get(), GunHolder.get(), GunHolder2.get()})
+        SetHolderActive(h, h == holder);
     FeedHud(holder);
 }
 
@@ -191,7 +194,10 @@ void GunSelection::ShowHolderWeapon(sv::SceneObject* holder, int picture, int we
 void GunSelection::RestorePickedUpAmmo(int weapon) {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
-    bool* flag = weapon == 6 ? &gm->isScarPickedUp : weapon == 8 ? &gm->isCarbinPickedUp : weapon == 9 ? &gm->isAkPickedUp : nullptr;
+    bool* flag = weapon == 6   ? &gm->isScarPickedUp
+                 : weapon == 8 ? &gm->isCarbinPickedUp
+                 : weapon == 9 ? &gm->isAkPickedUp
+                               : nullptr;
     const std::array<int, 2>* saved = weapon == 6   ? &gm->ScarBulletsCount
                                       : weapon == 8 ? &gm->CarbinBulletsCount
                                       : weapon == 9 ? &gm->AkBulletsCount
@@ -233,8 +239,10 @@ void GunSelection::DoneBtn() {
     sv::SceneObject* holder = holders[0];
     auto ready = [&](int s) { return filled(s) && Armed(selectedGunsNum[static_cast<size_t>(s)]); };
     if (!anyActive) {
-        if (ready(1)) weapon = selectedGunsNum[1], holder = holders[1];
-        else if (ready(2)) weapon = selectedGunsNum[2], holder = holders[2];
+        if (ready(1))
+            weapon = selectedGunsNum[1], holder = holders[1];
+        else if (ready(2))
+            weapon = selectedGunsNum[2], holder = holders[2];
     } else if (HolderActive(holders[1]) && ready(1)) {
         weapon = selectedGunsNum[1], holder = holders[1];
     } else if (HolderActive(holders[2]) && ready(2)) {
@@ -255,19 +263,23 @@ void GunSelection::DoneBtn() {
 void GunSelection::delay() {
     sv::SceneObject* holders[3] = {PistolHolder.get(), GunHolder.get(), GunHolder2.get()};
     auto ready = [&](int s) {
-        return !selectedGunsNames[static_cast<size_t>(s)].empty() && Armed(selectedGunsNum[static_cast<size_t>(s)]);
+        return !selectedGunsNames[static_cast<size_t>(s)].empty() &&
+               Armed(selectedGunsNum[static_cast<size_t>(s)]);
     };
     int weapon = selectedGunsNames[0].empty() ? 0 : selectedGunsNum[0];
     sv::SceneObject* holder = holders[0];
-    if (ready(2)) weapon = selectedGunsNum[2], holder = holders[2];
-    else if (ready(1)) weapon = selectedGunsNum[1], holder = holders[1];
+    if (ready(2))
+        weapon = selectedGunsNum[2], holder = holders[2];
+    else if (ready(1))
+        weapon = selectedGunsNum[1], holder = holders[1];
     SelectGun(weapon);
     MakeActive(holder);
 }
 
 void GunSelection::OnWeaponClick(sv::SceneObject* holder) {
     GameManager* gm = GameManager::instance.get();
-    const bool loadoutHolder = holder && (holder == PistolHolder.get() || holder == GunHolder.get() || holder == GunHolder2.get());
+    const bool loadoutHolder =
+        holder && (holder == PistolHolder.get() || holder == GunHolder.get() || holder == GunHolder2.get());
     if (!loadoutHolder) {
         if (gm) Show(gm->GunHolder3, false);
         return;
@@ -296,14 +308,16 @@ void GunSelection::SelectGuns(const std::string& name, int num) {
         const sv::Vector4 t = menus::StatBars::Targets(*s);
         dmgTarget = t.x, fireRateTarget = t.y, clipTarget = t.z, refillTarget = t.w;
         if (auto* txt = weaponNameText.get()) txt->SetText(s->weaponName);
-        for (size_t i = 0; i < weaponIcons.size(); ++i) Show(weaponIcons[i], static_cast<int>(i) == s->weaponTypeIconNum);
+        for (size_t i = 0; i < weaponIcons.size(); ++i)
+            Show(weaponIcons[i], static_cast<int>(i) == s->weaponTypeIconNum);
     }
     if (GameManager* gm = GameManager::instance.get()) gm->PlayUISound(gm->weaponClickClip);
     if (Owned(num)) {
         Show(BuyWithGameCurrencyBtn, false);
         bool inSlot = false;
         for (int s = 0; s < 3; ++s)
-            inSlot = inSlot || (selectedGunsNum[static_cast<size_t>(s)] == num && !selectedGunsNames[static_cast<size_t>(s)].empty());
+            inSlot = inSlot || (selectedGunsNum[static_cast<size_t>(s)] == num &&
+                                !selectedGunsNames[static_cast<size_t>(s)].empty());
         if (inSlot) {
             Show(EquipedLabel, true);
             Show(EquipWeapon, false);
@@ -319,7 +333,8 @@ void GunSelection::SelectGuns(const std::string& name, int num) {
             Show(EquipedLabel, false);
         }
     } else {
-        const int price = static_cast<size_t>(num) < weaponPrices.size() ? weaponPrices[static_cast<size_t>(num)] : 0;
+        const int price =
+            static_cast<size_t>(num) < weaponPrices.size() ? weaponPrices[static_cast<size_t>(num)] : 0;
         Show(BuyWithGameCurrencyBtn, true);
         if (sv::SceneObject* label = ChildOf(BuyWithGameCurrencyBtn.get(), 0))
             if (auto* t = label->Get<sv::Text>()) t->SetText("Buy\n" + sv::format::N0(price));

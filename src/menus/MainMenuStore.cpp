@@ -37,7 +37,8 @@ bool Owned(int weapon) {
     return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
 }
 bool SkinOwned(int weapon, int skin) {
-    return skin == 0 || sv::Preferences().GetString(key::WeaponSkinNo(weapon, skin)) == menus::prefdefault::Unlocked;
+    return skin == 0 ||
+           sv::Preferences().GetString(key::WeaponSkinNo(weapon, skin)) == menus::prefdefault::Unlocked;
 }
 sv::SceneObject* Child(sv::SceneObject* o, const std::string& name) {
     if (!o) return nullptr;
@@ -188,7 +189,9 @@ void MainMenuManager::checkSkinStatus() {
     const Rotator* r = ShownRotator(*this);
     const int count = r ? r->skinCount() : 0;
     if (auto* swatch = skinSwatch.get())
-        swatch->sprite = count > 0 && skinNum >= 0 && skinNum < count ? r->Skins[static_cast<size_t>(2 * skinNum)] : "white";
+        swatch->sprite = count > 0 && skinNum >= 0 && skinNum < count
+                             ? r->Skins[static_cast<size_t>(2 * skinNum)]
+                             : "white";
     if (count == 0 || skinNum < 0 || skinNum >= count) {
         // Nothing to sell or wear: only the count shows.
         for (auto* o : {&BuySkin, &EquipSkin, &EquippedBtnSkin, &unlockSkinBtn}) Show(*o, false);
@@ -206,7 +209,9 @@ void MainMenuManager::checkSkinStatus() {
         Show(unlockSkinBtn, false);
         Show(EquipSkin, false);
         Show(BuySkin, true);
-        const int price = static_cast<size_t>(skinNum) < r->SkinPrice.size() ? r->SkinPrice[static_cast<size_t>(skinNum)] : 0;
+        const int price = static_cast<size_t>(skinNum) < r->SkinPrice.size()
+                              ? r->SkinPrice[static_cast<size_t>(skinNum)]
+                              : 0;
         ButtonText(BuySkin, sv::format::N0(price));
     } else {
         Show(EquippedBtnSkin, false);
@@ -243,7 +248,8 @@ void MainMenuManager::BuySkinsFunction(const std::string& name) {
         PlaySound(maiMenuClick);
         if (!r || skinNum < 0 || skinNum >= r->skinCount()) return;
         const int s = skinNum;
-        const int price = static_cast<size_t>(s) < r->SkinPrice.size() ? r->SkinPrice[static_cast<size_t>(s)] : 0;
+        const int price =
+            static_cast<size_t>(s) < r->SkinPrice.size() ? r->SkinPrice[static_cast<size_t>(s)] : 0;
         sv::Ref<MainMenuManager> self(this);
         menus::AskToBuy(price, NotEnoughCoinsPanel, ConfirmationPanel, YesBuyProduct, [self, n, s, price] {
             MainMenuManager* m = self.get();
@@ -330,7 +336,8 @@ void MainMenuManager::ClickOnStoreItems(const std::string& name) {
         const char* name;
         int button, first, last;
     };
-    static constexpr Tab kTabs[] = {{"Featured", 0, 0, 0}, {"Coins", 1, 11, 15}, {"Medkits", 2, 1, 5}, {"Grenades", 3, 6, 10}};
+    static constexpr Tab kTabs[] = {
+        {"Featured", 0, 0, 0}, {"Coins", 1, 11, 15}, {"Medkits", 2, 1, 5}, {"Grenades", 3, 6, 10}};
     const Tab* tab = nullptr;
     for (const Tab& t : kTabs)
         if (name == t.name) tab = &t;
@@ -340,7 +347,8 @@ void MainMenuManager::ClickOnStoreItems(const std::string& name) {
             o->transform().GetChild(0)->object().SetActive(false);
     for (auto& d : StoreDeals) Show(d, false);
     if (static_cast<size_t>(tab->button) < StoreBtns.size())
-        if (sv::SceneObject* o = StoreBtns[static_cast<size_t>(tab->button)].get(); o && o->transform().childCount() > 0)
+        if (sv::SceneObject* o = StoreBtns[static_cast<size_t>(tab->button)].get();
+            o && o->transform().childCount() > 0)
             o->transform().GetChild(0)->object().SetActive(true);
     for (int i = tab->first; i <= tab->last; ++i)
         if (static_cast<size_t>(i) < StoreDeals.size()) Show(StoreDeals[static_cast<size_t>(i)], true);
@@ -349,23 +357,24 @@ void MainMenuManager::ClickOnStoreItems(const std::string& name) {
 void MainMenuManager::BuyItems(int num, int price, std::string_view itemKey, const char* what) {
     sv::Ref<MainMenuManager> self(this);
     const std::string k(itemKey);
-    menus::AskToBuy(price, NotEnoughCoinsPanel, ConfirmationPanel, YesBuyProduct, [self, num, price, k, what] {
-        MainMenuManager* m = self.get();
-        if (!m) return;
-        if (!menus::Pay(price, [&](sv::Prefs& p) {
-                p.SetInt(k, p.GetInt(k) + num);
-                return true;
-            })) {
-            Show(m->NotEnoughCoinsPanel, true);
-            return;
-        }
-        m->PlaySound(m->whooshSkinClip);
-        Show(m->GeneralInfoPanel, true);
-        SetText(m->GeneralInfoPanelTitleText, "YOUR PURCHASE...!");
-        SetText(m->GeneralInfoPanelMsgText, "YOU HAVE SUCCESSFULLY PURCHASED <color=orange><size=20>" +
-                                                std::to_string(num) + " " + what + " </size></color>");
-        m->RefreshMenuTexts();
-    });
+    menus::AskToBuy(
+        price, NotEnoughCoinsPanel, ConfirmationPanel, YesBuyProduct, [self, num, price, k, what] {
+            MainMenuManager* m = self.get();
+            if (!m) return;
+            if (!menus::Pay(price, [&](sv::Prefs& p) {
+                    p.SetInt(k, p.GetInt(k) + num);
+                    return true;
+                })) {
+                Show(m->NotEnoughCoinsPanel, true);
+                return;
+            }
+            m->PlaySound(m->whooshSkinClip);
+            Show(m->GeneralInfoPanel, true);
+            SetText(m->GeneralInfoPanelTitleText, "YOUR PURCHASE...!");
+            SetText(m->GeneralInfoPanelMsgText, "YOU HAVE SUCCESSFULLY PURCHASED <color=orange><size=20>" +
+                                                    std::to_string(num) + " " + what + " </size></color>");
+            m->RefreshMenuTexts();
+        });
 }
 
 void MainMenuManager::BuyGrenadesWithGameCurrency(int num) {

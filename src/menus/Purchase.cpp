@@ -17,7 +17,8 @@ bool Pay(int price, const std::function<bool(sv::Prefs&)>& grant) {
     if (grant && !grant(prefs)) return false;
     prefs.SetInt(prefkey::Cash, cash - price);
     // One write holds the coins and the purchase together.
-    if (!prefs.Flush()) sv::Log::Warning("store: the purchase could not be saved yet; it is kept and saved later");
+    if (!prefs.Flush())
+        sv::Log::Warning("store: the purchase could not be saved yet; it is kept and saved later");
     return true;
 }
 

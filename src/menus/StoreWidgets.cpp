@@ -104,7 +104,8 @@ void Rotator::ApplySkin(int s) const {
                 mat->SetMainTexture(base);
                 mat->SetTexture(sv::kMetallicGlossMap, gloss);
                 break;
-            case sv::ShaderWorkflow::Other: break;
+            case sv::ShaderWorkflow::Other:
+                break;
         }
     };
     if (!scopeSkins.empty()) apply(scopeMat, scopeSkins);
@@ -161,7 +162,10 @@ void Rotator::Drag(float dx) {
 void Rotator::Release() {
     if (!dragging) return;
     sv::Preferences().SetInt(key::WeaponTutorial, 1);
-    if (auto* a = tutorialHint.get()) a->Play("HandFadeOut", 1);
+    if (auto* a = tutorialHint.get())
+        a->Play("HandFadeOut", 1);
+    else if (auto* store = WeaponSelectionMainMenu::instance.get())
+        Show(store->Tutorial, false);  // a hint without its fade goes at once
     dragging = false;
 }
 
@@ -208,7 +212,8 @@ void CombatSelectedWeapons::OwnedState(bool owned) {
 void CombatSelectedWeapons::Fill(int weapon) {
     auto* m = MainMenuManager::instance.get();
     // A slot naming a weapon without a model (a damaged save) shows the card empty.
-    if (!m || weapon < 0 || static_cast<size_t>(weapon) >= m->Weapons.size() || !m->Weapons[static_cast<size_t>(weapon)])
+    if (!m || weapon < 0 || static_cast<size_t>(weapon) >= m->Weapons.size() ||
+        !m->Weapons[static_cast<size_t>(weapon)])
         return;
     const int picture = backupWeapon ? weapon : weapon - 3;
     if (picture >= 0 && static_cast<size_t>(picture) < weapons.size()) {
@@ -250,7 +255,8 @@ void CombatSelectedWeapons::OnEnabled() {
             Fill(prefs.GetInt(key::SelectedWeapon2));
         } else {
             int found = -1;
-            const int count = MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->Weapons.size()) : 0;
+            const int count =
+                MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->Weapons.size()) : 0;
             for (int n = 4; n < count && found < 0; ++n)
                 if (Owned(n) && n != prefs.GetInt(key::SelectedWeapon1)) found = n;
             if (found >= 0) {
@@ -316,7 +322,8 @@ void ChangeMainSlot(CombatSelectedWeapons& card, bool primary) {
     (primary ? store->ChangePrimaryWeapon : store->ChangeSecondaryWeapon) = true;
     HideEveryListButton(*store);
     sv::Prefs& prefs = sv::Preferences();
-    store->StartRoutine(ShowSlotWeaponSoon(prefs.GetInt(primary ? key::SelectedWeapon1 : key::SelectedWeapon2)));
+    store->StartRoutine(
+        ShowSlotWeaponSoon(prefs.GetInt(primary ? key::SelectedWeapon1 : key::SelectedWeapon2)));
     // The other main slot's weapon is not offered: a weapon sits in one slot only.
     const int other = prefs.GetInt(primary ? key::SelectedWeapon2 : key::SelectedWeapon1);
     const int count = static_cast<int>(store->gunsSelecionMarks.size());

@@ -80,7 +80,9 @@ void RotateObject::OnTriggerBegin(sv::Collider& other) {
     gm->isPickedUpWeapon = true;
     WeaponReloadSystem* reload = Reload(gunNum);
     if (reload && (gunNum == 6 || gunNum == 8 || gunNum == 9)) {
-        std::array<int, 2>& saved = gunNum == 6 ? gm->ScarBulletsCount : gunNum == 8 ? gm->CarbinBulletsCount : gm->AkBulletsCount;
+        std::array<int, 2>& saved = gunNum == 6   ? gm->ScarBulletsCount
+                                    : gunNum == 8 ? gm->CarbinBulletsCount
+                                                  : gm->AkBulletsCount;
         saved = {reload->bulletCount, reload->clipCount};
         (gunNum == 6 ? gm->isScarPickedUp : gunNum == 8 ? gm->isCarbinPickedUp : gm->isAkPickedUp) = true;
     }
@@ -98,7 +100,8 @@ void RotateObject::OnTriggerBegin(sv::Collider& other) {
         }
     }
     if (auto* panel = GunSelection::instance.get())
-        for (sv::SceneObject* h : {panel->PistolHolder.get(), panel->GunHolder.get(), panel->GunHolder2.get()})
+        for (sv::SceneObject* h :
+             {panel->PistolHolder.get(), panel->GunHolder.get(), panel->GunHolder2.get()})
             GunSelection::SetHolderActive(h, false);
     if (reload) {
         reload->bulletCount = sv::Rng().Range(15, 31);

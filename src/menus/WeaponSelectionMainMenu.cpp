@@ -249,14 +249,16 @@ void WeaponSelectionMainMenu::SetSkinPanelWeaponSpecifications() {
     auto* m = MainMenuManager::instance.get();
     if (!m) return;
     const size_t n = static_cast<size_t>(m->preWeaponNum);
-    const WeaponStatsUI* s = n < m->Weapons.size() && m->Weapons[n] ? m->Weapons[n]->Get<WeaponStatsUI>() : nullptr;
+    const WeaponStatsUI* s =
+        n < m->Weapons.size() && m->Weapons[n] ? m->Weapons[n]->Get<WeaponStatsUI>() : nullptr;
     if (!s) return;
     if (auto* t = weaponNameText.get()) t->SetText(s->weaponName);
     if (auto* t = weaponTypeText.get()) t->SetText(s->weaponType);
-    for (size_t i = 0; i < weaponTypeIcons.size(); ++i) Show(weaponTypeIcons[i], static_cast<int>(i) == s->weaponTypeIconNum);
+    for (size_t i = 0; i < weaponTypeIcons.size(); ++i)
+        Show(weaponTypeIcons[i], static_cast<int>(i) == s->weaponTypeIconNum);
     auto image = [](const sv::Ref<sv::SceneObject>& o) { return o ? o->Get<sv::Image>() : nullptr; };
-    menus::StatBars bars{image(DamageBar), image(FireRateBar), image(ClipeSizeBar), image(RefilTimeBar),
-                         m->greenColor, m->orangeColor};
+    menus::StatBars bars{image(DamageBar),    image(FireRateBar), image(ClipeSizeBar),
+                         image(RefilTimeBar), m->greenColor,      m->orangeColor};
     const sv::Vector4 t = menus::StatBars::Targets(*s);
     bars.SetAtOnce(t);
     bars.Colour(t);
@@ -268,9 +270,10 @@ void WeaponSelectionMainMenu::ScrollToShownWeapon() {
     activeWeaponNum = m->preWeaponNum;
     if (const sv::SceneObject* b = ListButton(activeWeaponNum))
         if (const auto* l = b->Get<BtnListener>()) activeWeaponName = l->gunName;
-    const sv::SceneObject* mark = activeWeaponNum >= 0 && static_cast<size_t>(activeWeaponNum) < gunsSelecionMarks.size()
-                                      ? gunsSelecionMarks[static_cast<size_t>(activeWeaponNum)].get()
-                                      : nullptr;
+    const sv::SceneObject* mark =
+        activeWeaponNum >= 0 && static_cast<size_t>(activeWeaponNum) < gunsSelecionMarks.size()
+            ? gunsSelecionMarks[static_cast<size_t>(activeWeaponNum)].get()
+            : nullptr;
     sv::SceneObject* button = ListButton(activeWeaponNum);
     if (!mark || !button) return;
     if (scroll_.valid()) StopRoutine(scroll_);
@@ -284,8 +287,8 @@ sv::Routine WeaponSelectionMainMenu::ScrollTo(sv::Ref<sv::UiRect> target) {
     if (!view || !content || !aim) co_return;
     // Where the content must stand for the button to sit at the view's centre.
     const sv::Vector3 aimAt = view->transform().InverseTransformPoint(aim->transform().position());
-    const sv::Vector2 goal =
-        content->anchoredPosition() - sv::Vector2(view->horizontal ? aimAt.x : 0, view->vertical ? aimAt.y : 0);
+    const sv::Vector2 goal = content->anchoredPosition() -
+                             sv::Vector2(view->horizontal ? aimAt.x : 0, view->vertical ? aimAt.y : 0);
     for (;;) {
         view = scroller.get();
         content = view ? view->content.get() : nullptr;
@@ -295,8 +298,8 @@ sv::Routine WeaponSelectionMainMenu::ScrollTo(sv::Ref<sv::UiRect> target) {
         const float length = glm::length(step);
         content->SetAnchoredPosition(length <= 100 ? goal : now + step / length * 100.0f);
         const float x = view->horizontalNormalizedPosition();
-        if (glm::dot(goal - content->anchoredPosition(), goal - content->anchoredPosition()) < 1e-10f || x >= 1 ||
-            x <= 0) {
+        if (glm::dot(goal - content->anchoredPosition(), goal - content->anchoredPosition()) < 1e-10f ||
+            x >= 1 || x <= 0) {
             view->SetHorizontalNormalizedPosition(std::clamp(x, 0.0f, 1.0f));
             co_return;
         }

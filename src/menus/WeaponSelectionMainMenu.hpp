@@ -32,7 +32,8 @@ class WeaponSelectionMainMenu : public sv::Component {
     int activeWeaponNum = 0;
     std::vector<int> weaponPrices;  // by weapon number
 
-    sv::Ref<sv::SceneObject> EquipBtn, EquipedLabel, BuyWithGameCashBtn, DetailsBtn, DetailsPanel, DetailsName;
+    sv::Ref<sv::SceneObject> EquipBtn, EquipedLabel, BuyWithGameCashBtn, DetailsBtn, DetailsPanel,
+        DetailsName;
     bool isDetailHide = false;
     bool ChangePrimaryWeapon = false, ChangeSecondaryWeapon = false;
     sv::Ref<sv::ScrollView> scroller;

@@ -30,13 +30,15 @@ class EconomyTest : public svtest::BattleWorld {
     }
     int InHand(GameManager& gm) {
         for (size_t i = 0; i < gm.Guns.size(); ++i)
-            if (gm.Guns[i] && gm.Guns[i]->activeSelf() && gm.Guns[i].get() != gm.Gernade.get()) return static_cast<int>(i);
+            if (gm.Guns[i] && gm.Guns[i]->activeSelf() && gm.Guns[i].get() != gm.Gernade.get())
+                return static_cast<int>(i);
         return -1;
     }
 };
 
 TEST_F(EconomyTest, CoinsWonBuyTheWeaponInHandNextLevelAndThePanelChangesIt) {
-    auto run = svtest::RunCommand(std::string(SV_BINARY) + " --headless --autoplay --quiet --campaign-run 2 --data-dir " +
+    auto run = svtest::RunCommand(std::string(SV_BINARY) +
+                                  " --headless --autoplay --quiet --campaign-run 2 --data-dir " +
                                   dataDir.string() + " 2>/dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto j = nlohmann::json::parse(svtest::LastLine(run.out));

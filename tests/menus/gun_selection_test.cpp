@@ -39,14 +39,17 @@ class GunSelectionTest : public svtest::BattleWorld {
     }
     int InHand(GameManager& gm) {
         for (size_t i = 0; i < gm.Guns.size(); ++i)
-            if (gm.Guns[i] && gm.Guns[i]->activeSelf() && gm.Guns[i].get() != gm.Gernade.get()) return static_cast<int>(i);
+            if (gm.Guns[i] && gm.Guns[i]->activeSelf() && gm.Guns[i].get() != gm.Gernade.get())
+                return static_cast<int>(i);
         return -1;
     }
     std::array<int, 3> Saved() {
         return {engine->prefs.GetInt(key::SelectedWeapon0), engine->prefs.GetInt(key::SelectedWeapon1),
                 engine->prefs.GetInt(key::SelectedWeapon2)};
     }
-    WeaponReloadSystem& Reload(GameManager& gm, int n) { return *gm.Guns[static_cast<size_t>(n)]->Get<WeaponReloadSystem>(); }
+    WeaponReloadSystem& Reload(GameManager& gm, int n) {
+        return *gm.Guns[static_cast<size_t>(n)]->Get<WeaponReloadSystem>();
+    }
 };
 
 TEST_F(GunSelectionTest, MatchStartPutsThePrimaryInHandWithItsHolderActive) {
@@ -140,7 +143,15 @@ TEST_F(GunSelectionTest, AHolderOfASpentWeaponTurnsRedWithinTenFrames) {
     const sv::Color c = labels->transform().GetChild(0)->object().Get<sv::Text>()->color;
     EXPECT_GT(c.r, 0.8f);
     EXPECT_LT(c.g, 0.4f);
-    const sv::Color other = Panel().GunHolder->transform().GetChild(1)->object().transform().GetChild(0)->object().Get<sv::Text>()->color;
+    const sv::Color other = Panel()
+                                .GunHolder->transform()
+                                .GetChild(1)
+                                ->object()
+                                .transform()
+                                .GetChild(0)
+                                ->object()
+                                .Get<sv::Text>()
+                                ->color;
     EXPECT_GT(other.g, 0.9f);
 }
 

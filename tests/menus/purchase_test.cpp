@@ -73,8 +73,10 @@ TEST_F(PurchaseTest, AKillDuringPurchasesNeverSplitsCoinsFromWhatTheyBought) {
         const auto values = sv::Prefs::Parse(*text);
         int owned = 0, cash = -1;
         for (const auto& [k, v] : values) {
-            if (k == key::Cash) cash = std::get<int32_t>(v);
-            else if (k.rfind("Weapon", 0) == 0) ++owned;
+            if (k == key::Cash)
+                cash = std::get<int32_t>(v);
+            else if (k.rfind("Weapon", 0) == 0)
+                ++owned;
         }
         SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(owned) + " bought");
         EXPECT_EQ(cash + owned, kPurse);

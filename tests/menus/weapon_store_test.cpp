@@ -132,7 +132,8 @@ TEST_F(StoreTest, EquipRulesOfTheStoreAndOfTheLoadoutCards) {
     // Back goes to the pre-combat panel, whose cards show the new primary.
     m.OnClickBtn("Back");
     EXPECT_TRUE(Shown(m.preCombatPanel));
-    EXPECT_EQ(Obj("CardPRIMARY")->transform().Find("WeaponName")->object().Get<sv::Text>()->text(), "AK-47 Rifle");
+    EXPECT_EQ(Obj("CardPRIMARY")->transform().Find("WeaponName")->object().Get<sv::Text>()->text(),
+              "AK-47 Rifle");
 }
 
 TEST_F(StoreTest, BarColoursGoGreenOnlyForASingleLargest) {
@@ -140,10 +141,11 @@ TEST_F(StoreTest, BarColoursGoGreenOnlyForASingleLargest) {
     struct Case {
         float d, f, c;
         LargestStat want;
-    } cases[] = {{0.5f, 0.5f, 0.3f, LargestStat::None}, {0.6f, 0.5f, 0.3f, LargestStat::Damage},
+    } cases[] = {{0.5f, 0.5f, 0.3f, LargestStat::None},     {0.6f, 0.5f, 0.3f, LargestStat::Damage},
                  {0.2f, 0.9f, 0.3f, LargestStat::FireRate}, {0.2f, 0.1f, 0.3f, LargestStat::ClipSize},
-                 {0.3f, 0.3f, 0.3f, LargestStat::None}, {0.1f, 0.3f, 0.3f, LargestStat::None}};
-    for (const Case& c : cases) EXPECT_EQ(menus::StrictlyLargest(c.d, c.f, c.c), c.want) << c.d << " " << c.f << " " << c.c;
+                 {0.3f, 0.3f, 0.3f, LargestStat::None},     {0.1f, 0.3f, 0.3f, LargestStat::None}};
+    for (const Case& c : cases)
+        EXPECT_EQ(menus::StrictlyLargest(c.d, c.f, c.c), c.want) << c.d << " " << c.f << " " << c.c;
     MainMenuManager& m = Open();
     m.dmgBarValue = 0.5f, m.fireRateValue = 0.5f, m.clipSizeValue = 0.3f;
     ASSERT_TRUE(Tap("WeaponSelection"));

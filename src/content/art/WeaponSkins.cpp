@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kSize = 64;
 
-constexpr std::string_view kLooks[] = {"factory", "woodland", "desert",  "urban",   "arctic", "jungle", "digital",
-                                       "tiger",   "gold",     "chrome",  "carbon",  "crimson", "cobalt"};
+constexpr std::string_view kLooks[] = {"factory", "woodland", "desert", "urban", "arctic",
+                                       "jungle",  "digital",  "tiger",  "gold",  "chrome",
+                                       "carbon",  "crimson",  "cobalt"};
 
 struct Rgb {
     float r, g, b;
@@ -25,7 +26,8 @@ struct Rgb {
 
 // A small deterministic hash noise, so every run paints the same pictures.
 uint32_t Hash(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -37,7 +39,9 @@ float Value(float x, float y, int cells, uint32_t seed) {
     const float fx = x * cells / kSize, fy = y * cells / kSize;
     const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
     const float tx = fx - x0, ty = fy - y0;
-    auto at = [&](int i, int j) { return Noise01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    auto at = [&](int i, int j) {
+        return Noise01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+    };
     auto s = [](float t) { return t * t * (3 - 2 * t); };
     const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return (a + (b - a) * s(tx)) + ((c + (d - c) * s(tx)) - (a + (b - a) * s(tx))) * s(ty);
@@ -66,29 +70,53 @@ Painted Paint(std::string_view look, int x, int y) {
     const float grain = Noise01(x, y, 99) * 0.06f - 0.03f;
     auto shade = [&](Rgb c, float k) { return Rgb{c.r * k + grain, c.g * k + grain, c.b * k + grain}; };
     if (look == "woodland")
-        return {Camo(x, y, {{{0.22f, 0.30f, 0.16f}, {0.36f, 0.27f, 0.16f}, {0.10f, 0.11f, 0.08f}, {0.45f, 0.47f, 0.30f}}},
+        return {Camo(x, y,
+                     {{{0.22f, 0.30f, 0.16f},
+                       {0.36f, 0.27f, 0.16f},
+                       {0.10f, 0.11f, 0.08f},
+                       {0.45f, 0.47f, 0.30f}}},
                      11),
                 0, 0.25f};
     if (look == "desert")
-        return {Camo(x, y, {{{0.76f, 0.66f, 0.48f}, {0.60f, 0.47f, 0.31f}, {0.45f, 0.35f, 0.24f}, {0.86f, 0.80f, 0.64f}}},
+        return {Camo(x, y,
+                     {{{0.76f, 0.66f, 0.48f},
+                       {0.60f, 0.47f, 0.31f},
+                       {0.45f, 0.35f, 0.24f},
+                       {0.86f, 0.80f, 0.64f}}},
                      23),
                 0, 0.2f};
     if (look == "urban")
-        return {Camo(x, y, {{{0.45f, 0.46f, 0.48f}, {0.25f, 0.26f, 0.28f}, {0.68f, 0.69f, 0.70f}, {0.12f, 0.12f, 0.13f}}},
+        return {Camo(x, y,
+                     {{{0.45f, 0.46f, 0.48f},
+                       {0.25f, 0.26f, 0.28f},
+                       {0.68f, 0.69f, 0.70f},
+                       {0.12f, 0.12f, 0.13f}}},
                      37),
                 0, 0.3f};
     if (look == "arctic")
-        return {Camo(x, y, {{{0.92f, 0.94f, 0.96f}, {0.70f, 0.76f, 0.82f}, {0.48f, 0.54f, 0.60f}, {0.82f, 0.86f, 0.90f}}},
+        return {Camo(x, y,
+                     {{{0.92f, 0.94f, 0.96f},
+                       {0.70f, 0.76f, 0.82f},
+                       {0.48f, 0.54f, 0.60f},
+                       {0.82f, 0.86f, 0.90f}}},
                      41),
                 0, 0.35f};
     if (look == "jungle")
-        return {Camo(x, y, {{{0.16f, 0.42f, 0.14f}, {0.30f, 0.55f, 0.18f}, {0.06f, 0.18f, 0.06f}, {0.46f, 0.40f, 0.16f}}},
+        return {Camo(x, y,
+                     {{{0.16f, 0.42f, 0.14f},
+                       {0.30f, 0.55f, 0.18f},
+                       {0.06f, 0.18f, 0.06f},
+                       {0.46f, 0.40f, 0.16f}}},
                      53),
                 0, 0.25f};
     if (look == "digital") {
         // The same blotches sampled on a coarse grid: square pixels.
         const int bx = x / 4 * 4, by = y / 4 * 4;
-        return {Camo(bx, by, {{{0.35f, 0.40f, 0.30f}, {0.20f, 0.24f, 0.18f}, {0.55f, 0.56f, 0.46f}, {0.10f, 0.12f, 0.10f}}},
+        return {Camo(bx, by,
+                     {{{0.35f, 0.40f, 0.30f},
+                       {0.20f, 0.24f, 0.18f},
+                       {0.55f, 0.56f, 0.46f},
+                       {0.10f, 0.12f, 0.10f}}},
                      67),
                 0, 0.25f};
     }
@@ -163,7 +191,8 @@ Materials& Mats() {
     static Materials m;
     return m;
 }
-std::shared_ptr<sv::Material> Shared(std::map<int, std::shared_ptr<sv::Material>>& in, int n, const char* name) {
+std::shared_ptr<sv::Material> Shared(std::map<int, std::shared_ptr<sv::Material>>& in, int n,
+                                     const char* name) {
     std::lock_guard g(Mats().lock);
     auto& slot = in[n];
     if (!slot) {

@@ -41,7 +41,8 @@ std::string Finish(const GameData& data, int n) {
 }
 
 // A holder: child 0 the pictures (first .. last), child 1 the labels, child 2 the frame.
-SceneObject& Holder(sv::Transform& parent, const char* name, const GameData& data, int first, int last, float x) {
+SceneObject& Holder(sv::Transform& parent, const char* name, const GameData& data, int first, int last,
+                    float x) {
     auto& h = MakeImage(parent, name, "panel", {0.05f, 0.07f, 0.1f, 0.65f}, {0.5f, 0}, {x, 16}, kHolder);
     h.AddComponent<sv::Button>();
     auto& pictures = sv::CreateRect("Pictures", h.transform());
@@ -50,8 +51,8 @@ SceneObject& Holder(sv::Transform& parent, const char* name, const GameData& dat
         auto& pic = MakeImage(pictures.object().transform(), ("Picture" + std::to_string(n)).c_str(),
                               Finish(data, n).c_str(), {1, 1, 1, 0.65f}, {0, 0.5f}, {8, 0}, {34, 34});
         pic.Get<sv::Image>()->catchesPointer = false;
-        auto& label = MakeText(pic.transform(), "Name", data.weapons.Number(n).displayName, 15, {0, 0.5f}, {40, 10},
-                               {150, 22}, sv::TextAlign::MiddleLeft);
+        auto& label = MakeText(pic.transform(), "Name", data.weapons.Number(n).displayName, 15, {0, 0.5f},
+                               {40, 10}, {150, 22}, sv::TextAlign::MiddleLeft);
         label.Get<sv::Text>()->catchesPointer = false;
         pic.SetActive(false);
     }
@@ -62,11 +63,13 @@ SceneObject& Holder(sv::Transform& parent, const char* name, const GameData& dat
     const float xs[] = {46, 86, 100};
     for (int i = 0; i < 3; ++i) {
         auto& t = MakeText(labels.object().transform(), parts[i], texts[i], 18, {0, 0.5f}, {xs[i], -12},
-                           {i == 1 ? 14.0f : 60.0f, 22}, i == 0 ? sv::TextAlign::MiddleRight : sv::TextAlign::MiddleLeft);
+                           {i == 1 ? 14.0f : 60.0f, 22},
+                           i == 0 ? sv::TextAlign::MiddleRight : sv::TextAlign::MiddleLeft);
         t.Get<sv::Text>()->catchesPointer = false;
         if (i == 0) t.Get<sv::UiRect>()->SetAnchoredPosition({24, -12});
     }
-    auto& frame = MakeImage(h.transform(), "Frame", "frame", kAccent, {0.5f, 0.5f}, {0, 0}, kHolder + Vector2(6, 6));
+    auto& frame =
+        MakeImage(h.transform(), "Frame", "frame", kAccent, {0.5f, 0.5f}, {0, 0}, kHolder + Vector2(6, 6));
     frame.Get<sv::Image>()->catchesPointer = false;
     frame.SetActive(false);
     auto& clr = labels.object().AddComponent<ChangeUIGunsClr>();
@@ -76,9 +79,10 @@ SceneObject& Holder(sv::Transform& parent, const char* name, const GameData& dat
 }
 
 sv::Image& Bar(sv::Transform& parent, const char* name, const char* title, float y) {
-    MakeText(parent, (std::string(name) + "Title").c_str(), title, 16, {0, 1}, {0, y}, {130, 22}, sv::TextAlign::MiddleLeft);
-    auto& track = MakeImage(parent, (std::string(name) + "Track").c_str(), "track", {0, 0, 0, 0.6f}, {0, 1}, {140, y - 4},
-                            {180, 12});
+    MakeText(parent, (std::string(name) + "Title").c_str(), title, 16, {0, 1}, {0, y}, {130, 22},
+             sv::TextAlign::MiddleLeft);
+    auto& track = MakeImage(parent, (std::string(name) + "Track").c_str(), "track", {0, 0, 0, 0.6f}, {0, 1},
+                            {140, y - 4}, {180, 12});
     auto& fill = MakeImage(track.transform(), name, "fill", kAccent, {0, 0}, {0, 0}, {180, 12});
     auto& img = *fill.Get<sv::Image>();
     img.type = sv::ImageMode::Filled;
@@ -94,8 +98,8 @@ SceneObject& Message(sv::Transform& parent, const char* name, const char* title,
     auto& bg = dim.object().AddComponent<sv::Image>();
     bg.sprite = "white";
     bg.color = {0, 0, 0, 0.6f};
-    auto& box = MakeImage(dim.object().transform(), "Box", "panel", {0.06f, 0.09f, 0.13f, 0.95f}, {0.5f, 0.5f}, {0, 0},
-                          {560, 260});
+    auto& box = MakeImage(dim.object().transform(), "Box", "panel", {0.06f, 0.09f, 0.13f, 0.95f},
+                          {0.5f, 0.5f}, {0, 0}, {560, 260});
     MakeText(box.transform(), "Title", title, 30, {0.5f, 1}, {0, -24}, {520, 40});
     MakeText(box.transform(), "Message", text, 20, {0.5f, 0.5f}, {0, 10}, {520, 60});
     dim.object().SetActive(false);
@@ -175,13 +179,15 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
         auto& mark = MakeImage(b.transform(), "Mark", "frame", kAccent, {0.5f, 0.5f}, {0, 0}, {156, 114});
         mark.Get<sv::Image>()->catchesPointer = false;
         mark.SetActive(false);
-        auto& lock = MakeImage(b.transform(), "Lock", "panel", {0, 0, 0, 0.55f}, {0.5f, 0.5f}, {0, 0}, {150, 108});
+        auto& lock =
+            MakeImage(b.transform(), "Lock", "panel", {0, 0, 0, 0.55f}, {0.5f, 0.5f}, {0, 0}, {150, 108});
         lock.Get<sv::Image>()->catchesPointer = false;
         MakeImage(lock.transform(), "Padlock", "lock", kDim, {1, 1}, {-8, -8}, {24, 24})
             .Get<sv::Image>()
             ->catchesPointer = false;
-        MakeText(b.transform(), "Price", sv::format::N0(data.store.weapons[static_cast<size_t>(n)].matchPrice), 15,
-                 {0.5f, 0}, {0, 10}, {140, 22});
+        MakeText(b.transform(), "Price",
+                 sv::format::N0(data.store.weapons[static_cast<size_t>(n)].matchPrice), 15, {0.5f, 0},
+                 {0, 10}, {140, 22});
         auto& l = b.AddComponent<BtnListener>();
         l.gunName = rec.object;
         l.gunNum = n;
@@ -200,11 +206,14 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
     // The figures.
     auto& info = MakeImage(k, "GunInfo", "panel", {0.06f, 0.09f, 0.13f, 0.9f}, {1, 1}, {0, -40}, {480, 420});
     sv::Transform& it = info.transform();
-    sel.weaponNameText = MakeText(it, "GunName", "", 30, {0, 1}, {20, -16}, {440, 40}, sv::TextAlign::MiddleLeft)
-                             .Get<sv::Text>();
-    static const char* kIcons[] = {"bullet", "bullet", "bullet", "bullet", "arrow", "bullet", "flash", "crosshair"};
+    sel.weaponNameText =
+        MakeText(it, "GunName", "", 30, {0, 1}, {20, -16}, {440, 40}, sv::TextAlign::MiddleLeft)
+            .Get<sv::Text>();
+    static const char* kIcons[] = {"bullet", "bullet", "bullet", "bullet",
+                                   "arrow",  "bullet", "flash",  "crosshair"};
     for (int i = 0; i < 8; ++i) {
-        auto& icon = MakeImage(it, ("GunIcon" + std::to_string(i)).c_str(), kIcons[i], kAccent, {1, 1}, {-20, -20}, {30, 30});
+        auto& icon = MakeImage(it, ("GunIcon" + std::to_string(i)).c_str(), kIcons[i], kAccent, {1, 1},
+                               {-20, -20}, {30, 30});
         icon.SetActive(false);
         sel.weaponIcons.emplace_back(&icon);
     }
@@ -217,7 +226,8 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
     sel.bars.refill->color = {0.55f, 0.7f, 0.9f, 1};
     auto& coins = MakeImage(it, "GunsCash", "panel", {0, 0, 0, 0.45f}, {0, 0}, {20, 100}, {200, 46});
     MakeImage(coins.transform(), "Coin", "coin", {1.0f, 0.8f, 0.15f, 1}, {0, 0.5f}, {8, 0}, {30, 30});
-    sel.cashText = MakeText(coins.transform(), "CashText", "0", 22, {0, 0.5f}, {46, 0}, {150, 36}, sv::TextAlign::MiddleLeft)
+    sel.cashText = MakeText(coins.transform(), "CashText", "0", 22, {0, 0.5f}, {46, 0}, {150, 36},
+                            sv::TextAlign::MiddleLeft)
                        .Get<sv::Text>();
     auto& buy = MakeButton(it, "GunsBuy", "Buy\n0", {1, 0}, {-20, 96}, {200, 60});
     buy.Get<sv::Image>()->color = kGood;
@@ -226,7 +236,8 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
     auto& equip = MakeButton(it, "GunsEquip", "EQUIP", {1, 0}, {-20, 96}, {200, 60});
     equip.Get<sv::Image>()->color = kAccent;
     sel.EquipWeapon = &equip;
-    auto& equipped = MakeImage(it, "GunsEquipped", "panel", {0.1f, 0.3f, 0.15f, 0.9f}, {1, 0}, {-20, 96}, {200, 60});
+    auto& equipped =
+        MakeImage(it, "GunsEquipped", "panel", {0.1f, 0.3f, 0.15f, 0.9f}, {1, 0}, {-20, 96}, {200, 60});
     MakeText(equipped.transform(), "Label", "EQUIPPED", 22, {0.5f, 0.5f}, {0, 0}, {200, 60});
     sel.EquipedLabel = &equipped;
     buy.SetActive(false);
@@ -249,7 +260,8 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
     sel.confirmationPanel = &confirm;
     sel.YesBtn = yes.Get<sv::Button>();
     auto& poor = Message(p, "GunsNotEnough", "NOT ENOUGH COINS", "WIN MORE MATCHES TO EARN COINS.");
-    auto& close = MakeButton(*poor.transform().GetChild(0), "GunsNotEnoughClose", "CLOSE", {0.5f, 0}, {0, 24}, {180, 56});
+    auto& close = MakeButton(*poor.transform().GetChild(0), "GunsNotEnoughClose", "CLOSE", {0.5f, 0}, {0, 24},
+                             {180, 56});
     Closes(close, poor, sel);
     sel.NotEnoughPanel = &poor;
 

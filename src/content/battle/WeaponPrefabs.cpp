@@ -1,5 +1,6 @@
 #include "content/battle/WeaponPrefabs.hpp"
 
+#include "content/art/WeaponSkins.hpp"
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/anim/Animator.hpp"
@@ -11,7 +12,6 @@
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "content/art/WeaponSkins.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"

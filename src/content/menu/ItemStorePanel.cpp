@@ -2,8 +2,8 @@
 // card with what it gives and a button that buys it with coins or plays a video for it.
 #include "content/GameData.hpp"
 #include "content/menu/MenuPanels.hpp"
-#include "platform/core/Engine.hpp"
 #include "menus/MainMenuManager.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Format.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -57,9 +57,11 @@ void BuildItemStorePanel(MenuBuild& b) {
     OnClick(back, m, "OnClickBtn", std::string("Back"));
 
     // Tabs: child 0 of each is its highlight.
-    const char* tabs[][2] = {{"Featured", "FEATURED"}, {"Coins", "FREE COINS"}, {"Medkits", "MEDKITS"}, {"Grenades", "GRENADES"}};
+    const char* tabs[][2] = {
+        {"Featured", "FEATURED"}, {"Coins", "FREE COINS"}, {"Medkits", "MEDKITS"}, {"Grenades", "GRENADES"}};
     for (int i = 0; i < 4; ++i) {
-        auto& tab = Place(sv::CreateRect(std::string("Tab") + tabs[i][0], c), {0, 1}, {float(i) * 230, -10}, {220, 56});
+        auto& tab = Place(sv::CreateRect(std::string("Tab") + tabs[i][0], c), {0, 1}, {float(i) * 230, -10},
+                          {220, 56});
         auto& hl = Fill(tab.object().transform(), "Highlight", "bar", palette::Accent);
         hl.SetActive(false);
         auto& img = tab.object().AddComponent<sv::Image>();
@@ -77,7 +79,9 @@ void BuildItemStorePanel(MenuBuild& b) {
     row.SetOffsets({0, 0}, {0, -90});
     sv::Transform& rt = row.object().transform();
     m.StoreDeals.assign(16, {});
-    auto put = [&](int index, int slot, const Offer& o) { m.StoreDeals[static_cast<size_t>(index)] = &Card(rt, slot, o, m, index); };
+    auto put = [&](int index, int slot, const Offer& o) {
+        m.StoreDeals[static_cast<size_t>(index)] = &Card(rt, slot, o, m, index);
+    };
     // 0: featured finishes open the skin panel on them.
     {
         auto& card = sv::CreateRect("Deal0", rt);
@@ -85,8 +89,13 @@ void BuildItemStorePanel(MenuBuild& b) {
         const int featured[] = {6, 9, 13, 14};
         for (int i = 0; i < 4; ++i) {
             const int n = featured[i];
-            const Offer o{"Featured" + std::to_string(n), b.data.weapons.Number(n).displayName, "star", palette::Star,
-                          "SEE SKIN", "WeaponADSliderClick", n};
+            const Offer o{"Featured" + std::to_string(n),
+                          b.data.weapons.Number(n).displayName,
+                          "star",
+                          palette::Star,
+                          "SEE SKIN",
+                          "WeaponADSliderClick",
+                          n};
             Card(card.object().transform(), i, o, m, 100 + n).SetActive(true);
         }
         card.object().SetActive(false);
@@ -100,14 +109,14 @@ void BuildItemStorePanel(MenuBuild& b) {
     for (size_t i = 0; i < store.rewardMedkits.size() && i < 3; ++i) {
         const int n = store.rewardMedkits[i];
         put(3 + int(i), 2 + int(i),
-            {"VideoMedkits" + std::to_string(n), std::to_string(n) + (n == 1 ? " MEDKIT" : " MEDKITS"), "medkit", medkit,
-             "FREE VIDEO", "ShowRewardedADForMedkits", n});
+            {"VideoMedkits" + std::to_string(n), std::to_string(n) + (n == 1 ? " MEDKIT" : " MEDKITS"),
+             "medkit", medkit, "FREE VIDEO", "ShowRewardedADForMedkits", n});
     }
     for (size_t i = 0; i < store.rewardGrenades.size() && i < 3; ++i) {
         const int n = store.rewardGrenades[i];
         put(8 + int(i), 2 + int(i),
-            {"VideoGrenades" + std::to_string(n), std::to_string(n) + (n == 1 ? " GRENADE" : " GRENADES"), "grenade",
-             grenade, "FREE VIDEO", "ShowRewardedADForGrenades", n});
+            {"VideoGrenades" + std::to_string(n), std::to_string(n) + (n == 1 ? " GRENADE" : " GRENADES"),
+             "grenade", grenade, "FREE VIDEO", "ShowRewardedADForGrenades", n});
     }
     for (size_t i = 0; i < store.rewardCoins.size() && i < 5; ++i) {
         const int n = store.rewardCoins[i];

@@ -4,11 +4,11 @@
 #include "content/WeaponDisplay.hpp"
 #include "content/battle/Arena.hpp"
 #include "content/menu/MenuPanels.hpp"
-#include "platform/core/Engine.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/StoreWidgets.hpp"
 #include "menus/WeaponSelectionMainMenu.hpp"
 #include "menus/WeaponStatsUI.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/Material.hpp"
@@ -32,7 +32,8 @@ constexpr float kModelRestX = 0.42f, kModelCentreX = 0;
 
 // A filled bar on a dark track, with its title to the left.
 sv::Image& StatBar(sv::Transform& parent, const std::string& name, const std::string& title, float y) {
-    Label(parent, name + "Title", title, 16, {0, 1}, {20, y}, {140, 24}, sv::TextAlign::MiddleLeft, palette::TextDim);
+    Label(parent, name + "Title", title, 16, {0, 1}, {20, y}, {140, 24}, sv::TextAlign::MiddleLeft,
+          palette::TextDim);
     auto& track = Picture(parent, name + "Track", "track", {0, 0, 0, 0.6f}, {0, 1}, {160, y}, {200, 14});
     auto& fill = Fill(track.transform(), name, "fill", palette::Accent);
     auto& img = *fill.Get<sv::Image>();
@@ -54,7 +55,8 @@ StoreDisplay BuildWeaponStats(sv::Transform& parent, const std::string& prefix) 
     d.type = Label(name.object().transform(), prefix + "WeaponType", "", 20, {0, 1}, {40, -50}, {420, 30},
                    sv::TextAlign::MiddleLeft, palette::Accent)
                  .Get<sv::Text>();
-    static const char* kIcons[] = {"bullet", "bullet", "bullet", "bullet", "arrow", "bullet", "flash", "crosshair"};
+    static const char* kIcons[] = {"bullet", "bullet", "bullet", "bullet",
+                                   "arrow",  "bullet", "flash",  "crosshair"};
     for (int i = 0; i < 8; ++i) {
         auto& icon = Picture(name.object().transform(), prefix + "TypeIcon" + std::to_string(i), kIcons[i],
                              palette::Accent, {0, 1}, {0, -52}, {28, 28});
@@ -62,7 +64,8 @@ StoreDisplay BuildWeaponStats(sv::Transform& parent, const std::string& prefix) 
         d.icons.emplace_back(&icon);
     }
     d.nameGroup = &name.object();
-    auto& box = Picture(parent, prefix + "DetailsPanel", "panel", palette::Box, {0, 1}, {40, -200}, {400, 170});
+    auto& box =
+        Picture(parent, prefix + "DetailsPanel", "panel", palette::Box, {0, 1}, {40, -200}, {400, 170});
     d.damage = &StatBar(box.transform(), prefix + "DamageBar", "DAMAGE", -22);
     d.fireRate = &StatBar(box.transform(), prefix + "FireRateBar", "FIRE RATE", -60);
     d.clipSize = &StatBar(box.transform(), prefix + "ClipSizeBar", "CLIP SIZE", -98);
@@ -84,7 +87,8 @@ void BuildWeaponStore(MenuBuild& b) {
     for (const WeaponOffer& o : store.weapons) wsm.weaponPrices.push_back(o.price);
     // Under the header; the figures on the left, the model on the right.
     Picture(p, "StoreShade", "white", {0.02f, 0.03f, 0.05f, 0.45f}, {0, 0.5f}, {0, 0}, {520, 2000})
-        .Get<sv::Image>()->catchesPointer = false;
+        .Get<sv::Image>()
+        ->catchesPointer = false;
     Label(p, "StoreTitle", "WEAPON STORE", 22, {0, 1}, {40, -96}, {400, 30}, sv::TextAlign::MiddleLeft,
           palette::TextDim);
     StoreDisplay d = BuildWeaponStats(p, "");
@@ -106,8 +110,8 @@ void BuildWeaponStore(MenuBuild& b) {
     touch.sprite = "white";
     touch.color = {0, 0, 0, 0.01f};
     stage.object().AddComponent<WeaponDragArea>();
-    auto& hint = Label(stage.object().transform(), "Tutorial", "DRAG TO TURN THE WEAPON", 18, {0.5f, 1}, {0, 0},
-                       {400, 28}, sv::TextAlign::MiddleCenter, palette::TextDim);
+    auto& hint = Label(stage.object().transform(), "Tutorial", "DRAG TO TURN THE WEAPON", 18, {0.5f, 1},
+                       {0, 0}, {400, 28}, sv::TextAlign::MiddleCenter, palette::TextDim);
     Picture(hint.transform(), "Hand", "arrow", palette::TextDim, {0, 0.5f}, {-10, 0}, {22, 22});
     wsm.Tutorial = &hint;
 
@@ -118,15 +122,17 @@ void BuildWeaponStore(MenuBuild& b) {
     auto& equip = MakeButton(p, "EquipBtn", "EQUIP", {1, 0}, {-40, 250}, {230, 76}, palette::Accent, 28);
     OnClick(equip, wsm, "SelectGuns");
     wsm.EquipBtn = &equip;
-    auto& equipped = Picture(p, "EquipedLabel", "panel", {0.1f, 0.3f, 0.15f, 0.9f}, {1, 0}, {-40, 250}, {230, 76});
-    Label(equipped.transform(), "Label", "EQUIPPED", 26, {0.5f, 0.5f}, {0, 0}, {230, 76}, sv::TextAlign::MiddleCenter,
-          palette::Good);
+    auto& equipped =
+        Picture(p, "EquipedLabel", "panel", {0.1f, 0.3f, 0.15f, 0.9f}, {1, 0}, {-40, 250}, {230, 76});
+    Label(equipped.transform(), "Label", "EQUIPPED", 26, {0.5f, 0.5f}, {0, 0}, {230, 76},
+          sv::TextAlign::MiddleCenter, palette::Good);
     wsm.EquipedLabel = &equipped;
     buy.SetActive(false);
     equipped.SetActive(false);
     auto& skins = MakeButton(p, "StoreSkins", "SKINS", {1, 0}, {-290, 250}, {180, 76});
     OnClick(skins, m, "OnClickBtn", std::string("Skin"));
-    auto& details = MakeButton(p, "DetailsBtn", "HIDE DETAILS", {1, 0}, {-490, 250}, {200, 76}, palette::Button, 20);
+    auto& details =
+        MakeButton(p, "DetailsBtn", "HIDE DETAILS", {1, 0}, {-490, 250}, {200, 76}, palette::Button, 20);
     OnClick(details, wsm, "HideDetails");
     wsm.DetailsBtn = &details;
 
@@ -162,8 +168,10 @@ void BuildWeaponStore(MenuBuild& b) {
     scroll.content = &content;
     scroll.onValueChanged.AddPersistentCall(wsm, "OnValueChange");
     wsm.scroller = &scroll;
-    wsm.leftArrowGudie = &Picture(p, "LeftArrow", "back", palette::Accent, {0, 0}, {10, 100 + 12 + kListButton.y / 2}, {26, 40});
-    wsm.rightArrowGuide = &Picture(p, "RightArrow", "arrow", palette::Accent, {1, 0}, {-10, 100 + 12 + kListButton.y / 2}, {26, 40});
+    wsm.leftArrowGudie = &Picture(p, "LeftArrow", "back", palette::Accent, {0, 0},
+                                  {10, 100 + 12 + kListButton.y / 2}, {26, 40});
+    wsm.rightArrowGuide = &Picture(p, "RightArrow", "arrow", palette::Accent, {1, 0},
+                                   {-10, 100 + 12 + kListButton.y / 2}, {26, 40});
     wsm.leftArrowGudie->SetActive(false);
 
     // The stage's models, camera and light.
@@ -193,8 +201,8 @@ void BuildWeaponStore(MenuBuild& b) {
         btn.Get<sv::UiRect>()->pivot = {0, 0.5f};
         btn.Get<sv::UiRect>()->SetAnchoredPosition({10 + kListStep * float(n), 0});
         btn.transform().GetChild(0)->object().Get<sv::UiRect>()->SetAnchoredPosition({0, 14});
-        Label(btn.transform(), "Price", offer.price == 0 ? "FREE" : sv::format::N0(offer.price), 16, {0.5f, 0},
-              {0, 14}, {150, 24}, sv::TextAlign::MiddleCenter, palette::Star);
+        Label(btn.transform(), "Price", offer.price == 0 ? "FREE" : sv::format::N0(offer.price), 16,
+              {0.5f, 0}, {0, 14}, {150, 24}, sv::TextAlign::MiddleCenter, palette::Star);
         auto& mark = Fill(btn.transform(), "Mark", "frame", palette::Accent, -3);
         mark.SetActive(false);
         wsm.gunsSelecionMarks.emplace_back(&mark);

@@ -29,8 +29,8 @@ void Add(std::string name, int width, int height, std::vector<uint8_t> rgba) {
     for (size_t i = 0; i < pixels; ++i)
         for (int c = 0; c < 4; ++c) sum[c] += rgba[i * 4 + static_cast<size_t>(c)];
     if (pixels > 0)
-        t->average = Color(float(sum[0] / pixels / 255), float(sum[1] / pixels / 255), float(sum[2] / pixels / 255),
-                           float(sum[3] / pixels / 255));
+        t->average = Color(float(sum[0] / pixels / 255), float(sum[1] / pixels / 255),
+                           float(sum[2] / pixels / 255), float(sum[3] / pixels / 255));
     t->rgba = std::move(rgba);
     Library& lib = Lib();
     std::lock_guard g(lib.lock);
