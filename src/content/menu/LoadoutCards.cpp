@@ -12,7 +12,7 @@
 namespace content::menu {
 
 namespace {
-constexpr sv::Vector2 kCard{282, 250};
+constexpr sv::Vector2 kCard{282, 266};
 
 sv::Image& MiniBar(sv::Transform& parent, const std::string& name, const char* title, float y) {
     Label(parent, name + "Title", title, 13, {0, 1}, {12, y}, {90, 18}, sv::TextAlign::MiddleLeft,

@@ -42,7 +42,7 @@ void BuildPreCombatPanel(MenuBuild& b) {
     for (const char* n : {"LoadoutTitle", "LoadoutText", "ItemsText"})
         if (sv::Transform* t = box.transform().Find(n)) t->object().SetActive(false);
     auto& cards = sv::CreateRect("LoadoutCards", content);
-    cards.PinTo({0.5f, 1}, {0, -104}, {4 * 282 + 3 * 24, 250});
+    cards.PinTo({0.5f, 1}, {0, -100}, {4 * 282 + 3 * 24, 266});
     BuildLoadoutCards(b, cards.object().transform());
     m.preCombatPanel = &panel;
 }
