@@ -1,6 +1,7 @@
 #include "app/Autoplay.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -71,6 +72,8 @@ struct MatchRecord {
     nlohmann::json challenges = nlohmann::json::array();
     // Team deathmatch: the team scores (the other side's deaths).
     int greenScore = 0, redScore = 0;
+    int coinsSpent = 0;                 // in the stores on the way to it
+    std::array<int, 3> loadout{};       // the saved slots it started with
 
     nlohmann::json Json() const {
         nlohmann::json j = CommonJson();
@@ -110,7 +113,9 @@ struct MatchRecord {
                 {"medkits_used", medkits},
                 {"crate_collected", crate},
                 {"pause_checked", pauseChecked},
-                {"results_read", resultsRead}};
+                {"results_read", resultsRead},
+                {"coins_spent", coinsSpent},
+                {"loadout", loadout}};
     }
     // Practice has no end: what the run went through instead.
     void AddPractice(nlohmann::json& j) const {
@@ -137,6 +142,8 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     bool wasDown = false;
     if (m.mode == "tdm") m.deaths = m.respawns = 0;
     m.coinsBefore = engine.prefs.GetInt(key::Cash);
+    for (int s = 0; s < 3; ++s)
+        m.loadout[static_cast<size_t>(s)] = engine.prefs.GetInt(key::SelectedWeapon(s));
     PilotSettings skill;
     PilotSettings::ForSkill(o.pilot, skill);
     m.pilot = o.pilot;
@@ -295,6 +302,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         const bool tdm = o.mode == "tdm";
         const int target = tdm ? (o.environment > 0 ? o.environment : 1) : NextOpenCampaignLevel(engine);
         const size_t pathStart = menu.pressed().size();
+        const int coinsInMenu = engine.prefs.GetInt(key::Cash);
         if (tdm)
             menu.SetTeamDeathmatchTarget(target);
         else
@@ -320,6 +328,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         }
         MatchRecord m = PlayMatch(engine, o.seed + static_cast<uint64_t>(i), o);
         m.loadingFrames = loadingFrames;
+        m.coinsSpent = std::max(0, coinsInMenu - m.coinsBefore);
         m.menuPath.assign(menu.pressed().begin() + static_cast<long>(pathStart), menu.pressed().end());
         const bool more = i + 1 < o.campaignRun;
         if (m.result == "stopped") {

@@ -52,9 +52,9 @@ std::string Usage() {
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
            "  --input N@A-B,N=V@A-B  in the window with a chosen match: hold button N (or set\n"
            "                        axis N to V) from frame A to B, e.g. Fire@60-90,Vertical=1@1-120\n"
-           "  --menu-panel A,B,..   open the menu and press the named controls in order (for\n"
-           "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none);\n"
-           "                        with --mode, --level or --env, in the match (e.g. Pause)\n"
+           "  --menu-panel A,B,..   press the named controls in order, in the menu or in the\n"
+           "                        match chosen with --mode/--level/--env (for\n"
+           "                        screenshots), e.g. Campaign,Chapter1,Level1 (main: none)\n"
            "  --help                this text\n";
 }
 

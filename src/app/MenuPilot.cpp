@@ -57,6 +57,8 @@ void MenuPilot::SetCampaignTarget(int globalLevel) {
     chapterChosen_ = levelChosen_ = started_ = false;
     nameStep_ = 0;
     idleFrames_ = 0;
+    shopped_ = medkitsTried_ = false;
+    shopStep_ = shopWait_ = 0;
     // Give the menu a moment to come up before the first tap, as a person would.
     Pause(30, 45);
 }
@@ -240,6 +242,7 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
         }
         return false;
     }
+    if (Shop(engine)) return false;
     // The first-run guide: its pointers lead the way, one step at a time.
     for (int k = kFirstGuideStep; k <= kLastGuideStep; ++k) {
         const std::string step = "Btn" + std::to_string(k);

@@ -6,6 +6,9 @@
 // follows the first-run guide's pointers when they are up, writes a name into the name entry,
 // closes message panels, scrolls a level list when the level it wants lies outside the view,
 // and otherwise walks the campaign route: play, the chapter, the level, combat, start.
+// Between matches it also shops (MenuPilotShop.cpp): the dearest weapon its coins can pay for,
+// bought in the weapon store and put in the primary slot from the pre-combat card, and two
+// medkits when it has none.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +66,11 @@ class MenuPilot {
     // it noted it pressed in this frame, so its record reads as it did. True when `name` was one.
     bool FollowTape(sv::Engine& engine, const std::string& name);
     bool NameEntry(sv::Engine& engine);
+    // One step of shopping; true when it acted (or waits on a shop step) this frame.
+    bool Shop(sv::Engine& engine);
+    bool ShopPress(sv::Engine& engine, const std::string& name, int nextStep);
+    // The coins in the header, as the screen shows them.
+    int CoinsShown(sv::Engine& engine) const;
 
     sv::Random rng_;
     int target_ = 1;
@@ -73,6 +81,13 @@ class MenuPilot {
     bool started_ = false;
     bool tdm_ = false;
     int nameStep_ = 0;
+    // Shopping: the step under way (0 none), how long it has waited, the weapon bought to go
+    // into the primary slot, whether this menu visit has shopped.
+    int shopStep_ = 0;
+    int shopWait_ = 0;
+    std::string shopWeapon_;
+    bool shopped_ = false, medkitsTried_ = false;
+    std::vector<std::string> bought_;
     std::vector<std::string> pressed_;
     std::string state_ = "waiting for the menu";
     uint64_t tapeFrameTaken_ = UINT64_MAX;  // the frame whose notes were last taken over

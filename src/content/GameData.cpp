@@ -9,6 +9,8 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& folder
     data->weapons = LoadWeaponTable(folder / "weapons.json");
     data->tips = LoadTipsTable(folder / "tips.json");
     data->tdm = LoadTdmTable(folder / "teamdeathmatch.json");
+    data->store = LoadStoreTable(folder / "store.json");
+    CheckStoreAgainstWeapons(data->store, data->weapons, (folder / "store.json").string());
     return data;
 }
 

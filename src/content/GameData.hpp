@@ -6,6 +6,7 @@
 #include "content/EnvironmentTable.hpp"
 #include "content/LevelTable.hpp"
 #include "content/TdmTable.hpp"
+#include "content/StoreTable.hpp"
 #include "content/TipsTable.hpp"
 #include "content/WeaponTable.hpp"
 
@@ -17,6 +18,7 @@ struct GameData {
     WeaponTable weapons;
     TipsTable tips;
     TdmTable tdm;
+    StoreTable store;
 };
 
 // Throws DataError naming the file, the entry and the fault.

@@ -623,14 +623,6 @@ void GameManager::activatePreWeapon() {
 }
 
 void GameManager::GetEquippedWeapons() {
-    auto* sel = GunSelection::instance.get();
-    if (!sel) return;
-    auto& prefs = Prefs();
-    const std::string_view slots[3] = {menus::prefkey::SelectedWeapon0, menus::prefkey::SelectedWeapon1, menus::prefkey::SelectedWeapon2};
-    for (int s = 0; s < 3; ++s)
-        if (prefs.Has(slots[s]))
-            sel->selectedGunsNum[static_cast<size_t>(s)] =
-                Guns.empty() ? prefs.GetInt(slots[s])
-                             : menus::ReadSelectedWeapon(prefs, s, static_cast<int>(Guns.size()));
-    sel->DoneBtn();
+    // The weapon panel reads the saved slots, marks them and applies them (its Done).
+    if (auto* sel = GunSelection::instance.get()) sel->ApplySavedLoadout();
 }

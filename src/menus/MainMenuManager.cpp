@@ -55,6 +55,7 @@ void MainMenuManager::OnCreate() {
     Expose("ShowRewardedADForMedkits", &MainMenuManager::ShowRewardedADForMedkits);
     Expose("ShowRewardedADForGrenades", &MainMenuManager::ShowRewardedADForGrenades);
     ExposeSettings();
+    ExposeStore();
 }
 
 void MainMenuManager::OnDestroyed() {
@@ -114,6 +115,7 @@ void MainMenuManager::OnStart() {
 }
 
 void MainMenuManager::OnFrame() {
+    StoreFrame();
     if (sv::Engine::Current().System<sv::InputSystem>().GetKeyDown(sv::KeyCode::Escape)) DeviceBackKey();
 }
 
@@ -147,13 +149,7 @@ void MainMenuManager::OnClickBtn(const std::string& name) {
     } else if (name == "Back") {
         BackChain();
     } else if (name == "WeaponSelection") {
-        PlaySound(maiMenuClick);
-        Show(weaponSelectionPanel, true);
-        Show(weaponsMain, true);
-        Show(mainMenuPanel, false);
-        Show(environmentsMain, false);
-        Show(backBtn, true);
-        Show(Header, true);
+        OpenWeaponStore();
     } else if (name == "Campaign") {
         Campaign();
     } else if (name == "Store" || name == "AddCoins") {
@@ -170,10 +166,7 @@ void MainMenuManager::OnClickBtn(const std::string& name) {
         Show(Header, false);
         Show(backBtn, true);
     } else if (name == "Skin") {
-        PlaySound(maiMenuClick);
-        Show(skinPanel, true);
-        Show(weaponSelectionPanel, false);
-        Show(backBtn, true);
+        OpenSkinPanel();
     } else if (name == "VoteForUs") {
         PlaySound(maiMenuClick);
         Show(RatingPanel, true);

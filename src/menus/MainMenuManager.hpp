@@ -5,8 +5,8 @@
 // The work is split by subject: MainMenuManager.cpp (start-up, button commands, modes and
 // environments, the guide, the background, rewards), MainMenuBackChain.cpp (the back button
 // and the device back key), MainMenuChapters.cpp (campaign chapters and levels),
-// MainMenuProfile.cpp (editing the name) and MainMenuSettings.cpp (the
-// settings panel).
+// MainMenuProfile.cpp (editing the name), MainMenuSettings.cpp (the settings panel) and
+// MainMenuStore.cpp (the weapon store's view, the skins and the item store).
 #include <string>
 #include <vector>
 
@@ -17,6 +17,8 @@
 namespace sv {
 class AudioSource;
 class Animator;
+class Button;
+class Image;
 class UiRect;
 class ScrollView;
 class Slider;
@@ -104,6 +106,37 @@ class MainMenuManager : public sv::Component {
     // Swatches that show the chosen palette: the two teams, the crosshair at rest and on target.
     std::vector<sv::Ref<sv::SceneObject>> paletteSwatches;
 
+    // ---- weapon store view, skins and item store (MainMenuStore.cpp) ----
+    std::vector<sv::Ref<sv::SceneObject>> Weapons;  // the 3D models, by weapon number
+    int preWeaponNum = 0, scrollBarWeaponPreNum = 0;
+    sv::Ref<sv::Text> weaponNameText, weaponTypeText;
+    std::vector<sv::Ref<sv::SceneObject>> weaponTypeIcons;
+    sv::Ref<sv::Image> DamageBar, FireRateBar, ClipeSizeBar, RefilTimeBar;
+    float dmgBarValue = 0.3f, fireRateValue = 0.25f, clipSizeValue = 0.12f, refillValue = 0.23f;
+    sv::Color greenColor{0.30f, 0.78f, 0.35f, 1}, orangeColor{1.0f, 0.55f, 0.12f, 1};
+    sv::Ref<sv::Button> YesBuyProduct;
+    sv::AudioClipPtr weaponEquipClip, buyWeaponClip;
+    int skinNum = 0;
+    sv::Ref<sv::Text> SkinCountText;
+    sv::Ref<sv::SceneObject> BuySkin, EquipSkin, EquippedBtnSkin, unlockSkinBtn, MsgPanelBuyBtn;
+    std::vector<sv::Ref<sv::SceneObject>> weaponImages;
+    // A flat swatch of the skin shown, beside the model.
+    sv::Ref<sv::Image> skinSwatch;
+    std::vector<sv::Ref<sv::SceneObject>> StoreBtns, StoreDeals;
+
+    void onWepaonClick(int num);
+    int GetActiveWeapon() const { return preWeaponNum; }
+    void NextSkin();
+    void PreSkin();
+    void BuySkinsFunction(const std::string& name);
+    void checkSkinStatus();
+    void ApplySelectedSkin();
+    void WeaponADSliderClick(int num);
+    void AddItems(const std::string& itemName);
+    void ClickOnStoreItems(const std::string& name);
+    void BuyGrenadesWithGameCurrency(int num);
+    void BuyMedkitsWithGameCurrency(int num);
+
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
@@ -165,6 +198,13 @@ class MainMenuManager : public sv::Component {
     void ShowPalette(bool colorBlind);
     void EditName();
 
+    void ExposeStore();
+    void OpenWeaponStore();
+    void OpenSkinPanel();
+    // One frame of the store's statistic bars.
+    void StoreFrame();
+    void ShowSkinCount();
+    void BuyItems(int num, int price, std::string_view key, const char* what);
     void BackChain();
     void Campaign();
     void StartCombat();

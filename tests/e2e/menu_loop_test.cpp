@@ -144,7 +144,8 @@ TEST(MenuLoop, CampaignRunGoesOnThroughNextLevel) {
         EXPECT_EQ(m1["left_by"], "Home");
         EXPECT_EQ(m2["level"], 1);
     }
-    EXPECT_EQ(m2["coins_before"], m1["coins_after"]);
+    // Between the matches the pilot may have shopped.
+    EXPECT_EQ(m2["coins_before"].get<int>(), m1["coins_after"].get<int>() - m2["coins_spent"].get<int>());
     EXPECT_EQ(m2["left_by"], "Home");
     // The top level repeats the last match.
     EXPECT_EQ(run["level"], m2["level"]);

@@ -45,6 +45,7 @@
 #include "match/Pickups.hpp"
 #include "content/battle/PlayerRig.hpp"
 #include "content/battle/TeamDeathmatch.hpp"
+#include "content/battle/WeaponPanel.hpp"
 
 namespace content {
 namespace {
@@ -180,11 +181,6 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.AirDropPrefab = AirDropCratePrefab();
     gm.boostUpParticle = BoostUpPrefab();
 
-    // The in-match loadout panel equips through the manager's weapon change.
-    auto& gunSelection = hud.canvas->AddComponent<GunSelection>();
-    gunSelection.selectGun = [](int n) {
-        if (auto* m = GameManager::instance.get()) m->SelectGun(n);
-    };
     // Floating damage numbers and pickup texts over the HUD, blood where shots land.
     auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
     floating.parent = hud.floating;
@@ -222,6 +218,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.hudManager = hud.canvas;
     // Team deathmatch's spawn groups, bots and screens (every scene has them; the mode uses them).
     SetUpTeamDeathmatch(env, data, hud, gm, mm, player);
+    BuildWeaponPanel(hud, gm, data, weapons, player.Get<PlayerInventory>());
     BuildLeavingControls(hud.canvas->transform(), gm, data);
     FurnishMatchPanels(hud, gm);
     // Under the arena: whatever falls out of the play goes back to its pool.

@@ -1,5 +1,6 @@
 #include "content/battle/WeaponPrefabs.hpp"
 
+#include "content/art/WeaponSkins.hpp"
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "menus/PrefRead.hpp"
@@ -319,11 +320,12 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     if (sniper) {
         auto& scope = sv::CreateObject("Scope", &sights.transform());
         scope.transform().SetLocalPosition({0, 0.1f, 0});
-        Mesh(scope, "Cylinder", {0.04f, 0.2f, 0.04f}, Paint("Scope", {0.1f, 0.1f, 0.1f, 1}));
+        Mesh(scope, "Cylinder", {0.04f, 0.2f, 0.04f}, art::WeaponScopeMaterial(r.number));
     }
     auto& model = sv::CreateObject("Model", &w.transform());
     model.transform().SetLocalPosition({0.18f, -0.16f, 0.4f});
-    Mesh(model, "Cube", ModelSize(r), Paint("Gunmetal", {0.16f, 0.17f, 0.18f, 1}));
+    // The weapon's shared body material: it wears the finish chosen in the store.
+    Mesh(model, "Cube", ModelSize(r), art::WeaponBodyMaterial(r.number));
 
     // Rockets and grenades leave from the muzzle, clear of the player's own capsule; rays
     // run along the line of sight (the crosshair) and only their tracers start at the muzzle,

@@ -24,10 +24,9 @@ sv::SceneObject& PanelWithBack(MenuBuild& b, const std::string& name, const std:
 void BuildLaterPanels(MenuBuild& b) {
     MainMenuManager& m = b.menu;
     // Weapon store and loadout: laid out shown; the start-up hides it a moment later.
-    m.weaponSelectionPanel = &PanelWithBack(b, "WeaponSelectionPanel", "WEAPON STORE", false);
-    m.weaponSelectionPanel->SetActive(true);
-    m.skinPanel = &PanelWithBack(b, "SkinPanel", "WEAPON SKINS", false);
-    m.storePanel = &PanelWithBack(b, "StorePanel", "STORE", true);
+    BuildWeaponStore(b);
+    BuildSkinsPanel(b);
+    BuildItemStorePanel(b);
     BuildSettingsPanel(b);
     BuildProfilePanel(b);
 

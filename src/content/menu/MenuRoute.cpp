@@ -33,8 +33,9 @@ std::vector<std::string> MenuRoute::Parse(const std::string& list) {
 void MenuRoute::Step(sv::Engine& engine) {
     if (done() || !error_.empty()) return;
     MainMenuManager* menu = MainMenuManager::instance.get();
-    // The menu is not up yet (a match started directly presses its own controls at once).
-    if (!GameManager::instance && (!menu || !menu->started())) return;
+    if (menu && !menu->started()) return;  // the menu is not up yet
+    // A match chosen on the command line: its controls, once its start has settled.
+    if (!menu && (engine.scenes.ActiveIndex() < 2 || engine.clock.FrameCount() < 40)) return;
     if (wait_ > 0) {
         --wait_;
         return;

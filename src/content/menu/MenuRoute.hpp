@@ -1,7 +1,7 @@
 #pragma once
-// Presses menu controls by name, one after another, as a player's taps would (through the
-// interface's pointer handling): the window's --menu-panel option uses it to open a panel for
-// a screenshot, and tests use it to walk a route through the menu.
+// Presses controls by name (in the menu, or in a match loaded directly), one after another, as a player's
+// taps would (through the interface's pointer handling): the window's --menu-panel option uses it to open a
+// panel for a screenshot, and tests use it to walk a route through the menu.
 #include <string>
 #include <vector>
 

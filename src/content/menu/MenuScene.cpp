@@ -35,6 +35,8 @@ void BuildMenuScene(sv::Engine& engine, const GameData& data) {
     menu.CombatClip = GameClip("ui_combat");
     menu.weaponClickClip = GameClip("ui_weapon_click");
     menu.whooshSkinClip = GameClip("ui_whoosh");
+    menu.weaponEquipClip = GameClip("ui_weapon_equip");
+    menu.buyWeaponClip = GameClip("ui_buy");
     for (const auto& w : data.weapons.weapons) menu.weaponNumbers.push_back(w.number);
 
     auto& canvasObj = sv::CreateObject("MenuCanvas");
@@ -59,6 +61,7 @@ void BuildMenuScene(sv::Engine& engine, const GameData& data) {
     // The rating prompt asks for the whole screen: over the header, the back button and the guide.
     menu.RatingPanel->transform().SetAsLastSibling();
     menu::BuildExitAndMessages(b);
+    menu::BuildPurchaseConfirmPanel(b);
     // Over everything: showing one of them starts loading the match.
     menu.loadingPanel = &BuildLoadingPanel(canvasObj.transform(), data);
     menu.TdmLoadingPanel =

@@ -22,7 +22,7 @@ void BuildPreCombatPanel(MenuBuild& b) {
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::toupper(c)); });
         info.environmentNames.push_back(n);
     }
-    auto& box = Picture(content, "Briefing", "panel", palette::Box, {0.5f, 1}, {0, -10}, {820, 300});
+    auto& box = Picture(content, "Briefing", "panel", palette::Box, {0.5f, 1}, {0, -10}, {820, 80});
     Picture(box.transform(), "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {820, 6});
     info.missionText =
         Label(box.transform(), "MissionText", "", 26, {0.5f, 1}, {0, -24}, {780, 40}).Get<sv::Text>();
@@ -38,6 +38,12 @@ void BuildPreCombatPanel(MenuBuild& b) {
         MakeButton(content, "StartCombat", "START", {0.5f, 0}, {0, 10}, {360, 104}, palette::Accent, 44);
     start.transform().GetChild(0)->object().Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
     OnClick(start, m, "insidePanelsBtnClicks", std::string("StartCombat"));
+    // The loadout as cards under the briefing; they replace its list of names.
+    for (const char* n : {"LoadoutTitle", "LoadoutText", "ItemsText"})
+        if (sv::Transform* t = box.transform().Find(n)) t->object().SetActive(false);
+    auto& cards = sv::CreateRect("LoadoutCards", content);
+    cards.PinTo({0.5f, 1}, {0, -100}, {4 * 282 + 3 * 24, 266});
+    BuildLoadoutCards(b, cards.object().transform());
     m.preCombatPanel = &panel;
 }
 

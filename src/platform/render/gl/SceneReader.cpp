@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
 
 namespace sv::gl {
 namespace {
@@ -91,7 +92,11 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
         for (Renderer* r : renderers) {
             if (!OnLayer(cam->cullingMask, r->object().layer())) continue;
             const std::shared_ptr<Material>& mat = r->material();
-            const Color tint = mat ? mat->color : Color::White();
+            Color tint = mat ? mat->color : Color::White();
+            // Meshes carry no texture coordinates: a painted main texture shows as its mean colour.
+            if (mat && !mat->mainTexture().empty())
+                if (const TextureImage* t = textures::Find(mat->mainTexture()))
+                    tint = Color(tint.r * t->average.r, tint.g * t->average.g, tint.b * t->average.b, tint.a);
             if (auto* line = dynamic_cast<LineStrip*>(r)) {
                 std::vector<Vector3> pts = line->WorldPositions();
                 if (line->loop && pts.size() > 2) pts.push_back(pts.front());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/render/gl/ProceduralSprites.hpp"
 
 namespace sv::gl {
@@ -29,7 +30,15 @@ SpriteRegion SpriteAtlas::RegionOf(const Entry& e) const {
 }
 
 bool SpriteAtlas::Place(std::string_view name) {
-    SpriteImage sprite = MakeSprite(name.empty() ? "white" : name);
+    SpriteImage sprite;
+    // A picture the game painted under this name shows as it is; anything else is drawn here.
+    if (const TextureImage* painted = textures::Find(name); painted && painted->width > 0) {
+        sprite.image = Image(painted->width, painted->height, 4);
+        sprite.image.pixels = painted->rgba;
+        sprite.shape = "painted";
+    } else {
+        sprite = MakeSprite(name.empty() ? "white" : name);
+    }
     std::optional<AtlasSlot> slot = packer_.Insert(sprite.image.width, sprite.image.height);
     while (!slot && image_.height < maxHeight_) {
         // Taller sheet: old rows keep their place, so only texture coordinates change.

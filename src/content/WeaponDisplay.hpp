@@ -1,0 +1,30 @@
+#pragma once
+// How a weapon is shown outside the hand: its display statistics for the stores and the
+// weapon panel, its store model (boxes in the weapon's shared materials), and the pieces the
+// interface uses for a weapon's picture.
+#include <string>
+
+#include "content/StoreTable.hpp"
+#include "content/WeaponTable.hpp"
+
+namespace sv {
+class SceneObject;
+class Transform;
+}  // namespace sv
+class WeaponStatsUI;
+class Rotator;
+
+namespace content {
+
+// Display values from the weapon's record: damage of a shot (100 fills the bar), magazine,
+// shots a second against the fastest weapon, reload time against four seconds.
+void FillWeaponStats(WeaponStatsUI& stats, const WeaponRecord& record, const WeaponOffer& offer);
+// The weapon as a few boxes in its shared body material (the scope in the scope material), on
+// the given layer; the model's length runs along +z.
+sv::SceneObject& BuildWeaponModel(sv::Transform& parent, const WeaponRecord& record, int layer);
+// The skin lists of the viewer from the offer: two texture names per skin, and the prices.
+void FillSkins(Rotator& viewer, const WeaponRecord& record, const WeaponOffer& offer);
+// Puts each weapon's equipped finish (from the saved progress) on its shared materials.
+void ApplyEquippedFinishes(const StoreTable& store, const WeaponTable& weapons);
+
+}  // namespace content

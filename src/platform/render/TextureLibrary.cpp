@@ -1,0 +1,56 @@
+#include "platform/render/TextureLibrary.hpp"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace sv::textures {
+namespace {
+struct Library {
+    std::mutex lock;
+    // Entries are never removed, so a pointer handed out stays valid; a replaced name keeps
+    // the old picture alive beside the new one.
+    std::map<std::string, std::shared_ptr<const TextureImage>, std::less<>> byName;
+    std::vector<std::shared_ptr<const TextureImage>> retired;
+    uint64_t version = 1;
+};
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+}  // namespace
+
+void Add(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+    auto t = std::make_shared<TextureImage>();
+    t->width = width;
+    t->height = height;
+    double sum[4] = {0, 0, 0, 0};
+    const size_t pixels = rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 4; ++c) sum[c] += rgba[i * 4 + static_cast<size_t>(c)];
+    if (pixels > 0)
+        t->average = Color(float(sum[0] / pixels / 255), float(sum[1] / pixels / 255),
+                           float(sum[2] / pixels / 255), float(sum[3] / pixels / 255));
+    t->rgba = std::move(rgba);
+    Library& lib = Lib();
+    std::lock_guard g(lib.lock);
+    auto& slot = lib.byName[std::move(name)];
+    if (slot) lib.retired.push_back(slot);
+    slot = std::move(t);
+    ++lib.version;
+}
+
+const TextureImage* Find(std::string_view name) {
+    Library& lib = Lib();
+    std::lock_guard g(lib.lock);
+    auto it = lib.byName.find(name);
+    return it == lib.byName.end() ? nullptr : it->second.get();
+}
+
+uint64_t Version() {
+    Library& lib = Lib();
+    std::lock_guard g(lib.lock);
+    return lib.version;
+}
+
+}  // namespace sv::textures

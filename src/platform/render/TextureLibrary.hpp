@@ -1,0 +1,30 @@
+#pragma once
+// Pictures made by code and kept by name for the whole run: the game paints them once at
+// start-up (weapon finishes and the like) and anything that draws looks them up by the name a
+// material or an interface image carries. Names that are not here fall back to the drawer's
+// own procedural sprites.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.hpp"
+
+namespace sv {
+
+struct TextureImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows top to bottom, four bytes a pixel
+    Color average;              // the mean colour, for drawers that cannot sample the picture
+};
+
+namespace textures {
+// Adds or replaces a picture; its average is computed here.
+void Add(std::string name, int width, int height, std::vector<uint8_t> rgba);
+// The picture of that name, or nullptr.
+const TextureImage* Find(std::string_view name);
+// Changes whenever a picture is added or replaced.
+uint64_t Version();
+}  // namespace textures
+
+}  // namespace sv
