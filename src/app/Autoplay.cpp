@@ -151,7 +151,11 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     const double start = engine.clock.Time();
     const uint64_t firstFrame = engine.clock.FrameCount();
     double nextReport = start + 30;
-    while (engine.clock.Time() - start < o.maxSeconds && !engine.app.quitRequested()) {
+    // A match held paused (time scale 0) never uses up its simulated time: the unscaled clock
+    // bounds the run too.
+    const double realStart = engine.clock.RealTime();
+    while (engine.clock.Time() - start < o.maxSeconds && engine.clock.RealTime() - realStart < o.maxSeconds * 2 + 60 &&
+           !engine.app.quitRequested()) {
         pilot.Act(engine);
         engine.Step();
         GameManager* gm = GameManager::instance.get();

@@ -96,7 +96,8 @@ bool PilotHands::Act(sv::Engine& engine) {
         if (++pauseFrames_ < 45) return true;
         ReadObjectives(engine);
         pauseChecked_ = TextOf(engine, "TimeCount") == clockAtPause_ && !clockAtPause_.empty();
-        if (Tap(engine, "Resume")) pauseStep_ = 2;
+        // Team deathmatch has its own pause panel and resume button.
+        if (Tap(engine, "Resume") || Tap(engine, "TDMResume")) pauseStep_ = 2;
         return true;
     }
     // A medkit when hurt, or toward a medkit challenge once there is something to heal.

@@ -158,8 +158,9 @@ void GameManager::StartMatch() {
     // 3. Item counts on their buttons.
     SetText(Child(GrenadeBtn, 1), std::to_string(prefs.GetInt(menus::prefkey::TotalGrenades)));
     SetText(Child(MedkitBtn, 1), std::to_string(prefs.GetInt(menus::prefkey::TotalMedkits)));
-    // 4. A supply crate three matches in ten, never in the last arena.
-    if (sv::engine().scenes.ActiveIndex() != 6) {
+    // 4. A supply crate three matches in ten, never in the last arena; practice pays nothing, so
+    // it gets none.
+    if (sv::engine().scenes.ActiveIndex() != 6 && !practiceMode) {
         const int r = sv::Rng().Range(0, 10);
         sv::Transform* drops = AirDropSpawnPositions.get();
         if ((r == 1 || r == 4 || r == 7) && drops && drops->childCount() > 0 && AirDropPrefab.valid()) {

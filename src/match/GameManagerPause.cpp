@@ -5,6 +5,7 @@
 
 #include "enemies/NPC.hpp"
 #include "match/GameManager.hpp"
+#include "menus/GunSelection.hpp"
 #include "match/LevelStats.hpp"
 #include "match/MatchPlatform.hpp"
 #include "match/Objectives.hpp"
@@ -71,8 +72,7 @@ void StandardBanners(GameManager& gm) {
 
 bool GameManager::PauseCommand(const std::string& name) {
     if (name == "SelectGun") {
-        Show(SelectGunsPanel, true);
-        SetTimeScale(0);
+        GunSelection::OpenPanel();
     } else if (name == "CloseGuns") {
         PlayUISound(mainClickSound);
         SetTimeScale(1);

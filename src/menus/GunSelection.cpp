@@ -5,6 +5,7 @@
 #include "match/GameManager.hpp"
 #include "match/HUDManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "menus/Purchase.hpp"
 #include "menus/WeaponHolders.hpp"
 #include "menus/WeaponStatsUI.hpp"
@@ -131,9 +132,12 @@ void GunSelection::LoadSlots() {
     for (int s = 0; s < 3; ++s) {
         const std::string k = key::SelectedWeapon(s);
         if (!prefs.Has(k)) continue;
-        const int n = prefs.GetInt(k);
+        // A number the slot cannot hold (a damaged save) reads as the slot's default.
+        const GameManager* gm = GameManager::instance.get();
+        const int weapons = gm && !gm->Guns.empty() ? static_cast<int>(gm->Guns.size()) : 16;
+        const int n = menus::ReadSelectedWeapon(prefs, s, weapons);
         const sv::SceneObject* button = WeaponButton(n);
-        // A slot naming no weapon of this panel (a damaged save) stays empty.
+        // A slot naming no weapon of this panel stays empty.
         if (!button || (s == 0) != (n <= 2)) continue;
         selectedGunsNum[static_cast<size_t>(s)] = n;
         selectedGunsNames[static_cast<size_t>(s)] = button->name();

@@ -72,7 +72,7 @@ TEST(CommandLine, AutoplayRoutes) {
         {{"--headless", "--autoplay", "--via-menu"}, "--via-menu is for"},
         {{"--headless", "--autoplay", "--mode", "endless", "--via-menu"}, "--via-menu is for"},
         {{"--headless", "--mode", "tdm", "--via-menu"}, "--via-menu is for"},
-        {{"--headless", "--autoplay", "--mode", "arena"}, "campaign, endless or tdm"},
+        {{"--headless", "--autoplay", "--mode", "arena"}, "campaign, endless, practice or tdm"},
         {{"--headless", "--autoplay", "--campaign-run", "0"}, "from 1 to 100"},
         {{"--headless", "--autoplay", "--campaign-run", "101"}, "from 1 to 100"},
         {{"--headless", "--autoplay", "--campaign-run", "two"}, "from 1 to 100"},

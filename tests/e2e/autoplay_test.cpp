@@ -101,9 +101,10 @@ TEST(Autoplay, EndlessEndsWithThePlayersDeathAndItsPayOut) {
     EXPECT_EQ(m.summary["result"], "died") << m.summary.dump();
     const int kills = m.summary["kills"], heads = m.summary["headshots"];
     const int gained = m.summary["coins_after"].get<int>() - m.summary["coins_before"].get<int>();
-    // The death pay-out: 70 a kill or coin picked up on the way, 35 a headshot.
+    // The death pay-out: 70 a kill or coin picked up on the way, 35 a headshot; in endless each
+    // coin picked up also paid 300 at once.
     const int pickups = m.summary["cash_pickups"];
-    EXPECT_EQ(gained, (kills + pickups) * 70 + heads * 35) << m.summary.dump();
+    EXPECT_EQ(gained, (kills + pickups) * 70 + heads * 35 + pickups * 300) << m.summary.dump();
     std::filesystem::remove_all(dir);
 }
 

@@ -37,24 +37,30 @@ class EconomyTest : public svtest::BattleWorld {
 };
 
 TEST_F(EconomyTest, CoinsWonBuyTheWeaponInHandNextLevelAndThePanelChangesIt) {
+    // The fixture's own keys go on disk now, so this engine has nothing left to write over the
+    // progress the executable saves in the same folder.
+    engine->prefs.Flush();
     auto run = svtest::RunCommand(std::string(SV_BINARY) +
                                   " --headless --autoplay --quiet --campaign-run 2 --data-dir " +
                                   dataDir.string() + " 2>/dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto j = nlohmann::json::parse(svtest::LastLine(run.out));
     ASSERT_EQ(j["matches"].size(), 2u);
-    const auto& first = j["matches"][0];
-    const auto& second = j["matches"][1];
-    EXPECT_EQ(first["result"], "won");
-    EXPECT_EQ(first["coins_spent"], 0);
-    const int spent = second["coins_spent"];
-    EXPECT_GT(spent, 0);
-    EXPECT_EQ(second["coins_before"].get<int>(), first["coins_after"].get<int>() - spent);
-    const auto path = second["menu_path"].get<std::vector<std::string>>();
+    EXPECT_EQ(j["matches"][0]["result"], "won");
+    // The pilot shops on a menu visit before a match: find the match it shopped for.
+    int shopped = -1;
+    for (int i = 0; i < 2; ++i)
+        if (j["matches"][i]["coins_spent"].get<int>() > 0 && shopped < 0) shopped = i;
+    ASSERT_GE(shopped, 0) << "nothing was bought: " << run.out;
+    const auto& m = j["matches"][shopped];
+    const int spent = m["coins_spent"];
+    const int before = shopped == 0 ? 10000 : j["matches"][shopped - 1]["coins_after"].get<int>();
+    EXPECT_EQ(m["coins_before"].get<int>(), before - spent);
+    const auto path = m["menu_path"].get<std::vector<std::string>>();
     for (const char* step : {"WeaponSelection", "BuyWeapon", "YesBuyProduct", "ChangePrimary", "EquipBtn"})
         EXPECT_NE(std::find(path.begin(), path.end(), step), path.end()) << step;
-    const int bought = second["loadout"][1];
-    EXPECT_NE(bought, first["loadout"][1].get<int>());
+    const int bought = m["loadout"][1];
+    EXPECT_NE(bought, menus::prefdefault::SelectedWeapon1);
 
     // Level 2 again on the saved progress: the bought weapon is owned, in the primary slot, in hand.
     Restart();
@@ -66,7 +72,7 @@ TEST_F(EconomyTest, CoinsWonBuyTheWeaponInHandNextLevelAndThePanelChangesIt) {
     Frames(30);
     EXPECT_EQ(InHand(*gm), bought);
     // The panel puts the free rifle back in that slot, and in hand.
-    ASSERT_TRUE(Tap("SelectGunBtn"));
+    ASSERT_TRUE(Tap("SelectGun"));
     ASSERT_TRUE(Tap("Guns_M4A1"));
     ASSERT_TRUE(Tap("GunsEquip"));
     ASSERT_TRUE(Tap("GunsDone"));

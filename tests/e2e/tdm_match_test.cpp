@@ -21,6 +21,7 @@
 #include "player/IHealth.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/RunCommand.hpp"
+#include "menus/PrefKeys.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -34,6 +35,8 @@ class TdmMatch : public svtest::TestWorld {
         TestWorld::SetUp();
         static auto data = content::LoadGameData();
         content::RegisterScenes(*engine, data);
+        // A player past the first match's guide, which would pause the match.
+        engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
     }
     void TearDown() override {
         MainMenuManager::otherModNum = 0;
@@ -47,6 +50,8 @@ TEST_F(TdmMatch, PilotPlaysToAWinnerDiesRespawnsAndNeverHurtsAMate) {
     options.environment = 3;
     options.seed = 11;
     engine->scenes.Load(app::PrepareMatch(*engine, options));
+    // No medkits: the pilot heals with them, and this match is to see it go down and come back.
+    engine->prefs.SetInt(menus::prefkey::TotalMedkits, 0);
     Frames(2);
     GameManager* gm = GameManager::instance.get();
     ASSERT_NE(gm, nullptr);

@@ -58,7 +58,8 @@ TEST_F(SquadPrefabTest, TeamBotsFightEachOtherAndTheRedOnesThePlayer) {
     Arena({-14, 0, 0});  // behind the screen, out of the bots' sight
     auto& green = Kit(1, {0, 0, -6});
     auto& red = Kit(2, {0, 0, 6}, 180);
-    Frames(60);
+    // Past the bots' spawn protection, so that the shot below counts.
+    Frames(60 * 4);
     EXPECT_EQ(green.Get<sv::squad::SquadSoldier>()->target(), &red);
     EXPECT_EQ(red.Get<sv::squad::SquadSoldier>()->target(), &green);
     // The match never counted the bots among its live enemies: a bot's loot drop leaves the

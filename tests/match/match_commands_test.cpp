@@ -153,7 +153,7 @@ TEST_F(MatchCommandsTest, ANewWeaponChangeCancelsTheRunningOne) {
     Press("SelectGun");
     EXPECT_TRUE(Shown(gm->SelectGunsPanel));
     EXPECT_EQ(Scale(), 0.0f);
-    Press("CloseGuns");
+    Press("GunsCancel");  // the panel's own way back
     EXPECT_FALSE(Shown(gm->SelectGunsPanel));
     EXPECT_EQ(Scale(), 1.0f);
 }

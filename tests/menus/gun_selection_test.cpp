@@ -64,7 +64,7 @@ TEST_F(GunSelectionTest, MatchStartPutsThePrimaryInHandWithItsHolderActive) {
 TEST_F(GunSelectionTest, PanelOpensPausedAndCancelResumesWithoutApplying) {
     GameManager* gm = Start();
     ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(Tap("SelectGunBtn"));
+    ASSERT_TRUE(Tap("SelectGun"));
     EXPECT_TRUE(gm->SelectGunsPanel->activeInHierarchy());
     EXPECT_EQ(engine->clock.TimeScale(), 0.0f);
     Frames(5);
@@ -83,7 +83,7 @@ TEST_F(GunSelectionTest, FirstEquipAfterDoneReplacesTheActiveSlotAndTheSecondShi
     ASSERT_TRUE(Tap("GunHolder2"));
     Frames(30);
     EXPECT_EQ(InHand(*gm), 3);
-    ASSERT_TRUE(Tap("SelectGunBtn"));
+    ASSERT_TRUE(Tap("SelectGun"));
     ASSERT_TRUE(Tap("GunsNext"));
     ASSERT_TRUE(Tap("Guns_AK_47"));
     ASSERT_TRUE(Tap("GunsEquip"));
@@ -103,7 +103,7 @@ TEST_F(GunSelectionTest, FirstEquipAfterDoneReplacesTheActiveSlotAndTheSecondShi
     EXPECT_TRUE(inv->Holds(nullptr) == false);
     // After Done the count starts over: the next first equip replaces the slot in hand again.
     engine->prefs.SetString(key::Weapon(6), "Unlocked");
-    ASSERT_TRUE(Tap("SelectGunBtn"));
+    ASSERT_TRUE(Tap("SelectGun"));
     ASSERT_TRUE(Tap("Guns_Scar_H"));
     ASSERT_TRUE(Tap("GunsEquip"));
     EXPECT_EQ(Saved(), (std::array<int, 3>{0, 9, 6}));
@@ -114,7 +114,7 @@ TEST_F(GunSelectionTest, BuyingInTheMatchPaysOnceAndUnlocksTheButton) {
     ASSERT_NE(gm, nullptr);
     const int price = Panel().weaponPrices[9];
     engine->prefs.SetInt(key::Cash, price);
-    ASSERT_TRUE(Tap("SelectGunBtn"));
+    ASSERT_TRUE(Tap("SelectGun"));
     ASSERT_TRUE(Tap("GunsNext"));
     ASSERT_TRUE(Tap("Guns_AK_47"));
     ASSERT_TRUE(Tap("GunsBuy"));

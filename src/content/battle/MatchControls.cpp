@@ -9,7 +9,17 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
 
+#include <string_view>
+
 namespace content::battle {
+
+namespace {
+bool HasDescendant(const sv::Transform& t, std::string_view name) {
+    for (const sv::Transform* c : t.children())
+        if (c->object().name() == name || HasDescendant(*c, name)) return true;
+    return false;
+}
+}  // namespace
 
 void FurnishMatchPanels(Hud& hud, GameManager& gm) {
     FurnishPausePanel(gm);
@@ -18,8 +28,9 @@ void FurnishMatchPanels(Hud& hud, GameManager& gm) {
     FurnishLevelCompletePanel(gm);
     FurnishLevelFailedPanel(gm);
 
-    // The weapon panel stops the match: it always has a way back.
-    if (sv::SceneObject* guns = gm.SelectGunsPanel.get(); guns && !guns->transform().Find("CloseGuns")) {
+    // The weapon panel stops the match: it always has a way back (its own cancel, or this one).
+    if (sv::SceneObject* guns = gm.SelectGunsPanel.get();
+        guns && !HasDescendant(guns->transform(), "CloseGuns") && !HasDescendant(guns->transform(), "GunsCancel")) {
         auto& close = MakeButton(guns->transform(), "CloseGuns", "BACK", {0.5f, 0}, {0, 60}, {220, 64});
         SendsCommand(close, "CloseGuns");
     }

@@ -93,7 +93,8 @@ void BuildScopeControls(Hud& hud, GameManager& gm, const WeaponSet& weapons) {
     auto& cancel = MakeButton(controls, "CancelScopeBtn", "X", {1, 0}, {-80, 260}, {90, 90});
     cancel.SetActive(false);
     // The sights: a touch button like the fire button, labelled.
-    auto& zoom = MakeImage(controls, "ZoomBtn", "ring", {1, 1, 1, 0.6f}, {1, 0}, {-250, 250}, {100, 100});
+    // Above the crouch button, clear of the weapons and item buttons.
+    auto& zoom = MakeImage(controls, "ZoomBtn", "ring", {1, 1, 1, 0.6f}, {1, 0}, {-80, 345}, {100, 100});
     zoom.AddComponent<sv::TouchButton>().buttonName = "Sight";
     MakeText(zoom.transform(), "Label", "AIM", 22, {0.5f, 0.5f}, {0, 0}, {100, 40});
     gm.AwmScopeSlider = &awm;

@@ -148,9 +148,7 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
             },
             &sel);
     }
-    // The way into the panel, beside the holders.
-    auto& open = MakeButton(c, "SelectGunBtn", "GUNS", {0.5f, 0}, {470, 16}, {110, 62});
-    open.Get<sv::Button>()->onClick.AddPersistentListener([] { GunSelection::OpenPanel(); }, &sel);
+    // The way into the panel is the HUD's "SelectGun" button, through the match's commands.
 
     // The panel: two pages of weapon buttons on the left, the weapon's figures on the right.
     SceneObject& panel = *hud.selectGuns;

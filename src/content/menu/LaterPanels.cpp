@@ -1,5 +1,5 @@
-// Panels that other parts of the game fill in: each is the real panel object, titled and with
-// a way back, so the menu's flow already runs through it.
+// The panels after the pre-combat one, in drawing order: the stores, settings and profile
+// through their own builders, then the rating prompt.
 #include "content/art/GameAudio.hpp"
 #include "content/menu/MenuPanels.hpp"
 #include "menus/MainMenuManager.hpp"
@@ -11,15 +11,6 @@
 #include "platform/ui/Control.hpp"
 
 namespace content::menu {
-
-namespace {
-// The menu's back button is shown over the weapon store, skins and the profile; the store and
-// the settings hide it and carry their own.
-sv::SceneObject& PanelWithBack(MenuBuild& b, const std::string& name, const std::string& title,
-                               bool ownBack) {
-    return PanelUnderHeader(b, name, title, ownBack);
-}
-}  // namespace
 
 void BuildLaterPanels(MenuBuild& b) {
     MainMenuManager& m = b.menu;
