@@ -17,6 +17,7 @@
 #include "player/PlayerInventory.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "player/IHealth.hpp"
 #include "player/LookAtScript.hpp"
 #include "services/AdsManager.hpp"
@@ -26,14 +27,9 @@
 namespace {
 sv::Prefs& Prefs() { return sv::Preferences(); }
 
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->SetActive(shown);
-}
+using sv::Show;
 
-bool Shown(const sv::Ref<sv::SceneObject>& obj) {
-    auto* o = obj.get();
-    return o && o->activeSelf();
-}
+using sv::Shown;
 
 sv::SceneObject* Child(const sv::Ref<sv::SceneObject>& obj, int i) {
     auto* o = obj.get();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/kits/fps/FirstPersonController.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
@@ -15,13 +16,8 @@
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->SetActive(shown);
-}
-bool Shown(const sv::Ref<sv::SceneObject>& obj) {
-    auto* o = obj.get();
-    return o && o->activeSelf();
-}
+using sv::Show;
+using sv::Shown;
 void Float(const std::string& text, int style) {
     if (auto* f = FloatingPoints::instance.get()) f->floatingPickupTexts(text, style);
 }

@@ -11,6 +11,7 @@
 #include "match/Objectives.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Slider.hpp"
 #include "player/LookAtScript.hpp"
 #include "services/AdsManager.hpp"
@@ -19,13 +20,8 @@
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->SetActive(shown);
-}
-bool Shown(const sv::Ref<sv::SceneObject>& obj) {
-    auto* o = obj.get();
-    return o && o->activeSelf();
-}
+using sv::Show;
+using sv::Shown;
 void Toggle(const sv::Ref<sv::SceneObject>& obj) {
     if (auto* o = obj.get()) o->SetActive(!o->activeSelf());
 }

@@ -5,13 +5,12 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Format.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "services/AdsManager.hpp"
 
 namespace {
 namespace key = menus::prefkey;
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->SetActive(shown);
-}
+using sv::Show;
 }  // namespace
 
 void GameManager::DoubleRewardAD() {

@@ -8,15 +8,14 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Format.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "player/IHealth.hpp"
 #include "services/Analytics.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
 namespace {
 
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->SetActive(shown);
-}
+using sv::Show;
 
 sv::SceneObject* Child(sv::SceneObject* o, int i) {
     if (!o) return nullptr;

@@ -6,14 +6,13 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Format.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Slider.hpp"
 
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (auto* o = obj.get()) o->SetActive(shown);
-}
+using sv::Show;
 }  // namespace
 
 void OnLevelFinish::OnCreate() {

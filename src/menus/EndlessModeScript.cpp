@@ -4,11 +4,10 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 
 namespace {
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
+using sv::Show;
 }  // namespace
 
 void EndlessModeScript::OnCreate() {

@@ -14,6 +14,7 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Format.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Text.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
@@ -22,9 +23,7 @@ namespace key = menus::prefkey;
 
 constexpr float kInactiveAlpha = 0.65f;
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
+using sv::Show;
 bool Owned(int weapon) {
     return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
 }

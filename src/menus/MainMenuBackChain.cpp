@@ -3,15 +3,11 @@
 #include "menus/PlayerProfile.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/RefSteps.hpp"
 
 namespace {
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-bool Visible(const sv::Ref<sv::SceneObject>& o) {
-    auto* p = o.get();
-    return p && p->activeInHierarchy();
-}
+using sv::Show;
+using sv::Visible;
 }  // namespace
 
 void MainMenuManager::DeviceBackKey() {

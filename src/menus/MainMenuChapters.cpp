@@ -8,6 +8,7 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Text.hpp"
@@ -19,13 +20,8 @@ namespace {
 namespace key = menus::prefkey;
 constexpr int kLevels = menus::campaign::LevelsPerChapter;
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-bool Visible(const sv::Ref<sv::SceneObject>& o) {
-    auto* p = o.get();
-    return p && p->activeInHierarchy();
-}
+using sv::Show;
+using sv::Visible;
 sv::SceneObject* Child(sv::SceneObject* o, int i) {
     if (!o || i < 0 || i >= o->transform().childCount()) return nullptr;
     return &o->transform().GetChild(i)->object();

@@ -12,6 +12,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Format.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsManager.hpp"
@@ -20,16 +21,9 @@
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-bool Visible(const sv::Ref<sv::SceneObject>& o) {
-    auto* p = o.get();
-    return p && p->activeInHierarchy();
-}
-void SetText(const sv::Ref<sv::Text>& t, std::string s) {
-    if (auto* p = t.get()) p->SetText(std::move(s));
-}
+using sv::Show;
+using sv::Visible;
+using sv::SetText;
 }  // namespace
 
 void MainMenuManager::OnCreate() {

@@ -10,21 +10,15 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-bool Shown(const sv::Ref<sv::SceneObject>& o) {
-    auto* p = o.get();
-    return p && p->activeSelf();
-}
-void SetText(const sv::Ref<sv::Text>& t, std::string s) {
-    if (auto* p = t.get()) p->SetText(std::move(s));
-}
+using sv::Show;
+using sv::Shown;
+using sv::SetText;
 float ValueOf(const sv::Ref<sv::Slider>& s, float otherwise) {
     auto* p = s.get();
     return p ? p->value() : otherwise;

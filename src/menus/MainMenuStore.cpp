@@ -12,21 +12,15 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Format.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-bool Visible(const sv::Ref<sv::SceneObject>& o) {
-    auto* p = o.get();
-    return p && p->activeInHierarchy();
-}
-void SetText(const sv::Ref<sv::Text>& t, std::string s) {
-    if (auto* p = t.get()) p->SetText(std::move(s));
-}
+using sv::Show;
+using sv::Visible;
+using sv::SetText;
 // The text of a button's child 0.
 void ButtonText(const sv::Ref<sv::SceneObject>& button, std::string s) {
     sv::SceneObject* b = button.get();

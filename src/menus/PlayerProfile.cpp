@@ -6,6 +6,7 @@
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/TextField.hpp"
@@ -13,12 +14,8 @@
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-void SetText(const sv::Ref<sv::Text>& t, std::string s) {
-    if (auto* p = t.get()) p->SetText(std::move(s));
-}
+using sv::Show;
+using sv::SetText;
 // The profile's own contents: children 0 and 1 of its panel.
 void ShowContents(sv::SceneObject& panel, bool on) {
     for (int i = 0; i < 2 && i < panel.transform().childCount(); ++i)

@@ -13,13 +13,12 @@
 #include "platform/render/Material.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
 namespace key = menus::prefkey;
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
+using sv::Show;
 bool Owned(int weapon) {
     return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
 }

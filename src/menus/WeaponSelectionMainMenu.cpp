@@ -11,6 +11,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -18,13 +19,8 @@
 namespace {
 namespace key = menus::prefkey;
 
-void Show(const sv::Ref<sv::SceneObject>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-bool Shown(const sv::Ref<sv::SceneObject>& o) {
-    auto* p = o.get();
-    return p && p->activeSelf();
-}
+using sv::Show;
+using sv::Shown;
 void ButtonText(const sv::Ref<sv::SceneObject>& button, std::string s) {
     sv::SceneObject* b = button.get();
     sv::Transform* label = b && b->transform().childCount() > 0 ? b->transform().GetChild(0) : nullptr;

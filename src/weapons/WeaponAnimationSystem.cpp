@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/ui/RefSteps.hpp"
 #include "player/PlayerInventory.hpp"
 #include "player/UInput.hpp"
 #include "weapons/Weapon.hpp"
@@ -32,9 +33,7 @@ sv::Transform* PlayerRoot(sv::Transform& t) {
     return &root;
 }
 
-void Show(const sv::Ref<sv::SceneObject>& obj, bool shown) {
-    if (sv::SceneObject* o = obj.get()) o->SetActive(shown);
-}
+using sv::Show;
 
 template <class T>
 void ShowComponent(const sv::Ref<T>& c, bool shown) {

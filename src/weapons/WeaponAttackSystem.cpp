@@ -208,8 +208,8 @@ void WeaponAttackSystem::AttackBehaviour() {
     Delay();
 }
 
-// Spread, sound, the shot by attack type and the round it costs.
-void WeaponAttackSystem::Shoot() {
+// Spread, sound and the shot by attack type.
+void WeaponAttackSystem::Discharge() {
     if (sv::Transform* aim = attackPoint.get())
         spreadSystem.BulletSpreadProcessing(*aim, weaponAnimationSystem.get());
     PlayWithVolume(attackSound);
@@ -224,6 +224,11 @@ void WeaponAttackSystem::Shoot() {
             StartRoutine(ThrowAttack(attackRange));
             break;
     }
+}
+
+// The shot and the round it costs.
+void WeaponAttackSystem::Shoot() {
+    Discharge();
     SpendRound();
 }
 

@@ -114,6 +114,7 @@ class WeaponAttackSystem : public sv::Component {
     void PlayWithVolume(const sv::AudioClipPtr& clip);
     void AimProbe();
     void Shoot();
+    void Discharge();
     void SpendRound();
     bool Switching() const;
     // The shooter's own colliders never stop its projectiles.

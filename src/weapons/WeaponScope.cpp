@@ -115,20 +115,7 @@ void WeaponAttackSystem::SimpleSniperFire() {
     WeaponReloadSystem* reload = weaponReloadSystem.get();
     // The animation may only fire a round that is there; either way the scope comes down.
     if (reload && reload->bulletCount > 0) {
-        if (sv::Transform* aim = attackPoint.get())
-            spreadSystem.BulletSpreadProcessing(*aim, weaponAnimationSystem.get());
-        PlayWithVolume(attackSound);
-        switch (attackType) {
-            case AttackType::RayCast:
-                RayCastAttack();
-                break;
-            case AttackType::Physics:
-                PhysicsAttack();
-                break;
-            case AttackType::Throw:
-                StartRoutine(ThrowAttack(attackRange));
-                break;
-        }
+        Discharge();
         reload->bulletCount = std::max(0, std::min(reload->maxBulletCount, reload->bulletCount - 1));
         AttackParticleEffect();
         spreadSystem.CameraSpreadProcessing();

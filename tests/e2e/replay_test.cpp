@@ -30,6 +30,7 @@ TEST(Replay, PlaysBackToTheSameSummary) {
         {"campaign, direct", "--mode campaign --level 3 --seed 5 --max-seconds 120"},
         {"endless", "--mode endless --seed 2 --max-seconds 45"},
         {"through the menu", "--seed 3 --max-seconds 120"},
+        {"team deathmatch", "--mode tdm --seed 3 --max-seconds 60"},
     };
     for (const Case& c : cases) {
         const auto dir = svtest::MakeTempFolder("sv-e2e-replay");
