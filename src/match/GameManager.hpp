@@ -175,6 +175,9 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    // The app sent to the background mid-fight comes back to the pause panel, not to a running
+    // match.
+    void OnAppPause(bool paused) override;
     void OnDestroyed() override;
 
 private:

@@ -66,6 +66,12 @@ void StandardBanners(GameManager& gm) {
 
 }  // namespace
 
+void GameManager::OnAppPause(bool paused) {
+    // Only a running match: a decided one, or one already held by a panel, stays as it is.
+    if (!paused || levelFinished || sv::Time().TimeScale() <= 0) return;
+    ButtonClick("Pause");
+}
+
 bool GameManager::PauseCommand(const std::string& name) {
     if (name == "SelectGun") {
         GunSelection::OpenPanel();

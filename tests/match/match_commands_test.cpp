@@ -85,6 +85,26 @@ TEST_F(MatchCommandsTest, PauseStopsTheClockAndExitThenNoLeavesItPaused) {
     EXPECT_LT(gm->LevelTotalTime, left);
 }
 
+// A phone sends the app to the background mid-fight: it comes back to the pause panel.
+TEST_F(MatchCommandsTest, GoingToTheBackgroundPausesARunningMatchOnly) {
+    GameManager* gm = Match();
+    ASSERT_NE(gm, nullptr);
+    engine->SetAppPaused(true);
+    EXPECT_EQ(Scale(), 0.0f);
+    EXPECT_TRUE(Shown(gm->pausePanel));
+    engine->SetAppPaused(false);
+    Frames(5);
+    EXPECT_EQ(Scale(), 0.0f) << "back from the background, still paused";
+    EXPECT_TRUE(Shown(gm->pausePanel));
+    Press("Resume");
+    // With the weapon panel up the match is held already: nothing else opens over it.
+    Press("SelectGun");
+    ASSERT_TRUE(Shown(gm->SelectGunsPanel));
+    engine->SetAppPaused(true);
+    EXPECT_FALSE(Shown(gm->pausePanel));
+    engine->SetAppPaused(false);
+}
+
 TEST_F(MatchCommandsTest, SettingsPreviewCancelAndSave) {
     auto& prefs = engine->prefs;
     prefs.SetFloat(key::MusicVolume, 0.3f);
