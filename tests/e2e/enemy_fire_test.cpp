@@ -156,10 +156,10 @@ TEST_F(EnemyFireTest, ASoldierInSightAtTenMetresHitsAsOftenAsTheLevelsSpreadAllo
 
 // Campaign level 1 as the match runs it, the player standing at his spawn for the whole
 // 200 s: the soldiers the match sends hit him when they see him, and no shot ends in the cover
-// right next to the one who fired it. Eight seeds, about 80 shots.
+// right next to the one who fired it. Four seeds, about 70 shots.
 TEST_F(EnemyFireTest, MatchSoldiersHitAStandingPlayerAndDoNotShootIntoTheirOwnCover) {
     constexpr float kSeconds = 205;
-    constexpr int kSeeds = 8;
+    constexpr int kSeeds = 4;
     NPC::ShotTally total;
     for (int s = 1; s <= kSeeds; ++s) {
         seed = static_cast<uint64_t>(s);

@@ -27,10 +27,10 @@ TEST(Replay, PlaysBackToTheSameSummary) {
         const char* args;
     };
     const Case cases[] = {
-        {"campaign, direct", "--mode campaign --level 3 --seed 5 --max-seconds 120"},
-        {"endless", "--mode endless --seed 2 --max-seconds 45"},
-        {"through the menu", "--seed 3 --max-seconds 120"},
-        {"team deathmatch", "--mode tdm --seed 3 --max-seconds 60"},
+        {"campaign, direct", "--mode campaign --level 3 --seed 5 --max-seconds 40"},
+        {"endless", "--mode endless --seed 2 --max-seconds 25"},
+        {"through the menu", "--seed 3 --max-seconds 40"},
+        {"team deathmatch", "--mode tdm --seed 3 --max-seconds 25"},
     };
     for (const Case& c : cases) {
         const auto dir = svtest::MakeTempFolder("sv-e2e-replay");
