@@ -89,12 +89,12 @@ void FurnishMatchSettingsPanel(GameManager& gm) {
     });
     gm.SoundSlider = &sound;
 
-    struct Spec {
+    struct ButtonLine {
         const char* command;
         const char* label;
     } buttons[] = {{"Default", "DEFAULT"}, {"Cancel", "CANCEL"}, {"Save", "SAVE"}};
     float x = -250;
-    for (const Spec& b : buttons) {
+    for (const ButtonLine& b : buttons) {
         auto& button = MakeButton(panel->transform(), b.command, b.label, {0.5f, 0}, {x, 80}, {220, 64});
         SendsCommand(button, b.command);
         x += 250;

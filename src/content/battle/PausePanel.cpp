@@ -57,12 +57,12 @@ void FurnishPausePanel(GameManager& gm) {
         auto& back = MakeButton(tdm->transform(), "TDMResume", "RESUME", {0.5f, 0}, {0, 95}, {220, 64});
         SendsCommand(back, "Resume");
     }
-    struct Spec {
+    struct ButtonLine {
         const char* command;
         const char* label;
     } buttons[] = {{"Resume", "RESUME"}, {"Settings", "SETTINGS"}, {"Exit", "EXIT"}};
     float x = -250;
-    for (const Spec& b : buttons) {
+    for (const ButtonLine& b : buttons) {
         auto& button = MakeButton(panel->transform(), b.command, b.label, {0.5f, 0}, {x, 95}, {220, 64});
         SendsCommand(button, b.command);
         x += 250;

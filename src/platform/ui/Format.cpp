@@ -105,10 +105,7 @@ int Utf8Length(const std::string& s) {
     return n;
 }
 
-namespace {
-
-// The next code point, or U+FFFD for one malformed byte.
-char32_t DecodeOne(std::string_view s, size_t& i) {
+char32_t NextCodePoint(std::string_view s, size_t& i) {
     const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = b(i);
     const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
@@ -131,6 +128,9 @@ char32_t DecodeOne(std::string_view s, size_t& i) {
     i += static_cast<size_t>(extra) + 1;
     return cp;
 }
+
+namespace {
+
 
 // Code points drawn onto the character before them rather than as characters of their own.
 bool Extends(char32_t c) {
@@ -157,7 +157,7 @@ int CharactersShown(std::string_view s) {
     bool joinNext = false;  // after a zero-width joiner the next code point joins in
     bool openFlag = false;  // one regional letter waiting for its pair
     for (size_t i = 0; i < s.size();) {
-        const char32_t c = DecodeOne(s, i);
+        const char32_t c = NextCodePoint(s, i);
         if (c == 0x200D) {
             joinNext = n > 0;
             continue;

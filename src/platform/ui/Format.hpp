@@ -26,5 +26,8 @@ int Utf8Length(const std::string& s);
 // variation and joined parts, a flag's pair of letters each count once. Malformed bytes count
 // one each.
 int CharactersShown(std::string_view s);
+// The code point at byte i of a UTF-8 text, moving i past it; a malformed byte reads as U+FFFD
+// and moves i by one.
+char32_t NextCodePoint(std::string_view s, size_t& i);
 
 }  // namespace sv::format

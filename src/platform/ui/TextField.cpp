@@ -8,31 +8,6 @@ namespace sv {
 
 namespace {
 
-// Next code point of a UTF-8 text; malformed bytes come out as U+FFFD, one byte each.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra == 0) {
-        ++i;
-        return c;
-    }
-    if (extra < 0 || i + extra >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -122,7 +97,7 @@ bool TextField::Accepts(const std::string& current, char32_t c) const {
 void TextField::Assign(std::string_view text, bool notify) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
-        char32_t c = NextCodePoint(text, i);
+        char32_t c = format::NextCodePoint(text, i);
         if (!Filter(out, c)) continue;
         const size_t before = out.size();
         AppendUtf8(out, c);
@@ -179,7 +154,7 @@ void TextField::AppendText(std::string_view utf8) {
     if (!focused_ || readOnly) return;
     bool changed = false;
     for (size_t i = 0; i < utf8.size();) {
-        char32_t c = NextCodePoint(utf8, i);
+        char32_t c = format::NextCodePoint(utf8, i);
         if (c == '\n' || c == '\r') {  // one line only: return ends the entry
             if (changed) onValueChanged.Invoke(text_);
             EndEdit(true);
