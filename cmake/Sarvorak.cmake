@@ -5,6 +5,11 @@ function(sv_target_settings target)
     if(SV_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # A unity build includes .cpp files into one another, and GCC then takes each file's own
+    # anonymous-namespace types (test fixtures, helpers) for a header's.
+    if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

@@ -44,11 +44,6 @@ sv::SceneObject* Child(sv::SceneObject* o, int i) {
     return t ? &t->object() : nullptr;
 }
 
-template <class T>
-const T* RandomOf(const std::vector<T>& list) {
-    if (list.empty()) return nullptr;
-    return &list[static_cast<size_t>(sv::Rng().Range(0, static_cast<int>(list.size())))];
-}
 
 const sv::Color kYellow{1.0f, 0.92f, 0.016f, 1.0f};
 }  // namespace
@@ -190,7 +185,7 @@ void GameManager::StartMatch() {
         Show(dynamicTrackPad, style == 2);
     }
     // 11. Opening voice line.
-    if (const Clip* c = RandomOf(levelStartSound)) StartRoutine(playSound(AS, *c, 0.5f));
+    if (const Clip* c = sv::Rng().PickFrom(levelStartSound)) StartRoutine(playSound(AS, *c, 0.5f));
     // 12. Tutorial and aim-assist indicator.
     if (prefs.GetInt(menus::prefkey::GamePlayTutorial) != 1) Show(TutotrialPanel, true);
     if (prefs.GetInt(menus::prefkey::Tick) == 1) Show(aimAssistGamePlay, true);
@@ -284,7 +279,7 @@ void GameManager::TimeOut() {
     Show(preLevelFailedPanel, true);
     if (auto* c = crossHair ? crossHair->Get<Crosshair>() : nullptr) c->DeActiveCrossHair();
     PayAndRecordTotals(match::TimeOutPay(levelKilledEnemies, cashPickUps, headShots));
-    if (const Clip* c = RandomOf(levelEndFailedSound)) StartRoutine(playSound(AS, *c, 1.0f));
+    if (const Clip* c = sv::Rng().PickFrom(levelEndFailedSound)) StartRoutine(playSound(AS, *c, 1.0f));
     StartRoutine(ActiveMainPanel(FailedPanel));
     DisablePlayerCapsule();
 }
@@ -299,7 +294,7 @@ void GameManager::Death() {
         SetTextColor(title, kYellow);
     }
     if (auto* c = crossHair ? crossHair->Get<Crosshair>() : nullptr) c->DeActiveCrossHair();
-    if (const Clip* c = RandomOf(levelEndFailedSound)) StartRoutine(playSound(AS, *c, 1.0f));
+    if (const Clip* c = sv::Rng().PickFrom(levelEndFailedSound)) StartRoutine(playSound(AS, *c, 1.0f));
     PayAndRecordTotals(match::DeathPay(levelKilledEnemies, cashPickUps, headShots));
     StartRoutine(ActiveMainPanel(FailedPanel));
     DisablePlayerCapsule();
@@ -368,7 +363,7 @@ void GameManager::Victory() {
         Show(star2, true);
     }
     // 12, 13.
-    if (const Clip* c = RandomOf(levelEndWinSound)) StartRoutine(playSound(AS, *c, 1.0f));
+    if (const Clip* c = sv::Rng().PickFrom(levelEndWinSound)) StartRoutine(playSound(AS, *c, 1.0f));
     StartRoutine(ActiveMainPanel(CompletePanel));
 }
 
@@ -421,11 +416,11 @@ void GameManager::HeavyFireWarning() {
 }
 
 void GameManager::PlaySound() {
-    if (const Clip* c = RandomOf(Instructions)) audio::PlayOnce(ASWarnings.get(), *c);
+    if (const Clip* c = sv::Rng().PickFrom(Instructions)) audio::PlayOnce(ASWarnings.get(), *c);
 }
 
 void GameManager::PlayAnnouncementSound() {
-    if (const Clip* c = RandomOf(Announcements)) audio::PlayOnce(AS.get(), *c);
+    if (const Clip* c = sv::Rng().PickFrom(Announcements)) audio::PlayOnce(AS.get(), *c);
 }
 
 void GameManager::Announcements_() {
@@ -552,13 +547,13 @@ void GameManager::DropWeapon() {
 }
 
 void GameManager::PlayPainSfx() {
-    if (const Clip* c = RandomOf(painSfx)) audio::PlayOnce(PlayerPainAS.get(), *c);
+    if (const Clip* c = sv::Rng().PickFrom(painSfx)) audio::PlayOnce(PlayerPainAS.get(), *c);
 }
 
 void GameManager::PlaySfx(int num) {
     switch (num) {
         case 1:
-            if (const Clip* c = RandomOf(HeadShots)) audio::PlayOnce(AS.get(), *c);
+            if (const Clip* c = sv::Rng().PickFrom(HeadShots)) audio::PlayOnce(AS.get(), *c);
             break;
         case 2: audio::PlayOnce(AS.get(), ReloadingSound); break;
         case 3: {
@@ -569,7 +564,7 @@ void GameManager::PlaySfx(int num) {
             break;
         }
         case 4:
-            if (const Clip* c = RandomOf(ReloadSound)) audio::PlayOnce(AS.get(), *c);
+            if (const Clip* c = sv::Rng().PickFrom(ReloadSound)) audio::PlayOnce(AS.get(), *c);
             break;
         default: break;
     }
@@ -603,7 +598,7 @@ sv::Routine GameManager::OnSelectWeapon(int num) {
     Show(Guns[static_cast<size_t>(num)], true);
     if (auto* c = crossHair ? crossHair->Get<Crosshair>() : nullptr) c->ActiveWeapon();
     if (isPickedUpWeapon)
-        if (const Clip* c = RandomOf(RifleSound)) audio::PlayOnce(AS.get(), *c);
+        if (const Clip* c = sv::Rng().PickFrom(RifleSound)) audio::PlayOnce(AS.get(), *c);
     isPickedUpWeapon = false;
     audio::PlayOnce(AS.get(), switchWeapon);
 }

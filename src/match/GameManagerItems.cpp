@@ -27,11 +27,6 @@ void WriteCount(const sv::Ref<sv::SceneObject>& button, int count) {
     sv::Transform* t = b ? b->transform().GetChild(1) : nullptr;
     if (t) SetText(&t->object(), std::to_string(count));
 }
-template <class T>
-const T* RandomOf(const std::vector<T>& list) {
-    if (list.empty()) return nullptr;
-    return &list[static_cast<size_t>(sv::Rng().Range(0, static_cast<int>(list.size())))];
-}
 }  // namespace
 
 void GameManager::UseMedKit() {
@@ -133,9 +128,9 @@ void GameManager::PlayPickupSound(const std::string& soundName) {
     if (soundName == "Money") {
         audio::PlayOnce(AS.get(), CoinSound);
     } else if (soundName == "MedKit") {
-        if (const Clip* c = RandomOf(MedKitSound)) audio::PlayOnce(AS.get(), *c);
+        if (const Clip* c = sv::Rng().PickFrom(MedKitSound)) audio::PlayOnce(AS.get(), *c);
     } else if (soundName == "Ammo") {
-        if (const Clip* c = RandomOf(AmmoSound)) audio::PlayOnce(AS.get(), *c);
+        if (const Clip* c = sv::Rng().PickFrom(AmmoSound)) audio::PlayOnce(AS.get(), *c);
     }
 }
 

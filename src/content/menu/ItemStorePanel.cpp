@@ -12,7 +12,7 @@
 namespace content::menu {
 
 namespace {
-constexpr sv::Vector2 kCard{200, 240};
+constexpr sv::Vector2 kItemCard{200, 240};
 
 struct Offer {
     std::string name;   // the button's object name
@@ -26,14 +26,14 @@ struct Offer {
 
 sv::SceneObject& Card(sv::Transform& row, int slot, const Offer& o, MainMenuManager& m, int index) {
     auto& card = Picture(row, "Deal" + std::to_string(index), "panel", palette::Box, {0, 0.5f},
-                         {float(slot) * (kCard.x + 20), 0}, kCard);
+                         {float(slot) * (kItemCard.x + 20), 0}, kItemCard);
     card.Get<sv::UiRect>()->pivot = {0, 0.5f};
-    card.Get<sv::UiRect>()->SetAnchoredPosition({float(slot) * (kCard.x + 20), 0});
-    Picture(card.transform(), "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {kCard.x, 5});
+    card.Get<sv::UiRect>()->SetAnchoredPosition({float(slot) * (kItemCard.x + 20), 0});
+    Picture(card.transform(), "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {kItemCard.x, 5});
     Picture(card.transform(), "Icon", o.icon, o.tint, {0.5f, 1}, {0, -30}, {80, 80});
-    Label(card.transform(), "What", o.title, 22, {0.5f, 1}, {0, -124}, {kCard.x - 10, 56});
+    Label(card.transform(), "What", o.title, 22, {0.5f, 1}, {0, -124}, {kItemCard.x - 10, 56});
     const bool video = o.button == "FREE VIDEO";
-    auto& btn = MakeButton(card.transform(), o.name, o.button, {0.5f, 0}, {0, 14}, {kCard.x - 30, 56},
+    auto& btn = MakeButton(card.transform(), o.name, o.button, {0.5f, 0}, {0, 14}, {kItemCard.x - 30, 56},
                            video ? palette::Accent : palette::Good, 20);
     if (!video) Picture(btn.transform(), "Coin", "coin", palette::Star, {0, 0.5f}, {10, 0}, {24, 24});
     OnClick(btn, m, o.operation, o.argument);

@@ -12,7 +12,7 @@
 namespace content::menu {
 
 namespace {
-constexpr sv::Vector2 kCard{282, 266};
+constexpr sv::Vector2 kLoadoutCard{282, 266};
 
 sv::Image& MiniBar(sv::Transform& parent, const std::string& name, const char* title, float y) {
     Label(parent, name + "Title", title, 13, {0, 1}, {12, y}, {90, 18}, sv::TextAlign::MiddleLeft,
@@ -33,9 +33,9 @@ void BuildLoadoutCards(MenuBuild& b, sv::Transform& row) {
     const char* operations[] = {"ChangeBackupWeapon", "ChangePrimaryWepaons", "ChangeSecondaryWepaons"};
     for (int k = 0; k < 4; ++k) {
         auto& card = Picture(row, std::string("Card") + titles[k], "panel", palette::Box, {0, 1},
-                             {float(k) * (kCard.x + 24), 0}, kCard);
+                             {float(k) * (kLoadoutCard.x + 24), 0}, kLoadoutCard);
         sv::Transform& t = card.transform();
-        Picture(t, "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {kCard.x, 5});
+        Picture(t, "Stripe", "bar", palette::Accent, {0.5f, 1}, {0, 0}, {kLoadoutCard.x, 5});
         Label(t, "Slot", titles[k], 16, {0, 1}, {12, -12}, {200, 22}, sv::TextAlign::MiddleLeft,
               palette::TextDim);
         auto& c = card.AddComponent<CombatSelectedWeapons>();
@@ -91,7 +91,7 @@ void BuildLoadoutCards(MenuBuild& b, sv::Transform& row) {
         c.bars.refill->color = {0.55f, 0.7f, 0.9f, 1};
         c.details = &details.object();
         auto& change =
-            MakeButton(t, changes[k], "CHANGE", {0.5f, 0}, {0, 12}, {kCard.x - 24, 48}, palette::Button, 20);
+            MakeButton(t, changes[k], "CHANGE", {0.5f, 0}, {0, 12}, {kLoadoutCard.x - 24, 48}, palette::Button, 20);
         OnClick(change, c, operations[k]);
         c.changeBtn = &change;
         if (k == 2) {
@@ -100,7 +100,7 @@ void BuildLoadoutCards(MenuBuild& b, sv::Transform& row) {
             none.SetActive(false);
             c.didntBuyText = &none;
             auto& shop = MakeButton(t, "OpenWeaponShop", "WEAPON STORE", {0.5f, 0}, {0, 12},
-                                    {kCard.x - 24, 48}, palette::Good, 20);
+                                    {kLoadoutCard.x - 24, 48}, palette::Good, 20);
             OnClick(shop, c, "OpenWeaponShop");
             shop.SetActive(false);
             c.weaponShopBtn = &shop;

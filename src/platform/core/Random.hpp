@@ -2,6 +2,7 @@
 // The game's one random source: a seeded xoshiro128** generator whose results are the same
 // on every platform (no standard-library distributions, whose output is not portable).
 #include <cstdint>
+#include <vector>
 
 #include "platform/math/Math.hpp"
 
@@ -26,6 +27,12 @@ public:
     Vector3 InsideUnitSphere();
     Vector3 OnUnitSphere();
     Quaternion RotationUniform();
+    // One element of the list picked at random, or nullptr when it is empty.
+    template <class T>
+    const T* PickFrom(const std::vector<T>& list) {
+        if (list.empty()) return nullptr;
+        return &list[static_cast<size_t>(Range(0, static_cast<int>(list.size())))];
+    }
 
 private:
     uint64_t seed_ = 1;

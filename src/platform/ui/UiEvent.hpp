@@ -18,7 +18,7 @@
 
 namespace sv {
 
-using ListenerId = uint32_t;
+using ListenerId = uint64_t;  // the same id type as signals use
 
 namespace detail {
 // The event's own value as the argument of a named operation, where it has a matching kind.
