@@ -59,6 +59,8 @@ std::span<const KnownPref> KnownPrefs() {
         {prefkey::Level, T::Int, false},
         {prefkey::RateUs, T::Int, false},
         {prefkey::RateCount, T::Int, false},
+        {prefkey::ColorBlindMode, T::Int, false},
+        {prefkey::InterfaceScale, T::Float, false},
     };
     return kTable;
 }

@@ -106,6 +106,8 @@ TEST_F(SaveToolTest, ShowListsEveryKeyWithTypeAndValueAndTheStars) {
     EXPECT_NE(r.out.find("MusicVolume  float  0.6\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("PlayerName   text   \"Ada \\\"Ace\\\"\\n\"\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("not set (read as 0, 0.0 or empty): Sensitivity"), std::string::npos) << r.out;
+    // The display options are saved keys too.
+    EXPECT_NE(r.out.find(" RateCount ColorBlindMode InterfaceScale\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("chapter 1 (levels   1- 20): 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n"),
               std::string::npos)
         << r.out;
