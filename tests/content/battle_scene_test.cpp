@@ -17,7 +17,9 @@
 #include "platform/ui/UiSystem.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/BattleWorld.hpp"
+#include "weapons/HitFxManager.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
+#include "menus/WeaponHolders.hpp"
 
 class BattleSceneTest : public svtest::BattleWorld {};
 
@@ -132,4 +134,33 @@ TEST_F(BattleSceneTest, DamageNumbersStayUnderTheResultsAndFloatAway) {
     }
     Frames(70);
     EXPECT_TRUE(numbers().empty()) << "the number floated away";
+}
+
+// What a fallen soldier leaves behind: his rifle as a weapon pickup that spins, and that the
+// player takes up by walking into it (the lent weapon comes to hand in the fourth holder).
+TEST_F(BattleSceneTest, AFallenSoldiersRifleCanBeTakenUp) {
+    GameManager* gm = QuietMatch();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_FALSE(gm->Enemies.empty());
+    sv::SceneObject& soldier = sv::Spawn(gm->Enemies[0], {20, 0, 20}, sv::math::kIdentity);
+    auto* fx = soldier.GetInChildren<HitFxManager>(true);
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->LootGuns.size(), 2u);
+    const sv::Vector3 at = gm->Player->position() + sv::Vector3(0, 0.2f, 3.0f);
+    sv::SceneObject& pickup = sv::Spawn(fx->LootGuns[0], at, sv::math::kIdentity);
+    auto* spin = pickup.Get<RotateObject>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->gunNum, 9);
+    ASSERT_NE(gm->Guns[9], nullptr);
+    EXPECT_FALSE(gm->Guns[9]->activeSelf());
+    const sv::Quaternion before = pickup.transform().rotation();
+    Frames(2);
+    EXPECT_NE(pickup.transform().rotation(), before) << "a pickup spins where it lies";
+    gm->Player->SetPosition(at);
+    sv::Ref<sv::SceneObject> lying(&pickup);
+    EXPECT_TRUE(StepUntil([&] { return gm->Guns[9]->activeSelf(); }, 120)) << "walking into the rifle takes it up";
+    EXPECT_FALSE(lying) << "the pickup is used up";
+    EXPECT_TRUE(gm->isAkPickedUp);
+    ASSERT_NE(gm->GunHolder3, nullptr);
+    EXPECT_TRUE(gm->GunHolder3->activeSelf()) << "the lent weapon shows in the fourth holder";
 }

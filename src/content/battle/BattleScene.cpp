@@ -124,7 +124,12 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.enemySpawnPoints = &enemySpawns.transform();
     gm.AirDropSpawnPositions = &drops.transform();
     gm.EnvParent = &arena;
-    gm.Enemies = EnemyPrefabs();
+    // A fallen soldier may leave his rifle behind as a weapon the player can take up: the
+    // rifle is the AK, the carbine the G36C (the weapons the pickup holder lends with their own
+    // rounds).
+    EnemyLoot loot = DefaultEnemyLoot();
+    loot.guns = {WeaponPickupPrefab(data, 9), WeaponPickupPrefab(data, 8)};
+    gm.Enemies = EnemyPrefabs(loot);
     GiveWeaponsToMatch(weapons, gm);
     BuildScopeControls(hud, gm, weapons);
     gm.timeCountText = hud.clock;
