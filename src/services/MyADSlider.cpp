@@ -47,7 +47,8 @@ void MyADSlider::PutPicture(sv::SceneObject& panel, int picture) {
     if (!pic) return;
     pic->transform().SetParent(&panel.transform(), false);
     pic->transform().SetLocalPosition(sv::Vector3(0));
-    for (int i = 0; i < panel.transform().childCount(); ++i) panel.transform().GetChild(i)->object().SetActive(false);
+    for (int i = 0; i < panel.transform().childCount(); ++i)
+        panel.transform().GetChild(i)->object().SetActive(false);
     pic->SetActive(true);
 }
 

@@ -45,6 +45,8 @@ constexpr float kStarStep = 96;
 void BuildRatingPanel(MenuBuild& b) {
     MainMenuManager& m = b.menu;
     auto& rating = FullPanel(b.canvas, "RatingPanel", "ENJOYING SARVORAK?");
+    // Over the whole menu: what is behind must not show through the question.
+    rating.Get<sv::Image>()->color = {0.03f, 0.04f, 0.06f, 0.96f};
     sv::Transform& content = *rating.transform().GetChild(1);
     auto& prompt = rating.AddComponent<PlayRatingAnimSound>();
     prompt.swish = GameClip("ui_whoosh");
@@ -60,8 +62,8 @@ void BuildRatingPanel(MenuBuild& b) {
 
     // Five bullets over the stars; the first stays still, the others bob in turn.
     for (int i = 0; i < 5; ++i) {
-        auto& bullet = Picture(boxT, "Bullet" + std::to_string(i + 1), "bullet", palette::Accent, {0.5f, 0.5f},
-                               {(i - 2) * kStarStep, 92}, {34, 34});
+        auto& bullet = Picture(boxT, "Bullet" + std::to_string(i + 1), "bullet", palette::Accent,
+                               {0.5f, 0.5f}, {(i - 2) * kStarStep, 92}, {34, 34});
         auto& anim = bullet.AddComponent<AnimRatingBullets>();
         anim.orginalYPos = bullet.transform().localPosition().y;
         anim.verticalDistance = 14;
@@ -73,7 +75,7 @@ void BuildRatingPanel(MenuBuild& b) {
     auto& strip = sv::CreateRect("StarsStrip", boxT);
     Place(strip, {0.5f, 0.5f}, {0, 20}, {5 * kStarStep, 90});
     for (int n = 1; n <= 5; ++n) {
-        auto& star = MakeButton(strip.object().transform(), "Star" + std::to_string(n), "", {0.5f, 0.5f},
+        auto& star = MakeButton(strip.object().transform(), "RateStar" + std::to_string(n), "", {0.5f, 0.5f},
                                 {(n - 3) * kStarStep, 0}, {84, 84}, {0, 0, 0, 0});
         Picture(star.transform(), "Empty", "star", palette::StarEmpty, {0.5f, 0.5f}, {0, 0}, {76, 76})
             .Get<sv::Image>()
@@ -93,22 +95,23 @@ void BuildRatingPanel(MenuBuild& b) {
     }
     prompt.StarsStrip = &strip.object();
 
-    auto& hand = Picture(boxT, "HandAnim", "arrow", palette::TextMain, {0.5f, 0.5f}, {2 * kStarStep, -54}, {40, 40});
-    hand.transform().SetLocalEulerAngles({0, 0, 90});
+    // Points at the stars from their left.
+    auto& hand = Picture(boxT, "HandAnim", "arrow", palette::TextMain, {0.5f, 0.5f}, {-3 * kStarStep + 6, 20},
+                         {40, 40});
     hand.Get<sv::Image>()->catchesPointer = false;
     prompt.HandAnim = &hand;
 
     // The answer: child 1 for one to three stars, child 2 for four or five.
     auto& feedback = sv::CreateRect("FeedBackPanel", boxT);
-    Place(feedback, {0.5f, 0}, {0, 130}, {640, 150});
+    Place(feedback, {0.5f, 0}, {0, 24}, {640, 150});
     Label(feedback.object().transform(), "Thanks", "THANK YOU!", 22, {0.5f, 1}, {0, -10}, {600, 30},
           sv::TextAlign::MiddleCenter, palette::TextDim);
     auto answer = [&](const char* name, const char* text, const char* button, const char* label,
                       sv::Color color) {
         auto& r = sv::CreateRect(name, feedback.object().transform());
         r.Stretch();
-        Label(r.object().transform(), "Text", text, 22, {0.5f, 1}, {0, -48}, {620, 32});
-        auto& btn = MakeButton(r.object().transform(), button, label, {0.5f, 0}, {0, 34}, {300, 60}, color);
+        Label(r.object().transform(), "Text", text, 22, {0.5f, 1}, {0, -40}, {620, 32});
+        auto& btn = MakeButton(r.object().transform(), button, label, {0.5f, 0}, {0, 4}, {300, 60}, color);
         OnClick(btn, prompt, button);
     };
     answer("LowRating", "TELL US WHAT TO MAKE BETTER", "GiveFeedBack", "SEND FEEDBACK", palette::Button);
@@ -120,7 +123,8 @@ void BuildRatingPanel(MenuBuild& b) {
     OnClick(later, prompt, "RateLater");
 
     // The carousel of the game's weapons, beside the question.
-    auto& frame = Picture(content, "WeaponsCarousel", "panel", palette::Box, {0.5f, 0.5f}, {-400, 10}, {300, 300});
+    auto& frame =
+        Picture(content, "WeaponsCarousel", "panel", palette::Box, {0.5f, 0.5f}, {-400, 10}, {300, 300});
     frame.AddComponent<sv::RectMask>();
     Label(frame.transform(), "Caption", "IN YOUR ARSENAL", 18, {0.5f, 1}, {0, -24}, {280, 28},
           sv::TextAlign::MiddleCenter, palette::TextDim);
@@ -135,7 +139,8 @@ void BuildRatingPanel(MenuBuild& b) {
     for (const auto& w : b.data.weapons.weapons) {
         if (w.number < 3) continue;  // the main weapons, not the backup pistols
         auto& card = sv::CreateRect("Gun" + std::to_string(w.number), img1.object().transform(), {260, 200});
-        Picture(card.object().transform(), "Icon", "crosshair", palette::Accent, {0.5f, 0.5f}, {0, 24}, {90, 90});
+        Picture(card.object().transform(), "Icon", "crosshair", palette::Accent, {0.5f, 0.5f}, {0, 24},
+                {90, 90});
         Label(card.object().transform(), "Name", w.displayName, 24, {0.5f, 0.5f}, {0, -54}, {260, 34});
         card.object().SetActive(false);
         slider.gunsForDisplay.emplace_back(&card.object());

@@ -53,13 +53,20 @@ const Glyph* GlyphFor(char c) {
     static const Glyph O{".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
     static const Glyph K{"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"};
     switch (c) {
-        case 'S': return &S;
-        case 'A': return &A;
-        case 'R': return &R;
-        case 'V': return &V;
-        case 'O': return &O;
-        case 'K': return &K;
-        default: return nullptr;
+        case 'S':
+            return &S;
+        case 'A':
+            return &A;
+        case 'R':
+            return &R;
+        case 'V':
+            return &V;
+        case 'O':
+            return &O;
+        case 'K':
+            return &K;
+        default:
+            return nullptr;
     }
 }
 
@@ -94,7 +101,8 @@ class TitleSequence final : public sv::VideoFrameSource {
         background_.resize(static_cast<size_t>(kSplashWidth) * kSplashHeight * 3);
         for (int y = 0; y < kSplashHeight; ++y)
             for (int x = 0; x < kSplashWidth; ++x) {
-                const float dx = (x - kEmblemX) / kSplashWidth, dy = (y - kSplashHeight * 0.45f) / kSplashHeight;
+                const float dx = (x - kEmblemX) / kSplashWidth,
+                            dy = (y - kSplashHeight * 0.45f) / kSplashHeight;
                 const float glow = std::exp(-(dx * dx + dy * dy) * 7.0f);
                 float* p = &background_[(static_cast<size_t>(y) * kSplashWidth + x) * 3];
                 p[0] = 0.015f + 0.09f * glow;

@@ -69,7 +69,8 @@ void SpriteAtlas::RefreshPainted() {
         if (e.paintedVersion == 0) continue;
         const TextureImage* painted = textures::Find(name);
         if (!painted || painted->version + 1 == e.paintedVersion) continue;
-        if (painted->width != e.slot.width || painted->height != e.slot.height) continue;  // keeps its first size
+        if (painted->width != e.slot.width || painted->height != e.slot.height)
+            continue;  // keeps its first size
         Image img(painted->width, painted->height, 4);
         img.pixels = painted->rgba;
         image_.Blit(img, e.slot.x, e.slot.y);
