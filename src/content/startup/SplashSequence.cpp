@@ -75,7 +75,7 @@ class TitleSequence final : public sv::VideoFrameSource {
     void PaintFrame(int index, std::vector<uint8_t>& rgba) override {
         if (background_.empty()) Prepare();
         const float t = static_cast<float>(index / kSplashFrameRate);
-        color_.assign(background_.size(), 0.0f);
+        color_.resize(background_.size());
         const float fade = Smooth(0.0f, 0.5f, t);
         for (size_t i = 0; i < background_.size(); ++i) color_[i] = background_[i] * fade;
         PaintEmblem(t);
@@ -85,7 +85,7 @@ class TitleSequence final : public sv::VideoFrameSource {
         rgba.resize(pixels * 4);
         for (size_t i = 0; i < pixels; ++i) {
             for (int c = 0; c < 3; ++c)
-                rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(Clamp01(color_[i * 3 + c]) * 255));
+                rgba[i * 4 + c] = static_cast<uint8_t>(Clamp01(color_[i * 3 + c]) * 255 + 0.5f);
             rgba[i * 4 + 3] = 255;
         }
     }
@@ -130,32 +130,42 @@ class TitleSequence final : public sv::VideoFrameSource {
         const float tickTurn = (1 - ticksIn) * kPi * 0.5f;
         const float tickOut = kRing + 16 + (1 - ticksIn) * 60;
         const float dot = EaseOutBack((t - 0.9f) / 0.35f) * 6.0f;
-        const int reach = static_cast<int>(kRing + 16 + 60 + 12);
+        struct Tick {
+            float ux, uy, cx, cy;  // outwards, and the centre
+        } ticks[4];
+        for (int k = 0; k < 4; ++k) {
+            const float a = k * kPi * 0.5f + tickTurn;
+            ticks[k].ux = std::sin(a);
+            ticks[k].uy = -std::cos(a);
+            ticks[k].cx = ticks[k].ux * tickOut;
+            ticks[k].cy = ticks[k].uy * tickOut;
+        }
+        const float tickAlpha = Clamp01(ticksIn * 1.5f);
+        // Only the pixels something can cover.
+        const float extent = ticksIn > 0 ? tickOut + 12 : std::max(radius + half + 2, dot + 2);
+        const int reach = static_cast<int>(std::ceil(extent));
         for (int y = static_cast<int>(kEmblemY) - reach; y <= static_cast<int>(kEmblemY) + reach; ++y) {
             if (y < 0 || y >= kSplashHeight) continue;
             for (int x = static_cast<int>(kEmblemX) - reach; x <= static_cast<int>(kEmblemX) + reach; ++x) {
                 const float dx = x + 0.5f - kEmblemX, dy = y + 0.5f - kEmblemY;
                 const float d = std::sqrt(dx * dx + dy * dy);
-                if (radius > 0.5f && sweep > 0) {
+                const float ring = Clamp01(half + 0.5f - std::fabs(d - radius));
+                if (radius > 0.5f && sweep > 0 && ring > 0) {
                     // Angle from the top, clockwise on screen.
                     float ang = std::atan2(dx, -dy);
                     if (ang < 0) ang += 2 * kPi;
-                    const float ring = Clamp01(half + 0.5f - std::fabs(d - radius));
                     const float arc = Clamp01((sweep - ang) * std::max(radius, 1.0f) + 0.5f);
                     Blend(x, y, kAccent, ring * arc);
                 }
-                if (ticksIn > 0) {
-                    for (int k = 0; k < 4; ++k) {
-                        const float a = k * kPi * 0.5f + tickTurn;
-                        const float ux = std::sin(a), uy = -std::cos(a);  // outwards
-                        const float cx = ux * tickOut, cy = uy * tickOut;
-                        const float lx = dx - cx, ly = dy - cy;
-                        const float along = lx * ux + ly * uy, across = -lx * uy + ly * ux;
+                if (ticksIn > 0 && std::fabs(d - tickOut) < 11) {
+                    for (const Tick& k : ticks) {
+                        const float lx = dx - k.cx, ly = dy - k.cy;
+                        const float along = lx * k.ux + ly * k.uy, across = -lx * k.uy + ly * k.ux;
                         const float sd = std::max(std::fabs(along) - 9.0f, std::fabs(across) - 2.5f);
-                        Blend(x, y, kTitleTop, Clamp01(0.5f - sd) * Clamp01(ticksIn * 1.5f));
+                        if (sd < 0.5f) Blend(x, y, kTitleTop, Clamp01(0.5f - sd) * tickAlpha);
                     }
                 }
-                if (dot > 0.3f) Blend(x, y, kTitleTop, Clamp01(dot + 0.5f - d));
+                if (dot > 0.3f && d < dot + 0.5f) Blend(x, y, kTitleTop, Clamp01(dot + 0.5f - d));
             }
         }
     }
