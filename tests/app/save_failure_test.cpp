@@ -90,7 +90,8 @@ TEST_F(SaveFailure, SpecialFilesAreRefusedWithoutWaiting) {
 TEST_F(SaveFailure, AHeadlessRunThatCouldNotSaveSaysSo) {
     const std::string noWrites = "trap '' XFSZ; ulimit -f 0; exec ";
     const std::string runs[] = {
-        Game() + " --headless --frames 120 --quiet",
+        // Long enough to get past the title sequence into the menu, which writes its keys.
+        Game() + " --headless --frames 480 --quiet",
         Game() + " --headless --autoplay --mode campaign --level 1 --max-seconds 3 --quiet",
     };
     for (const std::string& run : runs) {

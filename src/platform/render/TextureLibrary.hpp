@@ -16,11 +16,15 @@ struct TextureImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom, four bytes a pixel
     Color average;              // the mean colour, for drawers that cannot sample the picture
+    uint64_t version = 0;       // changes each time the picture is painted again
 };
 
 namespace textures {
 // Adds or replaces a picture; its average is computed here.
 void Add(std::string name, int width, int height, std::vector<uint8_t> rgba);
+// Paints over a picture of the same size in place (a video's target, every frame it
+// changes): nothing piles up. A new name or another size is an Add.
+void Repaint(std::string_view name, int width, int height, const std::vector<uint8_t>& rgba);
 // The picture of that name, or nullptr.
 const TextureImage* Find(std::string_view name);
 // Changes whenever a picture is added or replaced.

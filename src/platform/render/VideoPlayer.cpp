@@ -3,10 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/render/TextureLibrary.hpp"
 
 namespace sv {
+
+int VideoClip::frameCount() const {
+    if (!frames || frameRate <= 0 || length <= 0) return 0;
+    return std::max(1, static_cast<int>(std::ceil(length * frameRate - 1e-9)));
+}
+
+int VideoPlayer::frame() const {
+    const int count = clip ? clip->frameCount() : 0;
+    if (count == 0) return 0;
+    return std::clamp(static_cast<int>(std::floor(time_ * clip->frameRate + 1e-9)), 0, count - 1);
+}
+
+void VideoPlayer::PaintTarget(bool force) {
+    if (targetPicture.empty() || !clip || clip->frameCount() == 0 || clip->width <= 0 || clip->height <= 0)
+        return;
+    const int f = frame();
+    if (!force && f == paintedFrame_) return;
+    pixels_.assign(static_cast<size_t>(clip->width) * static_cast<size_t>(clip->height) * 4, 0);
+    clip->frames->PaintFrame(f, pixels_);
+    textures::Repaint(targetPicture, clip->width, clip->height, pixels_);
+    paintedFrame_ = f;
+}
 
 void VideoPlayer::OnCreate() {
     RenderSystem::Of(*this).Add(*this);
@@ -76,11 +100,13 @@ void VideoPlayer::Advance(float dt) {
             playWhenPrepared_ = false;
             playing_ = true;
         }
+        if (!Engine::Current().app.headless()) PaintTarget();
         return;  // the first frame shows the start of the clip
     }
     if (!playing_) return;
     time_ += static_cast<double>(dt) * std::max(0.0f, playbackSpeed);
     const double len = length();
+    if (!Engine::Current().app.headless()) PaintTarget();
     if (time_ < len) return;
     if (isLooping && len > 0) {
         time_ = std::fmod(time_, len);

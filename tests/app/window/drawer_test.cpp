@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/render/Renderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "platform/render/gl/AtlasPacker.hpp"
 #include "platform/render/gl/DrawList.hpp"
 #include "platform/render/gl/FontAtlas.hpp"
@@ -173,6 +174,36 @@ TEST(SpriteAtlas, GrowsWithoutLosingSprites) {
     const int cy = int((again.v0 + again.v1) * 0.5f * float(atlas.image().height));
     EXPECT_GT(atlas.image().at(cx, cy)[3], 200);
     EXPECT_EQ(atlas.Get("").width, white.width);
+}
+
+// A video paints its frames into one picture: the sheet copies each new frame into the same
+// place instead of piling up a slot per frame.
+TEST(SpriteAtlas, APaintedPictureRepaintedInPlaceIsCopiedAgain) {
+    const std::string name = "atlas-test-video";
+    auto solid = [](uint8_t r) {
+        std::vector<uint8_t> px(8 * 6 * 4, 255);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = r;
+        return px;
+    };
+    sv::textures::Repaint(name, 8, 6, solid(10));
+    sg::SpriteAtlas atlas(256, 128, 1024);
+    const sg::SpriteRegion first = atlas.Get(name);
+    const int cx = int((first.u0 + first.u1) * 0.5f * float(atlas.image().width));
+    const int cy = int((first.v0 + first.v1) * 0.5f * float(atlas.image().height));
+    EXPECT_EQ(atlas.image().at(cx, cy)[0], 10);
+    const size_t slots = atlas.count();
+    const uint64_t v = atlas.version();
+    sv::textures::Repaint(name, 8, 6, solid(200));
+    const sg::SpriteRegion again = atlas.Get(name);
+    EXPECT_EQ(again.u0, first.u0);
+    EXPECT_EQ(atlas.count(), slots);
+    EXPECT_GT(atlas.version(), v) << "the drawer uploads the new frame";
+    EXPECT_EQ(atlas.image().at(cx, cy)[0], 200);
+    // Nothing painted since: no copy, no upload.
+    const uint64_t v2 = atlas.version();
+    atlas.Get(name);
+    atlas.Get(name);
+    EXPECT_EQ(atlas.version(), v2);
 }
 
 class TextLayoutTest : public ::testing::Test {

@@ -31,11 +31,13 @@ SpriteRegion SpriteAtlas::RegionOf(const Entry& e) const {
 
 bool SpriteAtlas::Place(std::string_view name) {
     SpriteImage sprite;
+    uint64_t paintedVersion = 0;
     // A picture the game painted under this name shows as it is; anything else is drawn here.
     if (const TextureImage* painted = textures::Find(name); painted && painted->width > 0) {
         sprite.image = Image(painted->width, painted->height, 4);
         sprite.image.pixels = painted->rgba;
         sprite.shape = "painted";
+        paintedVersion = painted->version + 1;
     } else {
         sprite = MakeSprite(name.empty() ? "white" : name);
     }
@@ -54,15 +56,33 @@ bool SpriteAtlas::Place(std::string_view name) {
         return false;
     }
     image_.Blit(sprite.image, slot->x, slot->y);
-    Entry e{*slot, {}};
+    Entry e{*slot, {}, paintedVersion};
     std::copy(std::begin(sprite.border), std::end(sprite.border), e.border);
     slots_[std::string(name)] = e;
     ++version_;
     return true;
 }
 
+void SpriteAtlas::RefreshPainted() {
+    texturesSeen_ = textures::Version();
+    for (auto& [name, e] : slots_) {
+        if (e.paintedVersion == 0) continue;
+        const TextureImage* painted = textures::Find(name);
+        if (!painted || painted->version + 1 == e.paintedVersion) continue;
+        if (painted->width != e.slot.width || painted->height != e.slot.height)
+            continue;  // keeps its first size
+        Image img(painted->width, painted->height, 4);
+        img.pixels = painted->rgba;
+        image_.Blit(img, e.slot.x, e.slot.y);
+        e.paintedVersion = painted->version + 1;
+        ++version_;
+    }
+}
+
 SpriteRegion SpriteAtlas::Get(std::string_view name) {
     if (name.empty()) name = "white";
+    // One counter compare a lookup; the walk happens only after the game painted something.
+    if (texturesSeen_ != textures::Version()) RefreshPainted();
     if (slots_.empty()) Place("white");
     auto it = slots_.find(name);
     if (it == slots_.end()) {

@@ -39,9 +39,12 @@ class SpriteAtlas {
     struct Entry {
         AtlasSlot slot;
         float border[4];
+        uint64_t paintedVersion = 0;  // of the game's picture it copies; 0 for drawn sprites
     };
     SpriteRegion RegionOf(const Entry& e) const;
     bool Place(std::string_view name);
+    // Copies again the game's pictures painted since they were placed (a playing video).
+    void RefreshPainted();
 
     Image image_;
     AtlasPacker packer_;
@@ -52,6 +55,7 @@ class SpriteAtlas {
     };
     std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> slots_;
     uint64_t version_ = 1;
+    uint64_t texturesSeen_ = 0;
 };
 
 }  // namespace sv::gl
