@@ -42,8 +42,8 @@ void InstallConsentForm(sv::Engine& engine) {
 sv::SceneObject& ShowConsentForm(std::shared_ptr<sv::ConsentForm> form) {
     auto& canvasObj = sv::CreateObject("ConsentCanvas");
     canvasObj.SetLayer(5);
-    // Kept: the privacy options open from the menu, and the answer may come after a scene change.
-    sv::KeepAcrossScenes(canvasObj);
+    // Part of the scene it opens in: it takes every touch, so only a load from outside the
+    // interface (a test, a match chosen on the command line) can leave it unanswered.
     auto& canvas = canvasObj.AddComponent<sv::Canvas>();
     canvas.scaleMode = sv::CanvasScaleMode::FitReference;
     canvas.referenceResolution = {1280, 720};
