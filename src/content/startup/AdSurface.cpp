@@ -193,8 +193,14 @@ class HouseAdView : public sv::Component {
         }
         const AdCopy copy = CopyFor(*data, b.number());
         sv::SetText(s.title, copy.headline);
-        sv::SetText(s.line, b.size() == sv::BannerSize::MediumRectangle ? copy.body + "\n\n" + copy.call
-                                                                         : copy.kicker);
+        if (b.size() == sv::BannerSize::MediumRectangle) {
+            // A tall box: the statistics one to a line.
+            std::string body = copy.body;
+            for (size_t at; (at = body.find("    ")) != std::string::npos;) body.replace(at, 4, "\n");
+            sv::SetText(s.line, body + "\n\n" + copy.call);
+        } else {
+            sv::SetText(s.line, copy.kicker);
+        }
     }
 
     std::weak_ptr<sv::HouseAd> shown_;
@@ -221,7 +227,9 @@ void BuildAdSurface(sv::SceneObject& owner, const GameData& data) {
         bg.sprite = "panel";
         bg.color = {0.09f, 0.12f, 0.17f, 0.96f};
         bg.catchesPointer = false;
-        Picture(r.object().transform(), "Edge", "white", palette::Accent, {0, 0.5f}, {0, 0}, {8, 2000});
+        auto& edge = Fill(r.object().transform(), "Edge", "white", palette::Accent);
+        edge.Get<sv::UiRect>()->anchorMax = {0, 1};
+        edge.Get<sv::UiRect>()->SetOffsets({0, 0}, {8, 0});
         auto& ad = Label(r.object().transform(), "AdMark", "AD", 14, {1, 1}, {-6, -4}, {30, 18});
         ad.Get<sv::Text>()->color = palette::TextDim;
         auto& title = Label(r.object().transform(), "Title", "", 22, {0.5f, 1}, {8, -6}, {300, 30});
@@ -260,7 +268,7 @@ void BuildAdSurface(sv::SceneObject& owner, const GameData& data) {
                       palette::TextDim)
                     .Get<sv::Text>();
     view.call = Label(pt, "Call", "", 28, {0.5f, 0.0f}, {0, 150}, {1000, 40}).Get<sv::Text>();
-    view.bar = &ProgressBar(pt, "AdProgress", {0.5f, 0.0f}, {0, 60}, {900, 14});
+    view.bar = &ProgressBar(pt, "AdProgress", {0.5f, 0.0f}, {0, 95}, {900, 14});
     auto& close = MakeButton(pt, "HouseAdClose", "CLOSE  X", {1, 1}, {-20, -14}, {190, 56}, palette::Button, 24);
     auto& skip = MakeButton(pt, "HouseAdSkip", "SKIP (NO REWARD)", {1, 0}, {-20, 20}, {300, 56}, palette::Button, 20);
     sv::Ref<HouseAdView> ref(&view);

@@ -98,19 +98,28 @@ void HouseBanner::Load(const AdRequest&) {
     for (auto& b : s.banners_)
         if (b.get() == this) self = b;
     if (!self) return;
-    const bool fails = !s.initialized_ || s.LoadFails(AdFormat::Interstitial);
+    if (!s.initialized_ && !s.starting_) {
+        s.Post([self] {
+            self->loading_ = false;
+            if (auto f = self->onLoadFailed) f("the advertising service has not started");
+        });
+        return;
+    }
+    const bool fails = s.LoadFails(AdFormat::Interstitial);
+    const double wait = s.loadSeconds * 0.5 + (s.initialized_ ? 0.0 : s.initSeconds);
     s.Post(
-        [self, fails] {
+        [self, fails, service = &s] {
             self->loading_ = false;
             if (self->destroyed_) return;
-            self->loaded_ = !fails;
-            if (fails) {
+            const bool failed = fails || !service->initialized_;
+            self->loaded_ = !failed;
+            if (failed) {
                 if (auto f = self->onLoadFailed) f("no banner to show");
             } else if (auto f = self->onLoaded) {
                 f();
             }
         },
-        s.loadSeconds * 0.5);
+        wait);
 }
 
 void HouseBanner::Destroy() {
@@ -152,7 +161,8 @@ bool HouseAds::LoadFails(AdFormat format) {
 
 void HouseAds::Load(AdFormat format, const std::string&, const AdRequest&, AdLoaded done) {
     ++loadsAsked_;
-    if (!initialized_) {
+    // As with a real network, a load asked while the service is starting waits for it.
+    if (!initialized_ && !starting_) {
         Post([done] {
             if (done) done(nullptr, "the advertising service has not started");
         });
@@ -162,6 +172,10 @@ void HouseAds::Load(AdFormat format, const std::string&, const AdRequest&, AdLoa
     const int number = nextNumber_++;
     Post(
         [this, format, number, fails, done] {
+            if (!initialized_) {
+                if (done) done(nullptr, "the advertising service has not started");
+                return;
+            }
             if (fails) {
                 if (done) done(nullptr, std::string("no ") + AdFormatName(format) + " to show");
                 return;
@@ -169,7 +183,7 @@ void HouseAds::Load(AdFormat format, const std::string&, const AdRequest&, AdLoa
             const float countdown = format == AdFormat::AppOpen ? std::min(countdownSeconds, 3.0f) : countdownSeconds;
             if (done) done(std::make_shared<HouseAd>(*this, format, number, countdown), "");
         },
-        loadSeconds);
+        loadSeconds + (initialized_ ? 0.0 : initSeconds));
 }
 
 std::shared_ptr<BannerAd> HouseAds::CreateBanner(const std::string&, BannerSize size, AdPosition position,
