@@ -21,11 +21,11 @@
 #include "menus/PrefKeys.hpp"
 #include "menus/StarFileCodec.hpp"
 #include "platform/core/AtomicFile.hpp"
-#include "platform/services/Analytics.hpp"
 #include "platform/core/DataFolder.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Prefs.hpp"
+#include "platform/services/Analytics.hpp"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -358,7 +358,8 @@ fs::path NewBackupFolder(const fs::path& dir) {
 
 int Reset(const fs::path& dir, const Args& a, std::ostream& out, std::ostream& err) {
     if (!a.yes) {
-        err << "sarvorak save: reset removes all saved progress (preferences, stars and the analytics record) in "
+        err << "sarvorak save: reset removes all saved progress (preferences, stars and the analytics "
+               "record) in "
             << dir.string()
             << "\nafter keeping a backup copy; run 'sarvorak save reset --yes' to go ahead.\n";
         return kUsage;

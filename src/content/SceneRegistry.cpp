@@ -1,7 +1,7 @@
 #include "content/SceneRegistry.hpp"
 
-#include "content/battle/BattleScene.hpp"
 #include "content/GameData.hpp"
+#include "content/battle/BattleScene.hpp"
 #include "content/menu/MenuScene.hpp"
 #include "content/practice/PracticeScene.hpp"
 #include "content/startup/ServicePanels.hpp"

@@ -30,7 +30,9 @@ AdsManager::InitState& InitStateOfThisRun() {
 }
 }  // namespace
 
-AdsManager::InitState AdsManager::initState() { return InitStateOfThisRun(); }
+AdsManager::InitState AdsManager::initState() {
+    return InitStateOfThisRun();
+}
 
 void AdsManager::OnCreate() {
     // A second controller replaces the earlier one.
@@ -74,7 +76,9 @@ std::function<void()> AdsManager::Guard(std::function<void()> fn) {
     };
 }
 
-bool AdsManager::Blocked() const { return memSize < minMemSize || !_consentController.CanRequestAds(); }
+bool AdsManager::Blocked() const {
+    return memSize < minMemSize || !_consentController.CanRequestAds();
+}
 
 std::string AdsManager::Unit(sv::AdFormat format) const {
     const std::string* id = nullptr;
@@ -119,20 +123,21 @@ void AdsManager::InitializeAds() {
     if (state != InitState::Unset) return;
     state = InitState::Starting;
     Record("InitializeAds");
-    sv::Services().ads().Initialize([self = sv::Ref<AdsManager>(this)](std::optional<sv::AdInitStatus> status) {
-        InitState& s = InitStateOfThisRun();
-        if (!status) {
-            s = InitState::Unset;
-            sv::Log::Error("The advertising service could not be initialized");
-            AdsManager* me = self.get();
-            if (me && me->startup_ && me->ClaimNextScene("at once, after a failed start of advertising"))
-                me->LoadNextSceneNow();
-            return;
-        }
-        s = InitState::Done;
-        sv::Log::Info("The advertising service has been initialized (" + status->adapter + ")");
-        if (AdsManager* me = self.get()) me->OnInitializationComplete();
-    });
+    sv::Services().ads().Initialize(
+        [self = sv::Ref<AdsManager>(this)](std::optional<sv::AdInitStatus> status) {
+            InitState& s = InitStateOfThisRun();
+            if (!status) {
+                s = InitState::Unset;
+                sv::Log::Error("The advertising service could not be initialized");
+                AdsManager* me = self.get();
+                if (me && me->startup_ && me->ClaimNextScene("at once, after a failed start of advertising"))
+                    me->LoadNextSceneNow();
+                return;
+            }
+            s = InitState::Done;
+            sv::Log::Info("The advertising service has been initialized (" + status->adapter + ")");
+            if (AdsManager* me = self.get()) me->OnInitializationComplete();
+        });
 }
 
 void AdsManager::OnInitializationComplete() {
@@ -162,7 +167,8 @@ void AdsManager::ShowPrivacyOptions() {
             me->InitializeAds();
         } else {
             // Refused: what is loaded is dropped and nothing further is asked for.
-            for (auto* ad : {&me->interstitialAd, &me->rewardedInterstitialAd, &me->rewardedAd, &me->appOpenAd})
+            for (auto* ad :
+                 {&me->interstitialAd, &me->rewardedInterstitialAd, &me->rewardedAd, &me->appOpenAd})
                 if (*ad) {
                     (*ad)->Destroy();
                     ad->reset();
@@ -252,36 +258,46 @@ void AdsManager::loadRewardedInterstitial() {
 void AdsManager::LoadAppOpenAd() {
     if (!Blocked() && !Ready(appOpenAd)) LoadAppOpenAdNow();
 }
-void AdsManager::loadVideoAdNow() { LoadFormat(sv::AdFormat::Rewarded); }
-void AdsManager::loadInterstitialNow() { LoadFormat(sv::AdFormat::Interstitial); }
-void AdsManager::LoadRewardedInterstitialNow() { LoadFormat(sv::AdFormat::RewardedInterstitial); }
-void AdsManager::LoadAppOpenAdNow() { LoadFormat(sv::AdFormat::AppOpen); }
+void AdsManager::loadVideoAdNow() {
+    LoadFormat(sv::AdFormat::Rewarded);
+}
+void AdsManager::loadInterstitialNow() {
+    LoadFormat(sv::AdFormat::Interstitial);
+}
+void AdsManager::LoadRewardedInterstitialNow() {
+    LoadFormat(sv::AdFormat::RewardedInterstitial);
+}
+void AdsManager::LoadAppOpenAdNow() {
+    LoadFormat(sv::AdFormat::AppOpen);
+}
 
 void AdsManager::LoadFormat(sv::AdFormat format) {
     std::shared_ptr<sv::FullScreenAd>& slot = Slot(format);
     // An advertisement on screen is not thrown away under the viewer.
-    if (slot && !slot->CanShow() && ((format == sv::AdFormat::AppOpen && isShowingAppOpenAd) || isAdAlreadyShowing))
+    if (slot && !slot->CanShow() &&
+        ((format == sv::AdFormat::AppOpen && isShowingAppOpenAd) || isAdAlreadyShowing))
         return;
     if (slot) {
         slot->Destroy();
         slot.reset();
     }
     Record(std::string("load ") + sv::AdFormatName(format));
-    sv::Services().ads().Load(format, Unit(format), sv::AdRequest{},
-                              [self = sv::Ref<AdsManager>(this), format](std::shared_ptr<sv::FullScreenAd> ad,
-                                                                         const std::string& error) {
-                                  AdsManager* me = self.get();
-                                  if (!me) {
-                                      if (ad) ad->Destroy();  // nobody is left to show it
-                                      return;
-                                  }
-                                  if (!ad) {
-                                      // Silent: the next show or check asks again.
-                                      me->Record(std::string("no ") + sv::AdFormatName(format) + ": " + error);
-                                      return;
-                                  }
-                                  me->Keep(format, std::move(ad));
-                              });
+    sv::Services().ads().Load(
+        format, Unit(format), sv::AdRequest{},
+        [self = sv::Ref<AdsManager>(this), format](std::shared_ptr<sv::FullScreenAd> ad,
+                                                   const std::string& error) {
+            AdsManager* me = self.get();
+            if (!me) {
+                if (ad) ad->Destroy();  // nobody is left to show it
+                return;
+            }
+            if (!ad) {
+                // Silent: the next show or check asks again.
+                me->Record(std::string("no ") + sv::AdFormatName(format) + ": " + error);
+                return;
+            }
+            me->Keep(format, std::move(ad));
+        });
 }
 
 void AdsManager::Keep(sv::AdFormat format, std::shared_ptr<sv::FullScreenAd> ad) {
@@ -366,7 +382,9 @@ void AdsManager::GrantReward() {
     }
 }
 
-bool AdsManager::IsAppOpenAdAvailable() const { return Ready(appOpenAd); }
+bool AdsManager::IsAppOpenAdAvailable() const {
+    return Ready(appOpenAd);
+}
 
 void AdsManager::DisplayAppOpenAd() {
     Record("DisplayAppOpenAd");
@@ -464,13 +482,13 @@ void AdsManager::showBannerTop() {
 }
 void AdsManager::showFullAdaptiveBannerTop() {
     Record("showFullAdaptiveBannerTop");
-    ShowSlot(kFullAdaptiveTop, sv::BannerSize::FullWidthAdaptive, sv::AdPosition::Top, isTopFullAdaptiveBannerLoaded,
-             isTopFullAdaptiveBannerShowing);
+    ShowSlot(kFullAdaptiveTop, sv::BannerSize::FullWidthAdaptive, sv::AdPosition::Top,
+             isTopFullAdaptiveBannerLoaded, isTopFullAdaptiveBannerShowing);
 }
 void AdsManager::showRectangleBannerBottomLeft() {
     Record("showRectangleBannerBottomLeft");
-    ShowSlot(kBottomLeft, sv::BannerSize::MediumRectangle, sv::AdPosition::BottomLeft, isBottomLeftBannerLoaded,
-             isBottomLeftBannerShowing);
+    ShowSlot(kBottomLeft, sv::BannerSize::MediumRectangle, sv::AdPosition::BottomLeft,
+             isBottomLeftBannerLoaded, isBottomLeftBannerShowing);
 }
 void AdsManager::hideAllBanners() {
     Record("hideAllBanners");

@@ -39,7 +39,8 @@ class AdsManager : public sv::Component {
     int memSize = 0;  // the device's memory in MB, read at creation
     int minMemSize = 1024;
     bool isTopBannerLoaded = false, isTopFullAdaptiveBannerLoaded = false, isBottomLeftBannerLoaded = false;
-    bool isTopBannerShowing = false, isTopFullAdaptiveBannerShowing = false, isBottomLeftBannerShowing = false;
+    bool isTopBannerShowing = false, isTopFullAdaptiveBannerShowing = false,
+         isBottomLeftBannerShowing = false;
     bool isAdAlreadyShowing = false;
     bool isShowingAppOpenAd = false;
     bool wentToBackgroundState = false;
@@ -52,8 +53,17 @@ class AdsManager : public sv::Component {
 
     std::shared_ptr<sv::FullScreenAd> interstitialAd, rewardedInterstitialAd, rewardedAd, appOpenAd;
     // Banner slots by position; the full-width one at the top has its own.
-    enum BannerSlot { kTop, kBottom, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kCenter, kFullAdaptiveTop,
-                      kBannerSlots };
+    enum BannerSlot {
+        kTop,
+        kBottom,
+        kTopLeft,
+        kTopRight,
+        kBottomLeft,
+        kBottomRight,
+        kCenter,
+        kFullAdaptiveTop,
+        kBannerSlots
+    };
     std::shared_ptr<sv::BannerAd> bannerView[kBannerSlots];
 
     // ---- what the menu and the match call ----

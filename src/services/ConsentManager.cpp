@@ -11,9 +11,13 @@ void FollowAnswer() {
 }
 }  // namespace
 
-bool ConsentManager::CanRequestAds() const { return sv::Services().consent().CanRequestAds(); }
+bool ConsentManager::CanRequestAds() const {
+    return sv::Services().consent().CanRequestAds();
+}
 
-sv::ConsentStatus ConsentManager::Status() const { return sv::Services().consent().Status(); }
+sv::ConsentStatus ConsentManager::Status() const {
+    return sv::Services().consent().Status();
+}
 
 void ConsentManager::GatherConsent(Done onComplete) {
     sv::ConsentService& consent = sv::Services().consent();

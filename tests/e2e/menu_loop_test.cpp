@@ -18,8 +18,8 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/ui/Control.hpp"
-#include "support/ServicesSupport.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ServicesSupport.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {

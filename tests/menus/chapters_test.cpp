@@ -4,9 +4,9 @@
 #include "menus/DataPersistance.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/PrefKeys.hpp"
-#include "platform/ui/UiRect.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "services/AdsManager.hpp"
 #include "support/ServicesSupport.hpp"
 
@@ -148,7 +148,8 @@ class ChapterUnlockTest : public MenuFixture {
     AdsManager& Ads(bool fill) {
         sv::HouseAds& house = svtest::QuickHouseAds(0.1, 0.2f);
         if (!fill)
-            house.noFill = {sv::AdFormat::Interstitial, sv::AdFormat::Rewarded, sv::AdFormat::RewardedInterstitial};
+            house.noFill = {sv::AdFormat::Interstitial, sv::AdFormat::Rewarded,
+                            sv::AdFormat::RewardedInterstitial};
         auto& obj = world().Create("AdsManager");
         auto& ads = obj.AddComponent<AdsManager>();
         ads.memSize = 4096;

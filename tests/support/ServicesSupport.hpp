@@ -9,7 +9,9 @@
 namespace svtest {
 
 // As if the player had answered the consent form in an earlier run (before start-up reads it).
-inline void AnswerConsent(bool allow) { sv::Services().localConsent()->SetAnswer(allow); }
+inline void AnswerConsent(bool allow) {
+    sv::Services().localConsent()->SetAnswer(allow);
+}
 
 // Consent given, and advertisements that load in loadSeconds and count down in countdown.
 inline sv::HouseAds& QuickHouseAds(double loadSeconds = 0.1, float countdown = 0.2f) {

@@ -46,7 +46,8 @@ AdCopy CopyFor(const GameData& data, int number) {
         const WeaponRecord& w = weapons[static_cast<size_t>(turn) % weapons.size()];
         return {"IN THE WEAPON STORE", sv::EscapeMarkup(w.displayName),
                 "DAMAGE " + std::to_string(w.damage * std::max(1, w.rays)) + "    MAGAZINE " +
-                    std::to_string(w.magazine) + "    RANGE " + std::to_string(static_cast<int>(w.range)) + " M",
+                    std::to_string(w.magazine) + "    RANGE " + std::to_string(static_cast<int>(w.range)) +
+                    " M",
                 "EQUIP IT FOR YOUR NEXT MISSION"};
     }
     if (kind == 1 || data.tips.tips.empty()) {
@@ -150,8 +151,8 @@ class HouseAdView : public sv::Component {
         sv::SetText(body, copy.body);
         sv::SetText(call, copy.call);
         const char* what = ad.format() == sv::AdFormat::AppOpen ? "WELCOME BACK"
-                           : sv::IsRewarded(ad.format())       ? "REWARDED ADVERTISEMENT"
-                                                               : "ADVERTISEMENT";
+                           : sv::IsRewarded(ad.format())        ? "REWARDED ADVERTISEMENT"
+                                                                : "ADVERTISEMENT";
         sv::SetText(format, what);
         lastCountdown_.clear();
     }
@@ -255,11 +256,12 @@ void BuildAdSurface(sv::SceneObject& owner, const GameData& data) {
     Picture(pt, "Band", "white", {0.10f, 0.14f, 0.20f, 1}, {0.5f, 0.5f}, {0, 10}, {4000, 330});
     Picture(pt, "BandEdge", "white", palette::Accent, {0.5f, 0.5f}, {0, 178}, {4000, 6});
     Picture(pt, "BandEdge2", "white", palette::Accent, {0.5f, 0.5f}, {0, -158}, {4000, 6});
-    view.format = Label(pt, "Format", "ADVERTISEMENT", 20, {0, 1}, {24, -18}, {420, 30}, sv::TextAlign::MiddleLeft,
-                        palette::TextDim)
+    view.format = Label(pt, "Format", "ADVERTISEMENT", 20, {0, 1}, {24, -18}, {420, 30},
+                        sv::TextAlign::MiddleLeft, palette::TextDim)
                       .Get<sv::Text>();
     view.countdown =
-        Label(pt, "Countdown", "", 24, {1, 1}, {-230, -18}, {300, 32}, sv::TextAlign::MiddleRight).Get<sv::Text>();
+        Label(pt, "Countdown", "", 24, {1, 1}, {-230, -18}, {300, 32}, sv::TextAlign::MiddleRight)
+            .Get<sv::Text>();
     view.kicker = Label(pt, "Kicker", "", 26, {0.5f, 0.5f}, {0, 135}, {1100, 40}, sv::TextAlign::MiddleCenter,
                         palette::Accent)
                       .Get<sv::Text>();
@@ -269,8 +271,10 @@ void BuildAdSurface(sv::SceneObject& owner, const GameData& data) {
                     .Get<sv::Text>();
     view.call = Label(pt, "Call", "", 28, {0.5f, 0.0f}, {0, 150}, {1000, 40}).Get<sv::Text>();
     view.bar = &ProgressBar(pt, "AdProgress", {0.5f, 0.0f}, {0, 95}, {900, 14});
-    auto& close = MakeButton(pt, "HouseAdClose", "CLOSE  X", {1, 1}, {-20, -14}, {190, 56}, palette::Button, 24);
-    auto& skip = MakeButton(pt, "HouseAdSkip", "SKIP (NO REWARD)", {1, 0}, {-20, 20}, {300, 56}, palette::Button, 20);
+    auto& close =
+        MakeButton(pt, "HouseAdClose", "CLOSE  X", {1, 1}, {-20, -14}, {190, 56}, palette::Button, 24);
+    auto& skip =
+        MakeButton(pt, "HouseAdSkip", "SKIP (NO REWARD)", {1, 0}, {-20, 20}, {300, 56}, palette::Button, 20);
     sv::Ref<HouseAdView> ref(&view);
     close.Get<sv::Button>()->onClick.AddListener([ref] {
         if (auto* v = ref.get()) v->Close();

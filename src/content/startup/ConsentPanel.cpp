@@ -57,20 +57,22 @@ sv::SceneObject& ShowConsentForm(std::shared_ptr<sv::ConsentForm> form) {
     root.Stretch();
     // The dimmed screen takes every touch: nothing behind the form can be pressed.
     root.object().AddComponent<sv::Image>().color = {0.0f, 0.0f, 0.0f, 0.72f};
-    auto& box = Picture(root.object().transform(), "ConsentBox", "panel", {0.06f, 0.09f, 0.13f, 1}, {0.5f, 0.5f},
-                        {0, 0}, {940, 500});
+    auto& box = Picture(root.object().transform(), "ConsentBox", "panel", {0.06f, 0.09f, 0.13f, 1},
+                        {0.5f, 0.5f}, {0, 0}, {940, 500});
     sv::Transform& b = box.transform();
     Picture(b, "Accent", "white", palette::Accent, {0.5f, 1.0f}, {0, -4}, {940, 8});
-    Label(b, "ConsentTitle", later ? "PRIVACY OPTIONS" : "YOUR PRIVACY", 40, {0.5f, 1.0f}, {0, -50}, {860, 60});
+    Label(b, "ConsentTitle", later ? "PRIVACY OPTIONS" : "YOUR PRIVACY", 40, {0.5f, 1.0f}, {0, -50},
+          {860, 60});
     Label(b, "ConsentMessage", kMessage, 19, {0.5f, 0.5f}, {0, 40}, {880, 200}, sv::TextAlign::MiddleCenter,
           palette::TextDim);
     if (later)
         Label(b, "ConsentNow",
               granted ? "NOW: <color=orange>ALLOWED</color>" : "NOW: <color=orange>NOT ALLOWED</color>", 22,
               {0.5f, 0.5f}, {0, -75}, {820, 34});
-    auto& accept = MakeButton(b, "ConsentAccept", "ALLOW", {0.5f, 0.0f}, {-170, 70}, {300, 74}, palette::Good, 28);
-    auto& refuse = MakeButton(b, "ConsentRefuse", "NO, THANKS", {0.5f, 0.0f}, {170, 70}, {300, 74}, palette::Button,
-                              28);
+    auto& accept =
+        MakeButton(b, "ConsentAccept", "ALLOW", {0.5f, 0.0f}, {-170, 70}, {300, 74}, palette::Good, 28);
+    auto& refuse =
+        MakeButton(b, "ConsentRefuse", "NO, THANKS", {0.5f, 0.0f}, {170, 70}, {300, 74}, palette::Button, 28);
     sv::Ref<ConsentPanel> ref(&panel);
     accept.Get<sv::Button>()->onClick.AddListener([ref] {
         if (auto* p = ref.get()) p->Answer(true);

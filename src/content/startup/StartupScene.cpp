@@ -25,7 +25,8 @@ sv::SceneObject& BuildStartupLoading(sv::Transform& canvas, const GameData& data
     backdrop.sprite = "panel";
     backdrop.color = {0.05f, 0.06f, 0.08f, 1};
     sv::Transform& t = rect.object().transform();
-    Label(t, "Title", "SARVORAK", 64, {0.5f, 0.5f}, {0, 160}, {900, 90}, sv::TextAlign::MiddleCenter, palette::Accent);
+    Label(t, "Title", "SARVORAK", 64, {0.5f, 0.5f}, {0, 160}, {900, 90}, sv::TextAlign::MiddleCenter,
+          palette::Accent);
     Label(t, "Subtitle", "LOADING", 26, {0.5f, 0.5f}, {0, 95}, {900, 40}, sv::TextAlign::MiddleCenter,
           palette::TextDim);
     if (!data.tips.tips.empty())

@@ -21,10 +21,16 @@ const char* AdFormatName(AdFormat f) {
     return "?";
 }
 
-bool IsRewarded(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial; }
+bool IsRewarded(AdFormat f) {
+    return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial;
+}
 
-std::string AdService::TestUnit(AdFormat format) { return std::string("test/") + AdFormatName(format); }
-std::string AdService::TestBannerUnit() { return "test/banner"; }
+std::string AdService::TestUnit(AdFormat format) {
+    return std::string("test/") + AdFormatName(format);
+}
+std::string AdService::TestBannerUnit() {
+    return "test/banner";
+}
 
 // Every event runs a copy of its handler: a handler may destroy the advertisement, and with
 // it the handler itself.
@@ -35,7 +41,8 @@ void HouseAd::Show() {
     HouseAds& s = *service_;
     auto self = shared_from_this();
     if (state_ != State::Ready || s.showing_) {
-        const std::string why = state_ != State::Ready ? "the advertisement was already used" : "another advertisement is on screen";
+        const std::string why = state_ != State::Ready ? "the advertisement was already used"
+                                                       : "another advertisement is on screen";
         s.Post([self, why] {
             if (auto f = self->onFailedToShow) f(why);
         });
@@ -128,12 +135,15 @@ void HouseBanner::Destroy() {
     onLoaded = nullptr;
     onLoadFailed = nullptr;
     auto& list = service_->banners_;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& b) { return b.get() == this; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& b) { return b.get() == this; }),
+               list.end());
 }
 
 // ---- the service ----------------------------------------------------------------------------
 
-void HouseAds::Post(std::function<void()> fn, double seconds) { services_.CallLater(seconds, std::move(fn)); }
+void HouseAds::Post(std::function<void()> fn, double seconds) {
+    services_.CallLater(seconds, std::move(fn));
+}
 
 void HouseAds::Initialize(std::function<void(std::optional<AdInitStatus>)> done) {
     if (initialized_ || starting_) {
@@ -180,7 +190,8 @@ void HouseAds::Load(AdFormat format, const std::string&, const AdRequest&, AdLoa
                 if (done) done(nullptr, std::string("no ") + AdFormatName(format) + " to show");
                 return;
             }
-            const float countdown = format == AdFormat::AppOpen ? std::min(countdownSeconds, 3.0f) : countdownSeconds;
+            const float countdown =
+                format == AdFormat::AppOpen ? std::min(countdownSeconds, 3.0f) : countdownSeconds;
             if (done) done(std::make_shared<HouseAd>(*this, format, number, countdown), "");
         },
         loadSeconds + (initialized_ ? 0.0 : initSeconds));

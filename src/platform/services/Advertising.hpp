@@ -71,9 +71,10 @@ class AdService {
     // Done with a status once started, or with none when it could not start.
     virtual void Initialize(std::function<void(std::optional<AdInitStatus>)> done) = 0;
     virtual void SetEventsOnMainThread(bool on) = 0;
-    virtual void Load(AdFormat format, const std::string& unitId, const AdRequest& request, AdLoaded done) = 0;
-    virtual std::shared_ptr<BannerAd> CreateBanner(const std::string& unitId, BannerSize size, AdPosition position,
-                                                   Vector2 customPosition = {0, 0}) = 0;
+    virtual void Load(AdFormat format, const std::string& unitId, const AdRequest& request,
+                      AdLoaded done) = 0;
+    virtual std::shared_ptr<BannerAd> CreateBanner(const std::string& unitId, BannerSize size,
+                                                   AdPosition position, Vector2 customPosition = {0, 0}) = 0;
     // The published test unit of a format (what an empty unit setting falls back to).
     static std::string TestUnit(AdFormat format);
     static std::string TestBannerUnit();
@@ -85,7 +86,11 @@ class HouseAds;
 class HouseAd : public FullScreenAd, public std::enable_shared_from_this<HouseAd> {
   public:
     HouseAd(HouseAds& service, AdFormat format, int number, float countdownSeconds)
-        : service_(&service), format_(format), number_(number), countdown_(countdownSeconds), left_(countdownSeconds) {}
+        : service_(&service),
+          format_(format),
+          number_(number),
+          countdown_(countdownSeconds),
+          left_(countdownSeconds) {}
     AdFormat format() const override { return format_; }
     bool CanShow() const override { return state_ == State::Ready; }
     void Show() override;
@@ -153,10 +158,10 @@ class HouseAds : public AdService {
     explicit HouseAds(PlatformServices& services) : services_(services) {}
 
     // ---- settings (tests and the command line change them) ----
-    double initSeconds = 0.2;     // real seconds the start-up takes
-    bool initFails = false;       // the start-up reports no status
-    double loadSeconds = 1.0;     // real seconds a load takes
-    double failureRate = 0.0;     // share of loads that fail, drawn from the engine's random source
+    double initSeconds = 0.2;  // real seconds the start-up takes
+    bool initFails = false;    // the start-up reports no status
+    double loadSeconds = 1.0;  // real seconds a load takes
+    double failureRate = 0.0;  // share of loads that fail, drawn from the engine's random source
     float countdownSeconds = 5.0f;
     // Formats that never fill (every load of them fails).
     std::vector<AdFormat> noFill;

@@ -43,8 +43,9 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::string& parame
     if (!enabled_) return;
     nlohmann::json params = nlohmann::json::object();
     params[parameter] = value;
-    Append(nlohmann::json{{"event", name}, {"frame", Engine::Current().clock.FrameCount()}, {"params", params}}
-               .dump());
+    Append(
+        nlohmann::json{{"event", name}, {"frame", Engine::Current().clock.FrameCount()}, {"params", params}}
+            .dump());
 }
 
 // A log grows by whole lines: each event is appended and flushed at once, so a crash loses
@@ -55,7 +56,8 @@ void LocalAnalytics::Append(const std::string& line) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
         failed_ = true;
-        Log::Warning("analytics: " + path.string() + " is not a plain file; events are not kept for this run");
+        Log::Warning("analytics: " + path.string() +
+                     " is not a plain file; events are not kept for this run");
         return;
     }
     const uintmax_t size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
@@ -65,7 +67,8 @@ void LocalAnalytics::Append(const std::string& line) {
         return;
     }
     FILE* f = std::fopen(path.c_str(), "ab");
-    const bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF;
+    const bool ok =
+        f && std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF;
     if (f && std::fclose(f) != 0) failed_ = true;
     if (!ok) failed_ = true;
     if (failed_) {

@@ -29,12 +29,18 @@ bool LocalConsent::answered() const {
     return a == "granted" || a == "refused";
 }
 
-bool LocalConsent::granted() const { return Preferences().GetString(kAnswerKey) == "granted"; }
+bool LocalConsent::granted() const {
+    return Preferences().GetString(kAnswerKey) == "granted";
+}
 
-void LocalConsent::SetAnswer(bool allow) { Preferences().SetString(kAnswerKey, allow ? "granted" : "refused"); }
+void LocalConsent::SetAnswer(bool allow) {
+    Preferences().SetString(kAnswerKey, allow ? "granted" : "refused");
+}
 
 // Like a real service, the answer of an earlier run counts before this run's update.
-bool LocalConsent::CanRequestAds() const { return granted(); }
+bool LocalConsent::CanRequestAds() const {
+    return granted();
+}
 
 ConsentStatus LocalConsent::Status() const {
     if (answered()) return ConsentStatus::Obtained;
@@ -58,7 +64,9 @@ void LocalConsent::LoadAndShowFormIfRequired(ServiceDone done) {
     Present(false, std::move(done));
 }
 
-void LocalConsent::ShowPrivacyOptionsForm(ServiceDone done) { Present(true, std::move(done)); }
+void LocalConsent::ShowPrivacyOptionsForm(ServiceDone done) {
+    Present(true, std::move(done));
+}
 
 void LocalConsent::Present(bool privacyOptions, ServiceDone done) {
     auto report = [this, done](const std::string& error) {
@@ -66,7 +74,8 @@ void LocalConsent::Present(bool privacyOptions, ServiceDone done) {
             if (done) done(error);
         });
     };
-    if (auto shown = form_.lock(); shown && !shown->answered()) return report("a consent form is already shown");
+    if (auto shown = form_.lock(); shown && !shown->answered())
+        return report("a consent form is already shown");
     if (!showForm) return report("no consent form can be shown here");
     auto form = std::make_shared<ConsentForm>(privacyOptions, [this, report](bool allow) {
         SetAnswer(allow);

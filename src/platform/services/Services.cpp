@@ -39,8 +39,8 @@ void PlatformServices::Install(std::unique_ptr<AnalyticsService> s) {
 void PlatformServices::CallLater(double realSeconds, std::function<void()> fn, Ref<Referable> owner) {
     Engine& e = Engine::Current();
     const bool hasOwner = static_cast<bool>(owner);
-    calls_.push_back({e.clock.RealTime() + std::max(0.0, realSeconds), e.clock.FrameCount(), order_++, hasOwner,
-                      std::move(owner), std::move(fn)});
+    calls_.push_back({e.clock.RealTime() + std::max(0.0, realSeconds), e.clock.FrameCount(), order_++,
+                      hasOwner, std::move(owner), std::move(fn)});
 }
 
 void PlatformServices::OnAfterFrame(float dt) {
@@ -67,6 +67,8 @@ void PlatformServices::OnAfterFrame(float dt) {
     (void)dt;
 }
 
-PlatformServices& Services() { return Engine::Current().System<PlatformServices>(); }
+PlatformServices& Services() {
+    return Engine::Current().System<PlatformServices>();
+}
 
 }  // namespace sv

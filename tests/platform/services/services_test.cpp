@@ -25,7 +25,8 @@ TEST_F(ServicesTest, AnswersComeInALaterFrameAndNeverToAReceiverThatIsGone) {
     EXPECT_EQ(now, 0) << "never inside the call that asked";
     S().CallLater(0.5, [&] { ++later; });
     auto& receiver = world().Create("Receiver");
-    S().CallLater(0.1, [&] { ++dropped; }, sv::Ref<sv::Referable>(&receiver));
+    S().CallLater(
+        0.1, [&] { ++dropped; }, sv::Ref<sv::Referable>(&receiver));
     sv::Destroy(receiver);
     Frames(1);
     EXPECT_EQ(now, 1);
