@@ -9,6 +9,7 @@
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/AdsManager.hpp"
 #include "services/Analytics.hpp"
@@ -153,6 +154,38 @@ TEST_F(AdsTest, AppOpenComesBackFromTheBackgroundButNotFromAnAdvertisementOrInto
     ads->OnAppPause(false);  // a return that left the match running
     Frames(20);
     EXPECT_FALSE(ads->isShowingAppOpenAd);
+}
+
+TEST_F(AdsTest, ThePrivacyOptionsInTheSettingsChangeTheAnswer) {
+    engine->prefs.SetString("PlayerName", "Tester");
+    engine->prefs.SetInt("GamePlayTutorial", 1);
+    sv::HouseAds& house = svtest::QuickHouseAds();
+    svtest::AnswerConsent(false);
+    engine->scenes.Load(content::kStartupScene);
+    ASSERT_TRUE(ToMenu());
+    Frames(60);
+    ASSERT_TRUE(Tap("Settings"));
+    Frames(2);
+    ASSERT_TRUE(Tap("PrivacyOptions"));
+    Frames(1);
+    sv::SceneObject* title = world().Find("ConsentTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Get<sv::Text>()->plainText(), "PRIVACY OPTIONS");
+    ASSERT_TRUE(Tap("ConsentAccept"));
+    Frames(2);
+    EXPECT_EQ(world().Find("ConsentPanel"), nullptr) << "the answer closes the form";
+    EXPECT_TRUE(sv::Services().consent().CanRequestAds());
+    EXPECT_TRUE(sv::Services().analytics().collectionEnabled());
+    ASSERT_TRUE(StepUntil([&] { return AdsManager::instance->interstitialLoaded(); }, 120))
+        << "advertising starts with the new answer";
+    EXPECT_GT(house.loadsAsked(), 0);
+
+    // A second controller takes over from the first.
+    const sv::Ref<AdsManager> first(AdsManager::instance.get());
+    auto& second = world().Create("AdsManager2").AddComponent<AdsManager>();
+    Frames(1);
+    EXPECT_EQ(AdsManager::instance.get(), &second);
+    EXPECT_FALSE(first);
 }
 
 TEST_F(AdsTest, AnswersForAControllerThatIsGoneAreDropped) {
