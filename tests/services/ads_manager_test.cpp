@@ -9,7 +9,9 @@
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/AdsManager.hpp"
 #include "services/Analytics.hpp"
@@ -186,6 +188,64 @@ TEST_F(AdsTest, ThePrivacyOptionsInTheSettingsChangeTheAnswer) {
     Frames(1);
     EXPECT_EQ(AdsManager::instance.get(), &second);
     EXPECT_FALSE(first);
+}
+
+// The strips the player sees: one per shown banner, in its place on the screen, and a banner
+// asked for twice is made once.
+TEST_F(AdsTest, BannersAreStripsInTheirPlacesAndAreMadeOnce) {
+    svtest::QuickHouseAds();
+    engine->scenes.Load(content::kStartupScene);  // the advertisement surface comes with it
+    AdsManager* ads = AdsManager::instance.get();
+    ads->memSize = 4096;
+    Frames(20);
+    ads->showBannerTop();
+    Frames(10);
+    ASSERT_TRUE(ads->isTopBannerShowing);
+    ads->hideAllBanners();
+    ads->showBannerTop();
+    EXPECT_TRUE(ads->isTopBannerShowing) << "shown again at once";
+    EXPECT_EQ(sv::Services().houseAds()->banners().size(), 1u);
+    ads->hideAllBanners();
+
+    sv::HouseAds& house = *sv::Services().houseAds();
+    auto& ui = engine->System<sv::UiSystem>();
+    const sv::Vector2 screen = ui.screenSize();
+    ASSERT_GT(screen.x, 0);
+    const struct {
+        sv::AdPosition where;
+        sv::BannerSize size;
+        sv::Vector2 corner;  // the strip's corner on the screen's corner, in 0..1 of each axis
+    } cases[] = {
+        {sv::AdPosition::Top, sv::BannerSize::Standard, {0.5f, 1}},
+        {sv::AdPosition::Bottom, sv::BannerSize::Standard, {0.5f, 0}},
+        {sv::AdPosition::TopLeft, sv::BannerSize::Standard, {0, 1}},
+        {sv::AdPosition::TopRight, sv::BannerSize::Standard, {1, 1}},
+        {sv::AdPosition::BottomLeft, sv::BannerSize::MediumRectangle, {0, 0}},
+        {sv::AdPosition::BottomRight, sv::BannerSize::Standard, {1, 0}},
+        {sv::AdPosition::Center, sv::BannerSize::Standard, {0.5f, 0.5f}},
+        {sv::AdPosition::Top, sv::BannerSize::FullWidthAdaptive, {0.5f, 1}},
+    };
+    for (const auto& c : cases) {
+        auto banner = house.CreateBanner("b", c.size, c.where);
+        banner->Load({});
+        Frames(10);
+        ui.SyncLayout();
+        sv::UiRect* strip = nullptr;
+        for (sv::UiRect* r : world().FindAll<sv::UiRect>())
+            if (r->object().name().rfind("BannerStrip", 0) == 0 && r->object().activeInHierarchy()) strip = r;
+        ASSERT_NE(strip, nullptr) << int(c.where);
+        const sv::Rect r = strip->ScreenRect();
+        const sv::Vector2 at{r.x + r.width * c.corner.x, r.y + r.height * c.corner.y};
+        EXPECT_NEAR(at.x, screen.x * c.corner.x, 1.0f) << int(c.where);
+        EXPECT_NEAR(at.y, screen.y * c.corner.y, 1.0f) << int(c.where);
+        if (c.size == sv::BannerSize::FullWidthAdaptive) {
+            EXPECT_NEAR(r.width, screen.x, 1.0f);
+        }
+        const sv::Graphic* hit = ui.CastRay(r.center());
+        EXPECT_TRUE(!hit || !hit->object().transform().IsChildOf(strip->object().transform()))
+            << "a strip never takes a tap";
+        banner->Destroy();
+    }
 }
 
 TEST_F(AdsTest, AnswersForAControllerThatIsGoneAreDropped) {
