@@ -85,6 +85,19 @@ TEST_F(AdsTest, AFailedStartLoadsTheMenuAtOnceAndOnlyOnce) {
     EXPECT_EQ(MainMenuManager::instance.get(), menu.get());
 }
 
+TEST_F(AdsTest, AtTheFirstStartTheAppOpenAdvertisementCanLeadToTheMenu) {
+    svtest::QuickHouseAds();
+    engine->scenes.Load(content::kStartupScene);
+    AdsManager* ads = AdsManager::instance.get();
+    ads->memSize = 4096;
+    ads->ShowAppOpenAtFirstStart = true;
+    ASSERT_TRUE(StepUntil([&] { return ads->isShowingAppOpenAd; }, 400));
+    EXPECT_EQ(Active(), content::kStartupScene);
+    ASSERT_TRUE(StepUntil([&] { return Active() == content::kMainMenuScene; }, 120))
+        << "the menu loads under the advertisement";
+    EXPECT_EQ(Count(*ads, "loading bar interstitial"), 0u) << "no loading bar on this way";
+}
+
 TEST_F(AdsTest, BelowTheMemoryLimitNoAdvertisementIsLoadedOrShown) {
     svtest::QuickHouseAds();
     engine->scenes.Load(content::kStartupScene);
