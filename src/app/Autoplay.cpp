@@ -300,7 +300,9 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     MenuPilot menu(o.seed);
     auto noop = [] {};
     auto inMenu = [&] { return engine.scenes.ActiveIndex() == content::kMainMenuScene; };
-    if (!StepUntil(engine, 120, inMenu, noop)) error = "the start-up scene did not move on to the menu";
+    // Through the consent form and the start-up's loading bar, as a player would.
+    if (!StepUntil(engine, 120, inMenu, [&] { menu.ActAtStartup(engine); }))
+        error = "the start-up scene did not move on to the menu (" + menu.state() + ")";
 
     for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
         const bool tdm = o.mode == "tdm";
@@ -431,6 +433,10 @@ AutoplayDriver::AutoplayDriver(uint64_t seed) : seed_(seed), menu_(std::make_uni
 AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::Act(sv::Engine& engine) {
+    if (engine.scenes.ActiveIndex() == content::kStartupScene) {
+        menu_->ActAtStartup(engine);
+        return;
+    }
     if (engine.scenes.ActiveIndex() == content::kMainMenuScene) {
         if (!menuArmed_) {
             menu_->SetCampaignTarget(NextOpenCampaignLevel(engine));

@@ -188,6 +188,21 @@ void MenuPilot::SetTeamDeathmatchTarget(int environment) {
     target_ = environment;
 }
 
+void MenuPilot::ActAtStartup(sv::Engine& engine) {
+    if (engine.System<sv::InputSystem>().playingBack()) return;
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    for (const char* name : {allowAds_ ? "ConsentAccept" : "ConsentRefuse", "HouseAdClose"}) {
+        if (auto c = Find(engine, name); c && c->free) {
+            Tap(engine, *c, name);
+            return;
+        }
+    }
+    state_ = "waiting for the start-up to move on";
+}
+
 bool MenuPilot::ActInMenu(sv::Engine& engine) {
     if (engine.System<sv::InputSystem>().playingBack()) return FollowTape(engine, "StartCombat");
     if (started_) return true;

@@ -40,6 +40,12 @@ class MenuPilot {
     // True once it has pressed the start of the match.
     bool ActInMenu(sv::Engine& engine);
 
+    // The start-up scene's part: answers the consent form (refusing unless told to allow, which
+    // keeps a run free of advertisements) and closes a house advertisement once it may be
+    // closed. Call before each Step while the start-up scene is the active one.
+    void ActAtStartup(sv::Engine& engine);
+    void SetConsentAnswer(bool allow) { allowAds_ = allow; }
+
     // Taps the shown, pressable control of that name (results panels); false when there is
     // none free to press right now.
     bool Press(sv::Engine& engine, const std::string& name);
@@ -79,6 +85,7 @@ class MenuPilot {
     bool chapterChosen_ = false;
     bool levelChosen_ = false;
     bool started_ = false;
+    bool allowAds_ = false;
     bool tdm_ = false;
     int nameStep_ = 0;
     // Shopping: the step under way (0 none), how long it has waited, the weapon bought to go

@@ -76,7 +76,9 @@ bool PilotHands::Act(sv::Engine& engine) {
         return pauseStep_ == 1;
     }
     if (grenadeWait_ > 0) --grenadeWait_;
-    // The first match's guide, then anything that covers the play.
+    // A house advertisement over the match (the pause's), the first match's guide, then
+    // anything that covers the play.
+    if (Tap(engine, "HouseAdClose")) return true;
     if (Tap(engine, "TutorialOk")) return true;
     if (Tap(engine, "LevelUpOk")) return true;
     if (Tap(engine, "CollectReward")) {

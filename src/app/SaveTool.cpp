@@ -25,6 +25,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Prefs.hpp"
+#include "platform/services/Analytics.hpp"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -267,6 +268,13 @@ int Show(const fs::path& dir, std::ostream& out, std::ostream& err) {
     else
         out << "stars: " << stars.path.string() << " (not saved yet: every level has 0)\n";
     PrintStars(out, stars.data);
+    const fs::path events = dir / sv::LocalAnalytics::kFileName;
+    std::error_code ec;
+    if (fs::is_regular_file(events, ec))
+        out << "analytics: " << events.string() << " (" << fs::file_size(events, ec)
+            << " bytes, kept only with the player's consent)\n";
+    else
+        out << "analytics: " << events.string() << " (none kept)\n";
     return kOk;
 }
 
@@ -350,7 +358,9 @@ fs::path NewBackupFolder(const fs::path& dir) {
 
 int Reset(const fs::path& dir, const Args& a, std::ostream& out, std::ostream& err) {
     if (!a.yes) {
-        err << "sarvorak save: reset removes all saved progress (preferences and stars) in " << dir.string()
+        err << "sarvorak save: reset removes all saved progress (preferences, stars and the analytics "
+               "record) in "
+            << dir.string()
             << "\nafter keeping a backup copy; run 'sarvorak save reset --yes' to go ahead.\n";
         return kUsage;
     }
@@ -362,6 +372,10 @@ int Reset(const fs::path& dir, const Args& a, std::ostream& out, std::ostream& e
     std::vector<fs::path> files;
     if (prefs.exists) files.push_back(prefs.path);
     if (stars.exists) files.push_back(stars.path);
+    // The event record goes with the progress it describes.
+    std::error_code eventsError;
+    if (const fs::path events = dir / sv::LocalAnalytics::kFileName; fs::is_regular_file(events, eventsError))
+        files.push_back(events);
     if (files.empty()) {
         out << "nothing to reset: " << dir.string() << " holds no saved progress\n";
         return kOk;

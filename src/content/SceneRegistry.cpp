@@ -1,9 +1,10 @@
 #include "content/SceneRegistry.hpp"
 
-#include "content/battle/BattleScene.hpp"
 #include "content/GameData.hpp"
+#include "content/battle/BattleScene.hpp"
 #include "content/menu/MenuScene.hpp"
 #include "content/practice/PracticeScene.hpp"
+#include "content/startup/ServicePanels.hpp"
 #include "content/startup/StartupScene.hpp"
 #include "match/PracticeArena.hpp"
 #include "menus/DataPersistance.hpp"
@@ -26,6 +27,8 @@ void RegisterScenes(sv::Engine& engine, std::shared_ptr<const GameData> data) {
     }
     engine.scenes.Register(kPracticeScene, "Practice",
                            [data](sv::Engine& e) { BuildPracticeScene(e, *data); });
+    // The consent form is drawn by the game's interface whenever the service asks for it.
+    InstallConsentForm(engine);
 }
 
 }  // namespace content

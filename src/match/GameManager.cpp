@@ -206,10 +206,6 @@ void GameManager::StartMatch() {
     if (auto* ads = AdsManager::instance.get()) {
         ads->hideAllBanners();
         ads->showBannerTop();
-        // A rewarded advert watched in the match pays through the results screen.
-        ads->onMatchReward = [] {
-            if (auto* gm = GameManager::instance.get()) gm->GetRewardCallFromAdsManager();
-        };
     }
     // 16. The screen stays on.
     sv::Time().SetScreenNeverSleeps(true);

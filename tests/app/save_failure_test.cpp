@@ -90,8 +90,8 @@ TEST_F(SaveFailure, SpecialFilesAreRefusedWithoutWaiting) {
 TEST_F(SaveFailure, AHeadlessRunThatCouldNotSaveSaysSo) {
     const std::string noWrites = "trap '' XFSZ; ulimit -f 0; exec ";
     const std::string runs[] = {
-        // Long enough to get past the title sequence into the menu, which writes its keys.
-        Game() + " --headless --frames 480 --quiet",
+        // Through the consent form (whose answer is the first save) and the menu.
+        Game() + " --headless --autoplay --max-seconds 3 --quiet",
         Game() + " --headless --autoplay --mode campaign --level 1 --max-seconds 3 --quiet",
     };
     for (const std::string& run : runs) {

@@ -11,6 +11,7 @@
 #include "menus/StarFileCodec.hpp"
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/services/Analytics.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
 
@@ -158,6 +159,14 @@ TEST_F(SaveToolTest, ResetKeepsABackupThenRemovesBothFiles) {
     Played();
     const std::string prefsBytes = *sv::ReadFile(prefsFile());
     const std::string starBytes = *sv::ReadFile(starFile());
+    // The consented player's event record is listed with its size and goes with the rest.
+    const fs::path events = dir / sv::LocalAnalytics::kFileName;
+    const std::string line = "{\"event\":\"User_Entered_MainMenu\"}\n";
+    ASSERT_TRUE(sv::WriteFileAtomic(events, line));
+    const std::string shown = Run({"show"}).out;
+    EXPECT_NE(shown.find("analytics: " + events.string() + " (" + std::to_string(line.size()) + " bytes"),
+              std::string::npos)
+        << shown;
 
     Result r = Run({"reset"});
     EXPECT_EQ(r.status, 2);
@@ -168,6 +177,7 @@ TEST_F(SaveToolTest, ResetKeepsABackupThenRemovesBothFiles) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(prefsFile()));
     EXPECT_FALSE(fs::exists(starFile()));
+    EXPECT_FALSE(fs::exists(events));
     const std::string marker = "backup kept in ";
     const auto at = r.out.find(marker);
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -175,6 +185,7 @@ TEST_F(SaveToolTest, ResetKeepsABackupThenRemovesBothFiles) {
     EXPECT_EQ(backup.parent_path(), dir / "backups");
     EXPECT_EQ(*sv::ReadFile(backup / sv::kPrefsFileName), prefsBytes);
     EXPECT_EQ(*sv::ReadFile(backup / menus::kStarFileName), starBytes);
+    EXPECT_TRUE(fs::exists(backup / sv::LocalAnalytics::kFileName));
 
     // A fresh start now, and a second reset has nothing to do.
     EXPECT_EQ(Words(Run({"stars"}).out), std::vector<std::string>(100, "0"));

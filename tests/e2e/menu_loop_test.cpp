@@ -19,6 +19,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/ui/Control.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ServicesSupport.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -93,6 +94,7 @@ TEST(MenuLoop, FreshFolderWinsLevelOneAndPlaysLevelTwoThroughTheMenu) {
         sv::LogCapture quiet(sv::LogLevel::Error);
         auto engine = app::OpenHeadlessGame(3, dir.string());
         ASSERT_NE(engine, nullptr);
+        svtest::AnswerConsent(false);
         for (int i = 0; i < 600 && engine->scenes.ActiveIndex() != content::kMainMenuScene; ++i)
             engine->Step();
         ASSERT_EQ(engine->scenes.ActiveIndex(), content::kMainMenuScene);

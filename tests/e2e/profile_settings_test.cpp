@@ -21,6 +21,7 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "player/LookAtScript.hpp"
+#include "support/ServicesSupport.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -33,6 +34,7 @@ class FirstRunSettings : public ::testing::Test {
         dir = svtest::MakeTempFolder("sv-e2e-settings");
         engine = app::OpenHeadlessGame(11, dir.string());
         ASSERT_NE(engine, nullptr);
+        svtest::AnswerConsent(false);
         Steps(600, [&] { return engine->scenes.ActiveIndex() == content::kMainMenuScene; });
         ASSERT_EQ(engine->scenes.ActiveIndex(), content::kMainMenuScene);
     }

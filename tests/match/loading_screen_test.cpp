@@ -18,12 +18,13 @@
 #include "platform/core/Scenes.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/UiRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/AdsManager.hpp"
 #include "services/Analytics.hpp"
+#include "support/ServicesSupport.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -177,6 +178,7 @@ TEST_F(LoadingScreenTest, StartCoroutineLoadsSceneToLoadAgain) {
 }
 
 TEST_F(LoadingScreenTest, StartUpMovesOnToTheMenuByItself) {
+    svtest::AnswerConsent(false);  // as a player did in an earlier run
     engine->scenes.Load(content::kStartupScene);
     ASSERT_TRUE(StepUntil([&] { return Active() == content::kMainMenuScene; }, 600));
 }

@@ -4,10 +4,11 @@
 #include "menus/DataPersistance.hpp"
 #include "menus/MenuFixture.hpp"
 #include "menus/PrefKeys.hpp"
-#include "platform/ui/UiRect.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "services/AdsManager.hpp"
+#include "support/ServicesSupport.hpp"
 
 namespace key = menus::prefkey;
 
@@ -145,12 +146,13 @@ TEST_F(MenuFixture, LockedChapterCardWritesNothingOverItsNames) {
 class ChapterUnlockTest : public MenuFixture {
   protected:
     AdsManager& Ads(bool fill) {
+        sv::HouseAds& house = svtest::QuickHouseAds(0.1, 0.2f);
+        if (!fill)
+            house.noFill = {sv::AdFormat::Interstitial, sv::AdFormat::Rewarded,
+                            sv::AdFormat::RewardedInterstitial};
         auto& obj = world().Create("AdsManager");
         auto& ads = obj.AddComponent<AdsManager>();
         ads.memSize = 4096;
-        ads.loadSeconds = 0.1f;
-        ads.showSeconds = 0.2f;
-        ads.rewardedVideoFill = ads.rewardedInterstitialFill = ads.interstitialFill = fill;
         return ads;
     }
 };
@@ -159,7 +161,7 @@ TEST_F(ChapterUnlockTest, WatchedAdvertisementUnlocksTheChapterLater) {
     Veteran();
     MainMenuManager& m = OpenMenu();
     AdsManager& ads = Ads(true);
-    Frames(20);  // the formats have loaded
+    ASSERT_TRUE(StepUntil([&] { return ads.rewardedInterstitialLoaded(); }, 300));
     m.OnClickBtn("Campaign");
     ASSERT_TRUE(Tap("Chapter4"));
     ASSERT_TRUE(Shown(m.watchAdToUnlockChapPanel));

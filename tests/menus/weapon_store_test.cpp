@@ -9,6 +9,7 @@
 #include "platform/render/Material.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsManager.hpp"
+#include "support/ServicesSupport.hpp"
 
 namespace {
 namespace key = menus::prefkey;
@@ -229,11 +230,10 @@ TEST_F(StoreTest, ItemsForCoinsAtTheirFixedPrices) {
 
 TEST_F(StoreTest, VideoRewardsGoInOrderAndASecondReportGrantsNothing) {
     MainMenuManager& m = Open();
+    svtest::QuickHouseAds(0.1, 0.2f);
     auto& ads = world().Create("AdsManager").AddComponent<AdsManager>();
     ads.memSize = 4096;
-    ads.loadSeconds = 0.1f;
-    ads.showSeconds = 0.2f;
-    Frames(20);
+    ASSERT_TRUE(StepUntil([&] { return ads.rewardedInterstitialLoaded(); }, 300));
     const int cash = engine->prefs.GetInt(key::Cash);
     ASSERT_TRUE(Tap("Store"));
     ASSERT_TRUE(Tap("TabCoins"));

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/render/TextureLibrary.hpp"
 #include "platform/render/VideoPlayer.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "services/Splash.hpp"
 #include "support/TestWorld.hpp"
 
@@ -52,7 +53,14 @@ TEST_F(SplashTest, TheStartUpPlaysTheTitleThenShowsTheLoadingScreenAndReachesThe
     EXPECT_NEAR(engine->clock.Time() - endedAt, Splash::kLoadingScreenDelay, 0.05);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(splash->hasEnded());
-    ASSERT_TRUE(StepUntil([&] { return engine->scenes.ActiveIndex() == content::kMainMenuScene; }, 300));
+    // The way on is the advertising start-up's: consent refused, its bar runs out, the menu.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            sv::SceneObject* refuse = world().Find("ConsentRefuse");
+            if (refuse && refuse->activeInHierarchy()) engine->System<sv::UiSystem>().Click(*refuse);
+            return engine->scenes.ActiveIndex() == content::kMainMenuScene;
+        },
+        600));
 }
 
 TEST_F(SplashTest, AnEndReachedAgainMovesOnOnlyOnce) {

@@ -289,11 +289,14 @@ int RunWindowed(const Options& o) {
     const bool direct = o.matchChosen;
     const bool menuRoute = !o.menuPanel.empty();
     SessionOptions so;
-    so.startScenes = [data, direct, match](sv::Engine& e) {
+    so.startScenes = [data, direct, match, menuRoute](sv::Engine& e) {
         content::RegisterScenes(e, data);
         // Headless runs report a failed save in their summary; the window tells the player.
         content::AddSaveFailureNotice();
         e.scenes.Load(content::kStartupScene);
+        // A route through the menu's panels is a picture of the menu: it starts there, past the
+        // consent form and the start-up's loading bar.
+        if (menuRoute && !direct) e.scenes.Load(content::kMainMenuScene);
         if (!direct) return;
         // As the headless direct start does: the menus' choices are made and the match is
         // loaded before the start-up scene's first frame, so it never moves on to the menu.

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "services/AdsManager.hpp"
 
 namespace content::menu {
 
@@ -76,6 +77,13 @@ void BuildSettingsPanel(MenuBuild& b) {
                    menus::kSensitivityMax, "onSensitivitySliderValueChange", m.sensitivityValueText);
     Label(t, "StickHint", "FIXED: the stick stays in its corner.  FLOATING: it appears where you touch.", 16,
           {0.5f, 1}, {kLeft, Top(kRows[3], 50)}, {540, 50}, sv::TextAlign::MiddleLeft, palette::TextDim);
+
+    // The consent form again, to change the answer about advertisements and the event record.
+    auto& privacy = MakeButton(t, "PrivacyOptions", "PRIVACY OPTIONS", {0.5f, 1}, {kLeft, Top(kRows[4], 40)},
+                               {240, 40}, palette::Button, 18);
+    privacy.Get<sv::Button>()->onClick.AddListener([] {
+        if (auto* ads = AdsManager::instance.get()) ads->ShowPrivacyOptions();
+    });
 
     // Sound and display.
     m.MusicVolumeSlider = &SliderRow(b, t, "MusicVolumeSlider", "MUSIC", kRight, kRows[0], menus::kVolumeMin,
