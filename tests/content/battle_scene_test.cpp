@@ -6,6 +6,8 @@
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/kits/squad/HitBox.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
@@ -91,6 +93,12 @@ TEST_F(BattleSceneTest, EveryArenaBuildsAndBakes) {
         auto* gm = GameManager::instance.get();
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->levelNum, 7);
+        // The arena's own ambience plays from the start, under everything else.
+        const std::string ambience = "ambience_" + std::to_string(index - 1);
+        bool playing = false;
+        for (const sv::AudioSource* src : sv::Audio().PlayingSources())
+            playing = playing || (src->clip() && src->clip()->name() == ambience && src->loop);
+        EXPECT_TRUE(playing) << ambience;
     }
 }
 

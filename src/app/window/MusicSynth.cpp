@@ -35,7 +35,7 @@ const std::vector<Song>& Songs() {
         {"battle", 128.0f,
          {{50, true}, {50, true}, {46, false}, {48, false}, {50, true}, {50, true}, {46, false}, {45, false}},
          "x...x...x...x...", "....x.......x...", "o.x.o.x.o.x.o.xo", "x.xx.xx.x.xx.xx.",
-         "................", "..x...x...x..x..", 0.16f, 0.55f, 0.0f, 0.22f, 0.75f, 12},
+         "................", "..x...x...x..x..", 0.16f, 0.4f, 0.0f, 0.32f, 0.6f, 12},
         {"tdm", 160.0f,
          {{52, true},
           {48, false},
@@ -50,7 +50,7 @@ const std::vector<Song>& Songs() {
           {47, false},
           {47, false}},
          "x.....x...x.....", "....x.......x..o", "x.x.x.x.x.x.x.xx", "x..x..x...x..x..",
-         "x.x.x.x.x.x.x.x.", "................", 0.14f, 0.5f, 0.18f, 0.0f, 0.7f, 24},
+         "x.x.x.x.x.x.x.x.", "................", 0.14f, 0.35f, 0.32f, 0.0f, 0.55f, 24},
     };
     return songs;
 }
@@ -217,7 +217,7 @@ SoundClip SynthesizeMusic(std::string_view style, int rate, uint64_t seed) {
     b.s.resize(size_t(std::lround(double(seconds) * rate)));
     b.wrap = true;
     Play(*song, b);
-    b.Normalize(0.6f);
+    b.Normalize(0.75f);
     SoundClip clip;
     clip.name = std::string(style);
     clip.recipe = std::string("music-") + song->style;

@@ -5,7 +5,8 @@
 
 namespace app {
 
-SoundBank::SoundBank(int rate) : rate_(rate) {
+SoundBank::SoundBank(int rate, bool makeStandardSet) : rate_(rate) {
+    if (!makeStandardSet) return;
     // The standard set is made on a few threads (the loops take most of the time); every clip
     // depends only on its name, so the result is the same however the work is shared.
     const std::vector<std::string> names = StandardClipNames();
