@@ -40,7 +40,8 @@ void BM_MixBusyFrameWithLimiter(benchmark::State& state) {
     std::vector<float> out(2 * 735);
     int n = 0;
     for (auto _ : state) {
-        if (mixer.voiceCount() < size_t(state.range(0))) mixer.Play(bank.Get(n++ % 2 ? "M4A1_Shot" : "RocketBlast"));
+        if (mixer.voiceCount() < size_t(state.range(0)))
+            mixer.Play(bank.Get(n++ % 2 ? "M4A1_Shot" : "RocketBlast"));
         mixer.Mix(out.data(), 735);
         benchmark::DoNotOptimize(out.data());
     }

@@ -95,10 +95,14 @@ TEST_F(BattleSceneTest, EveryArenaBuildsAndBakes) {
         EXPECT_EQ(gm->levelNum, 7);
         // The arena's own ambience plays from the start, under everything else.
         const std::string ambience = "ambience_" + std::to_string(index - 1);
-        bool playing = false;
-        for (const sv::AudioSource* src : sv::Audio().PlayingSources())
-            playing = playing || (src->clip() && src->clip()->name() == ambience && src->loop);
-        EXPECT_TRUE(playing) << ambience;
+        sv::AudioSource* bed = nullptr;
+        for (sv::AudioSource* src : sv::Audio().PlayingSources())
+            if (src->clip() && src->clip()->name() == ambience && src->loop) bed = src;
+        ASSERT_NE(bed, nullptr) << ambience;
+        // It follows the effects' volume, which the sound setting sets.
+        gm->AS->SetVolume(0.2f);
+        Frames(1);
+        EXPECT_NEAR(bed->volume(), 0.1f, 1e-4f);
     }
 }
 

@@ -11,7 +11,9 @@ namespace {
 using namespace synth;
 
 // A slow swell with a whole number of cycles in the loop, so it is the same at both ends.
-float Lfo(float t, float cycles, float phase = 0) { return std::sin(kTau * cycles * t / kAmbienceSeconds + phase); }
+float Lfo(float t, float cycles, float phase = 0) {
+    return std::sin(kTau * cycles * t / kAmbienceSeconds + phase);
+}
 
 // A continuous bed around the ring: it runs one fade past the end and fades in over the
 // start, so the overlap crossfades (equal power: the bed is noise) and nothing jumps.
@@ -20,8 +22,10 @@ void Bed(Builder& b, Gen gen, float fadeSeconds = 1.0f) {
     const size_t n = b.s.size(), fade = std::min(n / 2, size_t(fadeSeconds * float(b.rate)));
     for (size_t i = 0; i < n + fade; ++i) {
         float g = 1.0f;
-        if (i < fade) g = std::sqrt(float(i) / float(fade));
-        else if (i >= n) g = std::sqrt(1.0f - float(i - n) / float(fade));
+        if (i < fade)
+            g = std::sqrt(float(i) / float(fade));
+        else if (i >= n)
+            g = std::sqrt(1.0f - float(i - n) / float(fade));
         b.Add(0, i, g * gen(b.T(i)));
     }
 }
@@ -33,7 +37,8 @@ void Wind(Builder& b, float level, float lowHz, float highHz, float q, float cyc
     float gust = 0;
     Bed(b, [&](float t) {
         if (k++ % 64 == 0) {  // the gusts move slowly: retune every 64 samples
-            gust = 0.5f + 0.5f * (0.6f * Lfo(t, cycles, phase) + 0.4f * Lfo(t, cycles * 2.5f + 1.0f, phase * 2));
+            gust =
+                0.5f + 0.5f * (0.6f * Lfo(t, cycles, phase) + 0.4f * Lfo(t, cycles * 2.5f + 1.0f, phase * 2));
             bp.Tune(lowHz + (highHz - lowHz) * gust, q, b.rate);
         }
         return level * (0.35f + 0.65f * gust) * bp(b.Noise());
@@ -107,7 +112,8 @@ void Crickets(Builder& b, float hz, float chirpsPerSecond, float gain, float cyc
         const float inChirp = c - std::floor(c);  // 0..1 through one chirp period
         if (inChirp > 0.3f) continue;
         const float pulse = std::sin(kPi * std::fmod(inChirp / 0.1f, 1.0f));
-        const float train = std::max(0.0f, Lfo(b.T(i & ~size_t(255)), cycles, 0.7f));  // it pauses now and then
+        const float train =
+            std::max(0.0f, Lfo(b.T(i & ~size_t(255)), cycles, 0.7f));  // it pauses now and then
         if (train <= 0) continue;
         b.s[i] += gain * train * pulse * pulse * std::sin(kTau * hz * t);
     }
@@ -127,7 +133,8 @@ void Gull(Builder& b, float start, float gain) {
             const float f = pitch * (1.15f - 0.4f * x) * (1.0f + 0.02f * std::sin(kTau * 30.0f * b.T(i)));
             phase += kTau * f / float(b.rate);
             const float env = std::sin(kPi * std::sqrt(x));
-            b.Add(s0, i, gain * env * (std::sin(phase) + 0.45f * std::sin(2 * phase) + 0.2f * std::sin(3 * phase)));
+            b.Add(s0, i,
+                  gain * env * (std::sin(phase) + 0.45f * std::sin(2 * phase) + 0.2f * std::sin(3 * phase)));
         }
         t0 += len + b.rng.Range(0.08f, 0.2f);
     }
@@ -157,7 +164,8 @@ void Water(Builder& b, float gain) {
         lp += a * (b.Noise() - lp);
         return gain * (0.25f + w * w) * lp * 3.0f;
     });
-    for (int slap = 0; slap < 10; ++slap) b.NoiseBand(b.rng.Range(0.0f, kAmbienceSeconds), 0.09f, gain * 1.2f, 700.0f, 1.2f);
+    for (int slap = 0; slap < 10; ++slap)
+        b.NoiseBand(b.rng.Range(0.0f, kAmbienceSeconds), 0.09f, gain * 1.2f, 700.0f, 1.2f);
 }
 
 void Siren(Builder& b, float start, float length, float gain) {

@@ -10,7 +10,7 @@ void Mixer::Limit(float* out, size_t frames) {
     // frame under the ceiling, holds a little (so a bass note's own waveform does not modulate
     // it), then recovers smoothly. Below the ceiling nothing is touched.
     const float ceilingNow = std::clamp(ceiling, 0.05f, 1.0f);
-    const int holdFrames = rate_ / 40;                                       // 25 ms
+    const int holdFrames = rate_ / 40;                                      // 25 ms
     const float release = 1.0f - std::exp(-1.0f / (0.12f * float(rate_)));  // 120 ms
     for (size_t f = 0; f < frames; ++f) {
         float& l = out[2 * f];

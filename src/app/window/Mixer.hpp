@@ -1,7 +1,8 @@
 #pragma once
 // Mixes playing clips into stereo sample frames: each voice with its own volume, pitch
 // (resampled, so pitch also changes speed, as a tape would) and pan; loops wrap seamlessly.
-// A master limiter keeps the sum under a ceiling. Plain code on the main thread; the audio device only receives finished samples.
+// A master limiter keeps the sum under a ceiling. Plain code on the main thread; the audio
+// device only receives finished samples.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -28,15 +28,45 @@ struct Song {
 const std::vector<Song>& Songs() {
     // Lengths: menu 8 bars at 64 bpm = 30 s, battle 8 at 128 = 15 s, tdm 12 at 160 = 18 s.
     static const std::vector<Song> songs = {
-        {"menu", 64.0f,
-         {{57, true}, {53, false}, {48, false}, {55, false}, {57, true}, {53, false}, {50, true}, {52, false}},
-         "x.......o.......", "................", "..o...o...o...o.", "x.......o.......",
-         "xoxoxoxoxoxoxoxo", "................", 0.30f, 0.55f, 0.22f, 0.0f, 0.35f, 12},
-        {"battle", 128.0f,
+        {"menu",
+         64.0f,
+         {{57, true},
+          {53, false},
+          {48, false},
+          {55, false},
+          {57, true},
+          {53, false},
+          {50, true},
+          {52, false}},
+         "x.......o.......",
+         "................",
+         "..o...o...o...o.",
+         "x.......o.......",
+         "xoxoxoxoxoxoxoxo",
+         "................",
+         0.30f,
+         0.55f,
+         0.22f,
+         0.0f,
+         0.35f,
+         12},
+        {"battle",
+         128.0f,
          {{50, true}, {50, true}, {46, false}, {48, false}, {50, true}, {50, true}, {46, false}, {45, false}},
-         "x...x...x...x...", "....x.......x...", "o.x.o.x.o.x.o.xo", "x.xx.xx.x.xx.xx.",
-         "................", "..x...x...x..x..", 0.16f, 0.4f, 0.0f, 0.32f, 0.6f, 12},
-        {"tdm", 160.0f,
+         "x...x...x...x...",
+         "....x.......x...",
+         "o.x.o.x.o.x.o.xo",
+         "x.xx.xx.x.xx.xx.",
+         "................",
+         "..x...x...x..x..",
+         0.16f,
+         0.4f,
+         0.0f,
+         0.32f,
+         0.6f,
+         12},
+        {"tdm",
+         160.0f,
          {{52, true},
           {48, false},
           {50, false},
@@ -49,13 +79,25 @@ const std::vector<Song>& Songs() {
           {48, false},
           {47, false},
           {47, false}},
-         "x.....x...x.....", "....x.......x..o", "x.x.x.x.x.x.x.xx", "x..x..x...x..x..",
-         "x.x.x.x.x.x.x.x.", "................", 0.14f, 0.35f, 0.32f, 0.0f, 0.55f, 24},
+         "x.....x...x.....",
+         "....x.......x..o",
+         "x.x.x.x.x.x.x.xx",
+         "x..x..x...x..x..",
+         "x.x.x.x.x.x.x.x.",
+         "................",
+         0.14f,
+         0.35f,
+         0.32f,
+         0.0f,
+         0.55f,
+         24},
     };
     return songs;
 }
 
-float Velocity(char c) { return c == 'x' ? 1.0f : (c == 'o' ? 0.55f : 0.0f); }
+float Velocity(char c) {
+    return c == 'x' ? 1.0f : (c == 'o' ? 0.55f : 0.0f);
+}
 
 // The instruments write around the ring (the builder wraps), so tails cross the loop point.
 struct Band {
@@ -88,7 +130,8 @@ struct Band {
         float p = 0, lp = 0, env = 1, cut = 1;
         for (size_t i = 0; i < n; ++i, env *= kEnv, cut *= kCut) {
             const float t = b.T(i);
-            const float shape = std::min(1.0f, t * 400.0f) * (t > length ? std::max(0.0f, 1.0f - (t - length) / 0.03f) : 1.0f);
+            const float shape = std::min(1.0f, t * 400.0f) *
+                                (t > length ? std::max(0.0f, 1.0f - (t - length) / 0.03f) : 1.0f);
             p += hz / float(b.rate);
             if (p >= 1.0f) p -= 1.0f;
             const float saw = 2.0f * p - 1.0f, sq = p < 0.5f ? 1.0f : -1.0f;
@@ -120,7 +163,8 @@ struct Band {
     }
     // A short chord of bright saws, for driving off-beats.
     void Stab(float start, const Chord& c, float gain) {
-        const float kEnv = std::exp(-1.0f / (0.06f * float(b.rate))), kCut = std::exp(-1.0f / (0.05f * float(b.rate)));
+        const float kEnv = std::exp(-1.0f / (0.06f * float(b.rate))),
+                    kCut = std::exp(-1.0f / (0.05f * float(b.rate)));
         for (int k : {0, c.minor ? 3 : 4, 7, 12}) {
             const float hz = Midi(float(c.root + k));
             const size_t n = size_t(0.22f * float(b.rate)), s0 = b.At(start);
@@ -128,7 +172,8 @@ struct Band {
             for (size_t i = 0; i < n; ++i, env *= kEnv, cut *= kCut) {
                 p += hz / float(b.rate);
                 if (p >= 1.0f) p -= 1.0f;
-                lp += std::min(1.0f, (600.0f + 2500.0f * cut) * kTau / float(b.rate)) * ((2.0f * p - 1.0f) - lp);
+                lp += std::min(1.0f, (600.0f + 2500.0f * cut) * kTau / float(b.rate)) *
+                      ((2.0f * p - 1.0f) - lp);
                 b.Add(s0, i, gain * 0.35f * std::min(1.0f, b.T(i) * 500.0f) * env * lp);
             }
         }
@@ -175,7 +220,8 @@ void Play(const Song& song, Builder& b) {
             if (lastBar && s >= 12 && song.bpm > 100)
                 snare = 0.5f + 0.12f * float(s - 12);  // a short roll into the top of the loop
             if (snare > 0) band.Snare(t, song.drumGain * 0.6f * snare * humanise);
-            if (float v = Velocity(song.hat[s])) band.Hat(t + swing, song.drumGain * 0.22f * v * humanise, 0.025f);
+            if (float v = Velocity(song.hat[s]))
+                band.Hat(t + swing, song.drumGain * 0.22f * v * humanise, 0.025f);
             if (float v = Velocity(song.bass[s])) {
                 int len = 1;
                 while (s + len < 16 && Velocity(song.bass[s + len]) == 0 && len < 8) ++len;
@@ -204,7 +250,8 @@ std::string MusicStyleFor(std::string_view name) {
     for (char c : name) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
     for (const Song& s : Songs())
         if (lower.find(s.style) != std::string::npos) return s.style;
-    if (lower.find("team") != std::string::npos || lower.find("deathmatch") != std::string::npos) return "tdm";
+    if (lower.find("team") != std::string::npos || lower.find("deathmatch") != std::string::npos)
+        return "tdm";
     return "battle";
 }
 

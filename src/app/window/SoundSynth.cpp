@@ -75,8 +75,8 @@ std::string WeaponClassFor(const std::vector<std::string>& w, const std::string&
 
 // The crack of the muzzle blast, its body and the room it rings in, and the low thump.
 struct ShotShape {
-    float crackHz, crackDecay, crack, body, bodyHz, bodyDecay, thump, thump0, thump1, thumpDecay, echoHz, echo,
-        echoDelay;
+    float crackHz, crackDecay, crack, body, bodyHz, bodyDecay, thump, thump0, thump1, thumpDecay, echoHz,
+        echo, echoDelay;
 };
 void Shot(Builder& b, const ShotShape& p) {
     b.NoiseBurst(0, p.crackDecay, p.crack, p.crackHz);
@@ -105,7 +105,8 @@ void WeaponShot(Builder& b, const std::string& kind) {
     } else if (kind == "crossbow") {
         // The string's twang and the limbs' thunk; no powder, no crack.
         b.NoiseBurst(0, 0.004f, 0.5f, 5000);
-        for (int h = 1; h <= 4; ++h) b.Tone(0.002f, 0.12f / float(h), 0.6f / float(h), 170.0f * float(h), 160.0f * float(h), 0.05f);
+        for (int h = 1; h <= 4; ++h)
+            b.Tone(0.002f, 0.12f / float(h), 0.6f / float(h), 170.0f * float(h), 160.0f * float(h), 0.05f);
         b.Tone(0.004f, 0.04f, 0.5f, 260, 120, 0.02f);
     } else if (kind == "launcher") {
         // A thud out of the tube and the rocket's hiss going away.
@@ -168,7 +169,8 @@ void Footstep(Builder& b, const std::string& s) {
         b.Tone(t, 0.03f, 0.25f, 110, 80, 0.01f);
     } else if (s == "water") {
         b.NoiseBand(t, 0.1f, 1.0f, 1000, 0.5f);
-        for (int i = 0; i < 3; ++i) b.Tone(t + 0.02f + 0.03f * float(i), 0.02f, 0.25f, 600.0f + 250.0f * float(i), 1300, 0.015f);
+        for (int i = 0; i < 3; ++i)
+            b.Tone(t + 0.02f + 0.03f * float(i), 0.02f, 0.25f, 600.0f + 250.0f * float(i), 1300, 0.015f);
     } else {  // dirt
         b.NoiseBurst(t, 0.03f, 1.0f, 900);
         b.Tone(t, 0.04f, 0.6f, 165, 110, 0.02f);
@@ -201,7 +203,8 @@ void Impact(Builder& b, const std::string& s) {
         b.NoiseBand(0.01f, 0.1f, 0.12f, 2500, 0.6f);  // powder settling
     } else if (s == "water") {
         b.NoiseBand(0, 0.08f, 1.0f, 1300, 0.5f);
-        for (int i = 0; i < 4; ++i) b.Tone(0.03f + 0.035f * float(i), 0.02f, 0.25f, 700.0f + 200.0f * float(i), 1500, 0.015f);
+        for (int i = 0; i < 4; ++i)
+            b.Tone(0.03f + 0.035f * float(i), 0.02f, 0.25f, 700.0f + 200.0f * float(i), 1500, 0.015f);
     } else if (s == "body") {
         b.NoiseBurst(0, 0.04f, 0.8f, 900);
         b.Tone(0, 0.05f, 0.7f, 150, 90, 0.02f);
@@ -282,7 +285,8 @@ void Grunt(Builder& b, uint64_t seed, bool enemy) {
 }  // namespace
 
 std::vector<std::string> WeaponSoundClasses() {
-    return {"pistol", "revolver", "smg", "rifle", "heavy", "shotgun", "sniper", "crossbow", "launcher", "throw"};
+    return {"pistol",  "revolver", "smg",      "rifle",    "heavy",
+            "shotgun", "sniper",   "crossbow", "launcher", "throw"};
 }
 std::vector<std::string> SoundSurfaces() {
     return {"concrete", "sand", "dirt", "wood", "metal", "grass", "snow", "water", "body"};
@@ -308,7 +312,8 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
     };
 
     if (Has(w, {"music", "theme", "song"})) return made(SynthesizeMusic(MusicStyleFor(name), rate, seed));
-    if (Has(w, {"ambience", "ambient", "atmosphere"})) return made(SynthesizeAmbience(AmbienceThemeFor(name), rate, seed));
+    if (Has(w, {"ambience", "ambient", "atmosphere"}))
+        return made(SynthesizeAmbience(AmbienceThemeFor(name), rate, seed));
     if (Has(w, {"voice", "cue", "announce", "announcer", "speech", "say"})) {
         Builder b(rate, 0.9f, seed);
         Voice(b, seed);
@@ -317,7 +322,9 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
     if (Has(w, {"reload", "reloading", "magazine", "mag", "clip"})) {
         // Small guns sound higher and lighter than long ones.
         const std::string kind = WeaponClassFor(w, lower);
-        const float k = (kind == "pistol" || kind == "revolver" || kind == "smg") ? 1.25f : (kind == "heavy" ? 0.8f : 1.0f);
+        const float k = (kind == "pistol" || kind == "revolver" || kind == "smg")
+                            ? 1.25f
+                            : (kind == "heavy" ? 0.8f : 1.0f);
         if (Has(w, {"out"})) {  // the release, the magazine sliding out
             Builder b(rate, 0.25f, seed);
             b.Click(0.01f, 1900 * k, 0.8f);
@@ -342,11 +349,11 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
     }
     if (Has(w, {"explosion", "explode", "blast", "bomb", "barrel", "boom"})) {
         Builder b(rate, 1.6f, seed);
-        b.NoiseBurst(0, 0.05f, 0.7f, 3000);           // the crack of the charge
-        b.NoiseBurst(0, 0.35f, 1.0f, 450);            // the blast
-        b.Tone(0, 0.45f, 1.0f, 85, 30, 0.2f);          // the pressure wave
-        b.NoiseBand(0.08f, 0.5f, 0.25f, 250, 0.7f);   // rolling off the walls
-        Grains(b, 0.25f, 0.8f, 14, 3000, 0.12f);      // debris coming down
+        b.NoiseBurst(0, 0.05f, 0.7f, 3000);          // the crack of the charge
+        b.NoiseBurst(0, 0.35f, 1.0f, 450);           // the blast
+        b.Tone(0, 0.45f, 1.0f, 85, 30, 0.2f);        // the pressure wave
+        b.NoiseBand(0.08f, 0.5f, 0.25f, 250, 0.7f);  // rolling off the walls
+        Grains(b, 0.25f, 0.8f, 14, 3000, 0.12f);     // debris coming down
         return finish(b, "explosion");
     }
     if (Has(w, {"empty", "dry"})) {
@@ -354,8 +361,8 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
         b.Click(0.002f, 3000, 1.0f);
         return finish(b, "empty", 0.5f);
     }
-    if (!Has(w, {"step", "footstep", "foot", "walk", "run", "land", "jump", "impact", "hit", "bullet", "ricochet",
-                 "decal", "pickup", "pain", "hurt"})) {
+    if (!Has(w, {"step", "footstep", "foot", "walk", "run", "land", "jump", "impact", "hit", "bullet",
+                 "ricochet", "decal", "pickup", "pain", "hurt"})) {
         const std::string kind = WeaponClassFor(w, lower);
         if (!kind.empty()) {
             Builder b(rate, kind == "sniper" || kind == "launcher" ? 0.9f : 0.6f, seed);
@@ -415,9 +422,9 @@ std::vector<std::string> StandardClipNames() {
     // The long loops first, so that the bank's workers share them out.
     std::vector<std::string> names = {"music_menu", "music_battle", "music_tdm"};
     for (int i = 1; i <= 5; ++i) names.push_back("ambience_" + std::to_string(i));
-    for (const char* n : {"ui_click", "ui_back", "ui_switch_weapon", "ui_coin", "ui_whoosh",
-                                      "ui_progress_tick", "shot_empty_click", "DryFire", "GrenadeBlast",
-                                      "RocketBlast", "enemy_rifle_shot"})
+    for (const char* n :
+         {"ui_click", "ui_back", "ui_switch_weapon", "ui_coin", "ui_whoosh", "ui_progress_tick",
+          "shot_empty_click", "DryFire", "GrenadeBlast", "RocketBlast", "enemy_rifle_shot"})
         names.push_back(n);
     for (const char* s : {"pain", "enemy_pain"})
         for (int i = 1; i <= 3; ++i) names.push_back(std::string(s) + "_" + std::to_string(i));

@@ -22,10 +22,14 @@ inline uint64_t NameSeed(std::string_view s) {
 }
 
 // Equal temperament, A4 = 440 Hz.
-inline float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+inline float Midi(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 // One-pole low-pass coefficient for a cut-off in Hz.
-inline float OnePole(float hz, int rate) { return 1.0f - std::exp(-kTau * hz / float(rate)); }
+inline float OnePole(float hz, int rate) {
+    return 1.0f - std::exp(-kTau * hz / float(rate));
+}
 
 // A two-pole resonant band-pass (constant peak gain), cheap enough for long noise beds.
 struct BandPass {
@@ -56,7 +60,9 @@ struct Builder {
     Builder(int r, float seconds, uint64_t seed) : rate(r), s(size_t(float(r) * seconds), 0.0f), rng(seed) {}
     float Noise() { return rng.Range(-1.0f, 1.0f); }
     float T(size_t i) const { return float(i) / float(rate); }
-    size_t At(float seconds) const { return std::min(s.size(), size_t(std::max(0.0f, seconds) * float(rate))); }
+    size_t At(float seconds) const {
+        return std::min(s.size(), size_t(std::max(0.0f, seconds) * float(rate)));
+    }
     // Adds v at sample i counted from start; false once past the end of a one-shot clip.
     bool Add(size_t start, size_t i, float v) {
         size_t k = start + i;

@@ -15,7 +15,7 @@ class AudioFeedTest : public svtest::TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         mixer = std::make_unique<app::Mixer>(8000);
-        bank = std::make_unique<app::SoundBank>(8000);
+        bank = std::make_unique<app::SoundBank>(8000, false);  // each clip made when a test plays it
         feed = std::make_unique<app::AudioFeed>(*mixer, *bank);
     }
     sv::AudioSource& Source(const char* name) {

@@ -48,22 +48,38 @@ TEST(SoundSynth, NamesPickRecipes) {
     };
     // The names the scenes use, and a few plain ones.
     const Case cases[] = {
-        {"PistolShot", "shot-pistol"},           {"AK47_Fire", "shot-rifle"},
-        {"ShotgunBlast", "explosion"},           {"Shotgun_SPAS12_Shot", "shot-shotgun"},
-        {"snniper_fire", "shot-sniper"},         {"enemy_rifle_shot", "shot-rifle"},
-        {"GrenadeBlast", "explosion"},           {"RocketBlast", "explosion"},
-        {"Reload", "reload"},                    {"reload_rifle_pickup", "reload"},
-        {"M4A1_MagOut", "reload-out"},           {"P_Pistol_MagIn", "reload-in"},
-        {"DryFire", "empty"},                    {"shot_empty_click", "empty"},
-        {"step_metal_1", "footstep-metal"},      {"step_sand_2", "footstep-sand"},
-        {"Impact_Stone_1", "impact-concrete"},   {"BulletHitConcrete", "impact-concrete"},
-        {"pain_2", "pain"},                      {"enemy_pain_1", "pain"},
-        {"ui_click", "click"},                   {"ui_back", "click-back"},
-        {"ui_whoosh", "whoosh"},                 {"ui_coin", "chime"},
-        {"pickup_medkit_1", "chime"},            {"music_menu", "music-menu"},
-        {"music_battle", "music-battle"},        {"music_tdm", "music-tdm"},
-        {"ambience_4", "ambience-harbour"},      {"voice_under_heavy_fire", "voice"},
-        {"voice_reloading", "voice"},            {"Headshot", "voice"},
+        {"PistolShot", "shot-pistol"},
+        {"AK47_Fire", "shot-rifle"},
+        {"ShotgunBlast", "explosion"},
+        {"Shotgun_SPAS12_Shot", "shot-shotgun"},
+        {"snniper_fire", "shot-sniper"},
+        {"enemy_rifle_shot", "shot-rifle"},
+        {"GrenadeBlast", "explosion"},
+        {"RocketBlast", "explosion"},
+        {"Reload", "reload"},
+        {"reload_rifle_pickup", "reload"},
+        {"M4A1_MagOut", "reload-out"},
+        {"P_Pistol_MagIn", "reload-in"},
+        {"DryFire", "empty"},
+        {"shot_empty_click", "empty"},
+        {"step_metal_1", "footstep-metal"},
+        {"step_sand_2", "footstep-sand"},
+        {"Impact_Stone_1", "impact-concrete"},
+        {"BulletHitConcrete", "impact-concrete"},
+        {"pain_2", "pain"},
+        {"enemy_pain_1", "pain"},
+        {"ui_click", "click"},
+        {"ui_back", "click-back"},
+        {"ui_whoosh", "whoosh"},
+        {"ui_coin", "chime"},
+        {"pickup_medkit_1", "chime"},
+        {"music_menu", "music-menu"},
+        {"music_battle", "music-battle"},
+        {"music_tdm", "music-tdm"},
+        {"ambience_4", "ambience-harbour"},
+        {"voice_under_heavy_fire", "voice"},
+        {"voice_reloading", "voice"},
+        {"Headshot", "voice"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::SynthesizeClip(c.name, 8000).recipe, c.recipe) << c.name;
 }
@@ -148,7 +164,6 @@ TEST(Mixer, PitchChangesSpeedAndLoopsWrap) {
     EXPECT_FALSE(mixer.Set(loop, 1, 1));
 }
 
-
 namespace {
 // A few numbers that tell sounds apart as an ear would: how long (when 90 % of the energy is
 // out), how sharp the attack (the share of the energy in the first 20 ms), and how the energy
@@ -184,7 +199,9 @@ std::string Describe(const Character& c) {
     for (float b : c.bands) s += " " + std::to_string(b);
     return s;
 }
-bool Differ(float a, float b) { return std::fabs(a - b) > 0.15f * std::max({std::fabs(a), std::fabs(b), 1e-3f}); }
+bool Differ(float a, float b) {
+    return std::fabs(a - b) > 0.15f * std::max({std::fabs(a), std::fabs(b), 1e-3f});
+}
 // Every pair of the named clips sounds different in at least one way.
 void ExpectAllDistinct(const std::vector<std::pair<std::string, app::SoundClip>>& clips) {
     for (size_t i = 0; i < clips.size(); ++i)
@@ -220,8 +237,8 @@ TEST(SoundSynth, EveryGunInTheArmouryFiresItsClassesShot) {
     const nlohmann::json table = nlohmann::json::parse(in);
     // The table's clip sets by the shot they should make.
     const std::map<std::string, std::string> shotOf = {
-        {"pistol", "pistol"}, {"revolver", "revolver"}, {"smg", "smg"},           {"twin", "smg"},
-        {"rifle", "rifle"},   {"heavy", "heavy"},       {"shotgun", "shotgun"},   {"sniper", "sniper"},
+        {"pistol", "pistol"},     {"revolver", "revolver"}, {"smg", "smg"},         {"twin", "smg"},
+        {"rifle", "rifle"},       {"heavy", "heavy"},       {"shotgun", "shotgun"}, {"sniper", "sniper"},
         {"crossbow", "crossbow"}, {"launcher", "launcher"}, {"grenade", "throw"}};
     for (const auto& w : table.at("weapons")) {
         const std::string object = w.at("object"), set = w.at("motion").at("clips");
@@ -240,7 +257,8 @@ TEST(SoundSynth, EverySurfaceHasItsOwnFootstepAndImpact) {
         for (const std::string& s : app::SoundSurfaces()) {
             if (s == "body" && std::string(what) == "step") continue;  // nobody walks on bodies
             clips.emplace_back(s, app::SynthesizeClip(std::string(what) + "_" + s + "_1", 22050));
-            EXPECT_EQ(clips.back().second.recipe, std::string(what == std::string("step") ? "footstep-" : "impact-") + s);
+            EXPECT_EQ(clips.back().second.recipe,
+                      std::string(what == std::string("step") ? "footstep-" : "impact-") + s);
         }
         SCOPED_TRACE(what);
         ExpectAllDistinct(clips);
@@ -274,17 +292,19 @@ TEST(SoundSynth, EachArenaHasItsOwnSeamlessAmbience) {
         beds.emplace_back(name, std::move(c));
     }
     ExpectAllDistinct(beds);
-    EXPECT_EQ(app::AmbienceThemeFor("ambience_9"), app::AmbienceThemes().front()) << "an arena with no theme yet";
+    EXPECT_EQ(app::AmbienceThemeFor("ambience_9"), app::AmbienceThemes().front())
+        << "an arena with no theme yet";
     EXPECT_EQ(app::AmbienceThemeFor("ambience_snow"), "snow");
 }
 
 TEST(Mixer, TheLimiterKeepsLoudSumsUnderTheCeilingAndLetsQuietOnesBe) {
-    app::SoundBank bank(8000);
+    app::SoundBank bank(8000, false);
     app::Mixer mixer(8000);
     // Everything at once at full volume: music, the harbour, a burst of fire and two blasts.
     mixer.Play(bank.Get("music_battle"), 1, 1, true);
     mixer.Play(bank.Get("ambience_4"), 1, 1, true);
-    for (int i = 0; i < 6; ++i) mixer.Play(bank.Get("M4A1_Shot"), 1, 1.0f + 0.05f * float(i), false, -0.5f + 0.2f * float(i));
+    for (int i = 0; i < 6; ++i)
+        mixer.Play(bank.Get("M4A1_Shot"), 1, 1.0f + 0.05f * float(i), false, -0.5f + 0.2f * float(i));
     mixer.Play(bank.Get("GrenadeBlast"), 1, 1, false, 1);
     mixer.Play(bank.Get("RocketBlast"), 1, 0.9f, false, -1);
     std::vector<float> out(2 * 8000);
