@@ -361,8 +361,18 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
         b.Click(0.002f, 3000, 1.0f);
         return finish(b, "empty", 0.5f);
     }
-    if (!Has(w, {"step", "footstep", "foot", "walk", "run", "land", "jump", "impact", "hit", "bullet",
-                 "ricochet", "decal", "pickup", "pain", "hurt"})) {
+    if (Has(w, {"weapon", "gun"}) && Has(w, {"switch", "equip", "draw", "swap"})) {
+        // Taking a gun in hand: a rustle and the catch of the sling, then a latch.
+        Builder b(rate, 0.3f, seed);
+        b.NoiseBurst(0.0f, 0.05f, 0.3f, 1800, 0.03f);
+        b.Click(0.08f, 1700, 0.8f);
+        b.Click(0.16f, 2400, 0.6f);
+        return finish(b, "equip", 0.5f);
+    }
+    // Interface names mentioning a weapon ("ui_weapon_click") are interface sounds, not shots.
+    if (!Has(w, {"step",   "footstep", "foot",   "walk",     "run",   "land",   "jump",
+                 "impact", "hit",      "bullet", "ricochet", "decal", "pickup", "pain",
+                 "hurt",   "ui",       "click",  "button",   "menu",  "select"})) {
         const std::string kind = WeaponClassFor(w, lower);
         if (!kind.empty()) {
             Builder b(rate, kind == "sniper" || kind == "launcher" ? 0.9f : 0.6f, seed);

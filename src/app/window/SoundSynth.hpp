@@ -9,7 +9,8 @@
 //                                 reload; pitched by the gun's size
 //   explosion, blast, bomb, boom  a deep blast with debris
 //   empty, dry                    the click of an empty gun
-//   a gun's name or shot, fire    its class's shot: pistol, revolver, smg, rifle, heavy,
+//   weapon + switch, equip        a gun taken in hand
+//   a gun's name or shot, fire    (not in an interface name) its class's shot: pistol, revolver, smg, rifle, heavy,
 //                                 shotgun, sniper, crossbow, launcher, throw (a grenade)
 //   step, footstep, walk, run     a footstep by surface (concrete, sand, dirt, wood, metal,
 //                                 grass, snow, water)

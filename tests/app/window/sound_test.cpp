@@ -80,6 +80,14 @@ TEST(SoundSynth, NamesPickRecipes) {
         {"voice_under_heavy_fire", "voice"},
         {"voice_reloading", "voice"},
         {"Headshot", "voice"},
+        {"ui_weapon_click", "click"},
+        {"ui_switch_weapon", "equip"},
+        {"ui_weapon_equip", "equip"},
+        {"ui_star_2", "chime"},
+        {"ui_buy", "chime"},
+        {"ui_combat", "click"},
+        {"practice_respawn", "chime"},
+        {"ui_progress_tick", "click"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::SynthesizeClip(c.name, 8000).recipe, c.recipe) << c.name;
 }
