@@ -410,9 +410,13 @@ SoundClip SynthesizeClip(std::string_view name, int rate) {
     }
     if (Has(w, {"coin", "coins", "pickup", "reward", "buy", "purchase", "star", "level", "win", "victory",
                 "medkit", "ammo", "respawn"})) {
+        // Numbered stars climb: the second a whole tone above the first, the third a major third.
+        const size_t digit = lower.find_last_of("123456789");
+        const int step = Has(w, {"star"}) && digit != std::string::npos ? lower[digit] - '1' : 0;
+        const float k = std::pow(2.0f, 2.0f * float(std::min(step, 6)) / 12.0f);
         Builder b(rate, 0.5f, seed);
-        b.Tone(0.001f, 0.12f, 0.8f, 880, 880);
-        b.Tone(0.09f, 0.2f, 0.8f, 1320, 1320);
+        b.Tone(0.001f, 0.12f, 0.8f, 880 * k, 880 * k);
+        b.Tone(0.09f, 0.2f, 0.8f, 1320 * k, 1320 * k);
         return finish(b, "chime", 0.6f);
     }
     if (Has(w, {"click", "button", "tap", "ui", "select", "switch", "menu", "tick", "progress"})) {
