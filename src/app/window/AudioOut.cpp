@@ -53,11 +53,12 @@ void AudioOut::Pump(Mixer& mixer, float lead) {
     const size_t queued = SDL_GetQueuedAudioSize(device_) / frameBytes;
     // The queue must outlast the gap until the next frame: on a slow machine a frame takes
     // longer than the lead, and a dry queue is heard as a gap. Keep one and a half of the
-    // longest recent gap, within reason (latency).
+    // longest recent gap, within reason: a single long frame (a scene loading) counts as
+    // 150 ms and is soon forgotten, so the sound does not lag the game for long after it.
     const uint64_t now = SDL_GetPerformanceCounter();
     if (lastPump_ != 0) {
         const float gap = float(double(now - lastPump_) / double(SDL_GetPerformanceFrequency()));
-        recentGap_ = std::max(gap, recentGap_ * 0.98f);
+        recentGap_ = std::max(std::min(gap, 0.15f), recentGap_ * 0.95f);
         if (queued == 0) ++underruns_;
     }
     lastPump_ = now;
