@@ -10,7 +10,8 @@
 //   explosion, blast, bomb, boom  a deep blast with debris
 //   empty, dry                    the click of an empty gun
 //   weapon + switch, equip        a gun taken in hand
-//   a gun's name or shot, fire    (not in an interface name) its class's shot: pistol, revolver, smg, rifle, heavy,
+//   a gun's name or shot, fire    (not in an interface name) its class's shot: pistol, revolver, smg, rifle,
+//   heavy,
 //                                 shotgun, sniper, crossbow, launcher, throw (a grenade)
 //   step, footstep, walk, run     a footstep by surface (concrete, sand, dirt, wood, metal,
 //                                 grass, snow, water)
