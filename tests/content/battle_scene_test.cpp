@@ -6,6 +6,8 @@
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/kits/squad/HitBox.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
@@ -93,6 +95,16 @@ TEST_F(BattleSceneTest, EveryArenaBuildsAndBakes) {
         auto* gm = GameManager::instance.get();
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->levelNum, 7);
+        // The arena's own ambience plays from the start, under everything else.
+        const std::string ambience = "ambience_" + std::to_string(index - 1);
+        sv::AudioSource* bed = nullptr;
+        for (sv::AudioSource* src : sv::Audio().PlayingSources())
+            if (src->clip() && src->clip()->name() == ambience && src->loop) bed = src;
+        ASSERT_NE(bed, nullptr) << ambience;
+        // It follows the effects' volume, which the sound setting sets.
+        gm->AS->SetVolume(0.2f);
+        Frames(1);
+        EXPECT_NEAR(bed->volume(), 0.1f, 1e-4f);
     }
 }
 

@@ -15,6 +15,9 @@ std::shared_ptr<const SoundClip> FitToLength(const std::shared_ptr<const SoundCl
     if (!clip || clip->samples.empty() || seconds <= 0) return clip;
     const size_t want = size_t(std::lround(double(seconds) * clip->sampleRate));
     if (want == clip->samples.size() || want == 0) return clip;
+    // A loop that fits a whole number of times plays as it is: the mixer repeats it, and the
+    // clip's own loop point falls where the made loop's does.
+    if (loop && want % clip->samples.size() == 0) return clip;
     auto fitted = std::make_shared<SoundClip>(*clip);
     std::vector<float>& s = fitted->samples;
     if (loop) {
@@ -81,19 +84,24 @@ void AudioFeed::Sync(sv::AudioSystem& audio, const sv::Transform* listener) {
                 auto found = voices_.find(key);
                 if (found != voices_.end()) {
                     // A voice the mixer already finished (it runs a little ahead) stays finished.
-                    if (!mixer_.Set(found->second, gain, pitch, pan)) return;
+                    if (!mixer_.Set(found->second.id, gain, pitch, pan)) return;
                     // Follow the source when it was moved (a seek), not for small drifts.
-                    const float at = mixer_.Position(found->second);
-                    const float len = v.clip->length();
-                    float gap = std::fabs(at - v.position);
+                    // A loop may be shorter than the game's clip (repeated to fill it): compare
+                    // within one turn of what the mixer plays.
+                    const float len = found->second.seconds;
+                    const float want = loop && len > 0 ? std::fmod(v.position, len) : v.position;
+                    const float at = mixer_.Position(found->second.id);
+                    float gap = std::fabs(at - want);
                     if (loop && len > 0) gap = std::min(gap, len - gap);
-                    if (gap > 0.25f) mixer_.Seek(found->second, v.position);
+                    if (gap > 0.25f) mixer_.Seek(found->second.id, want);
                     return;
                 }
-                const uint64_t id = mixer_.Play(ClipFor(v.clip), gain, pitch, loop, pan);
+                const auto sound = ClipFor(v.clip);
+                const uint64_t id = mixer_.Play(sound, gain, pitch, loop, pan);
                 if (id == 0) return;
-                mixer_.Seek(id, v.position);
-                voices_[key] = id;
+                const float len = sound->seconds();
+                mixer_.Seek(id, loop && len > 0 ? std::fmod(v.position, len) : v.position);
+                voices_[key] = {id, len};
             };
             if (const sv::AudioVoice* main = src->mainVoice()) play(*main, src->loop);
             for (const sv::AudioVoice& v : src->oneShots()) play(v, false);
@@ -101,7 +109,7 @@ void AudioFeed::Sync(sv::AudioSystem& audio, const sv::Transform* listener) {
     }
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (!seen.count(it->first)) {
-            mixer_.Stop(it->second);
+            mixer_.Stop(it->second.id);
             it = voices_.erase(it);
         } else {
             ++it;

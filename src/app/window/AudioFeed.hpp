@@ -22,8 +22,9 @@ class Transform;
 
 namespace app {
 
-// A clip made to last the given length: a loop repeats itself to fill it, a one-shot is cut
-// (with a short fade) or padded with silence.
+// A clip made to last the given length: a loop repeats itself to fill it (a loop that fits a
+// whole number of times is kept as it is), a one-shot is cut (with a short fade) or padded
+// with silence.
 std::shared_ptr<const SoundClip> FitToLength(const std::shared_ptr<const SoundClip>& clip, float seconds,
                                              bool loop);
 
@@ -41,7 +42,11 @@ class AudioFeed {
 
     Mixer& mixer_;
     SoundBank& bank_;
-    std::map<Key, uint64_t> voices_;  // the game's voice -> mixer voice
+    struct Playing {
+        uint64_t id;    // the mixer's voice
+        float seconds;  // the length of the clip it plays
+    };
+    std::map<Key, Playing> voices_;  // the game's voice -> mixer voice
     struct Cached {
         sv::AudioClipPtr clip;  // kept alive so its address is not reused
         std::shared_ptr<const SoundClip> sound;

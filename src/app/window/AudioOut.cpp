@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Log.hpp"
+
 namespace app {
 
 AudioOut::~AudioOut() {
+    if (underruns_ > 0) sv::Log::Info("sound: the device ran dry " + std::to_string(underruns_) + " times");
     if (device_) SDL_CloseAudioDevice(device_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (started_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -37,6 +43,7 @@ void AudioOut::SetPaused(bool paused) {
     paused_ = paused;
     if (!device_) return;
     if (paused) SDL_ClearQueuedAudio(device_);
+    lastPump_ = 0;  // the time away is not a frame gap
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
@@ -44,6 +51,18 @@ void AudioOut::Pump(Mixer& mixer, float lead) {
     if (!device_ || paused_) return;
     const size_t frameBytes = 2 * sizeof(float);
     const size_t queued = SDL_GetQueuedAudioSize(device_) / frameBytes;
+    // The queue must outlast the gap until the next frame: on a slow machine a frame takes
+    // longer than the lead, and a dry queue is heard as a gap. Keep one and a half of the
+    // longest recent gap, within reason: a single long frame (a scene loading) counts as
+    // 150 ms and is soon forgotten, so the sound does not lag the game for long after it.
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPump_ != 0) {
+        const float gap = float(double(now - lastPump_) / double(SDL_GetPerformanceFrequency()));
+        recentGap_ = std::max(std::min(gap, 0.15f), recentGap_ * 0.95f);
+        if (queued == 0) ++underruns_;
+    }
+    lastPump_ = now;
+    lead = std::clamp(std::max(lead, 1.5f * recentGap_), 0.0f, kMaxLead);
     const size_t want = size_t(float(rate_) * lead);
     if (queued >= want) return;
     const size_t frames = want - queued;

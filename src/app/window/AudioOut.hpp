@@ -20,8 +20,12 @@ class AudioOut {
     bool Open(int rate, std::string& error);
     bool open() const { return device_ != 0; }
     int rate() const { return rate_; }
-    // Mixes and queues what the device will need until about leadSeconds from now.
+    // Mixes and queues what the device will need until about leadSeconds from now, or longer
+    // when frames come further apart (up to kMaxLead), so slow frames do not starve it.
     void Pump(Mixer& mixer, float leadSeconds = 0.05f);
+    static constexpr float kMaxLead = 0.25f;
+    // Pumps that found the queue already empty (the device ran dry and played silence).
+    int underruns() const { return underruns_; }
     // Silences the device at once (what is queued is dropped) and stops pumping; resuming
     // starts again from the mix as it is then.
     void SetPaused(bool paused);
@@ -32,6 +36,9 @@ class AudioOut {
     int rate_ = 44100;
     bool started_ = false;
     bool paused_ = false;
+    uint64_t lastPump_ = 0;
+    float recentGap_ = 0;
+    int underruns_ = 0;
     std::vector<float> buffer_;
 };
 

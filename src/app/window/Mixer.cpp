@@ -4,15 +4,33 @@
 #include <cmath>
 
 namespace app {
-namespace {
-float Limit(float x) {
-    // Transparent below 0.75, then a soft knee up to full scale.
-    const float a = std::fabs(x);
-    if (a <= 0.75f) return x;
-    const float y = 0.75f + 0.25f * std::tanh((a - 0.75f) / 0.25f);
-    return x < 0 ? -y : y;
+
+void Mixer::Limit(float* out, size_t frames) {
+    // A fast-attack peak limiter on the stereo pair: the gain drops at once to what keeps this
+    // frame under the ceiling, holds a little (so a bass note's own waveform does not modulate
+    // it), then recovers smoothly. Below the ceiling nothing is touched.
+    const float ceilingNow = std::clamp(ceiling, 0.05f, 1.0f);
+    const int holdFrames = rate_ / 40;                                      // 25 ms
+    const float release = 1.0f - std::exp(-1.0f / (0.12f * float(rate_)));  // 120 ms
+    for (size_t f = 0; f < frames; ++f) {
+        float& l = out[2 * f];
+        float& r = out[2 * f + 1];
+        l *= masterVolume;
+        r *= masterVolume;
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        if (peak * gain_ > ceilingNow) {
+            gain_ = ceilingNow / peak;
+            hold_ = holdFrames;
+        } else if (hold_ > 0) {
+            --hold_;
+        } else if (gain_ < 1.0f) {
+            gain_ = std::min(1.0f, gain_ + (1.0f - gain_) * release + 1e-6f);
+            if (peak * gain_ > ceilingNow) gain_ = ceilingNow / peak;
+        }
+        l = std::clamp(l * gain_, -ceilingNow, ceilingNow);  // the clamp only catches rounding
+        r = std::clamp(r * gain_, -ceilingNow, ceilingNow);
+    }
 }
-}  // namespace
 
 uint64_t Mixer::Play(std::shared_ptr<const SoundClip> clip, float volume, float pitch, bool loop, float pan) {
     if (!clip || clip->samples.empty()) return 0;
@@ -99,7 +117,7 @@ void Mixer::Mix(float* out, size_t frames) {
     }
     std::erase_if(voices_,
                   [](const Voice& v) { return !v.loop && v.position >= double(v.clip->samples.size()); });
-    for (size_t k = 0; k < frames * 2; ++k) out[k] = Limit(out[k] * masterVolume);
+    Limit(out, frames);
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // Mixes playing clips into stereo sample frames: each voice with its own volume, pitch
 // (resampled, so pitch also changes speed, as a tape would) and pan; loops wrap seamlessly.
-// Plain code on the main thread; the audio device only receives finished samples.
+// A master limiter keeps the sum under a ceiling. Plain code on the main thread; the audio
+// device only receives finished samples.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,10 @@ class Mixer {
     size_t voiceCount() const { return voices_.size(); }
 
     float masterVolume = 1;
+    // The mix never goes past this (full scale is 1): a limiter pulls loud sums under it.
+    float ceiling = 0.89f;
+    // How far the limiter is pulling the mix down now (1: not at all).
+    float limiterGain() const { return gain_; }
 
     // Writes frames stereo frames (left, right interleaved) to out; voices that reach their
     // end are dropped.
@@ -44,12 +49,15 @@ class Mixer {
         float volume = 1, pitch = 1, pan = 0;
         bool loop = false, paused = false;
     };
+    void Limit(float* out, size_t frames);
     Voice* Find(uint64_t id);
     const Voice* Find(uint64_t id) const;
 
     int rate_;
     uint64_t nextId_ = 1;
     std::vector<Voice> voices_;
+    float gain_ = 1;
+    int hold_ = 0;
 };
 
 }  // namespace app

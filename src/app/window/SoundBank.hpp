@@ -12,7 +12,8 @@ namespace app {
 
 class SoundBank {
   public:
-    explicit SoundBank(int sampleRate = 44100);
+    // Without the standard set (a run that plays no sound) every clip is made on first use.
+    explicit SoundBank(int sampleRate = 44100, bool makeStandardSet = true);
     std::shared_ptr<const SoundClip> Get(std::string_view name);
     size_t size() const { return clips_.size(); }
     int sampleRate() const { return rate_; }

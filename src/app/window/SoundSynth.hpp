@@ -1,21 +1,27 @@
 #pragma once
-// Sounds made in code, so the game needs no audio files: gunshots, explosions, reloads,
-// impacts and footsteps by surface, voice-cue stand-ins, pain, interface clicks, pickups and a
-// music loop. A clip's name picks its recipe by the words it is made of, as sprite names do:
+// Sounds made in code, so the game needs no audio files. A clip's name picks its recipe by
+// the words it is made of, as sprite names do (first match wins):
 //
-//   music, theme, ambience        a soft looping chord pad
+//   music, theme, song            a music loop (MusicSynth: menu, battle, tdm)
+//   ambience, ambient             an arena's background loop (AmbienceSynth, by arena number)
 //   voice, cue, announce          a spoken-cue stand-in (below)
-//   reload, magazine, mag, clip   magazine out, magazine in, bolt
-//   explosion, blast, launcher, rocket, grenade, bomb   a deep blast
-//   shotgun; sniper, snniper, srs; pistol, revolver; shot, fire, gun, rifle, weapon ...  gunshots
+//   reload, magazine, mag, clip   magazine out ("out"), seated and bolt ("in"), or the whole
+//                                 reload; pitched by the gun's size
+//   explosion, blast, bomb, boom  a deep blast with debris
 //   empty, dry                    the click of an empty gun
-//   step, footstep, walk, run     a footstep (dirt, wood, concrete, metal, sand)
-//   impact, hit, bullet, ricochet a bullet impact (the same surfaces, plus body / flesh)
-//   pain, hurt, grunt, death, die a grunt
-//   voice, cue, announce, headshot, kill, warning, reloading, ... (any other word)  a spoken-cue
-//       stand-in: a few buzzy syllables whose pitch and vowels follow from the name
-//   click, button, tap, ui        an interface click; back, cancel, close a lower one
-//   coin, pickup, reward, buy, star, level   a rising chime
+//   weapon + switch, equip        a gun taken in hand
+//   a gun's name or shot, fire    (not in an interface name) its class's shot: pistol, revolver, smg, rifle,
+//   heavy,
+//                                 shotgun, sniper, crossbow, launcher, throw (a grenade)
+//   step, footstep, walk, run     a footstep by surface (concrete, sand, dirt, wood, metal,
+//                                 grass, snow, water)
+//   impact, hit, bullet, ricochet a bullet impact (the same surfaces, plus body)
+//   pain, hurt, grunt, death, die a hurt grunt (an enemy's lower)
+//   back, cancel, close; whoosh   a lower interface click; a swish
+//   click, button, tap, ui, tick  an interface click
+//   coin, pickup, reward, buy ... a rising chime
+//   any other word                a spoken-cue stand-in: a few buzzy syllables whose pitch and
+//                                 vowels follow from the name ("headshot", "low ammo" ...)
 //
 // Clips are the same on every run: their noise is seeded from their name, never from the
 // game's random source, so sound never changes what the game does.
@@ -35,6 +41,11 @@ struct SoundClip {
 };
 
 SoundClip SynthesizeClip(std::string_view name, int sampleRate = 44100);
+
+// The kinds of gun with a shot of their own (recipe "shot-<kind>"), and the surfaces with a
+// footstep and an impact of their own ("footstep-<surface>", "impact-<surface>").
+std::vector<std::string> WeaponSoundClasses();
+std::vector<std::string> SoundSurfaces();
 
 // The clips the game uses everywhere, made once at start-up.
 std::vector<std::string> StandardClipNames();

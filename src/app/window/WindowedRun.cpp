@@ -48,7 +48,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
         else
             sv::Log::Warning(why + "; playing without sound");
     }
-    s->sounds_ = std::make_unique<SoundBank>(rate);
+    s->sounds_ = std::make_unique<SoundBank>(rate, o.sound);
     s->mixer_ = std::make_unique<Mixer>(rate);
     s->audioFeed_ = std::make_unique<AudioFeed>(*s->mixer_, *s->sounds_);
 

@@ -8,6 +8,7 @@
 #include "content/battle/LeavingControls.hpp"
 #include "content/art/GameAudio.hpp"
 #include "content/battle/GameInput.hpp"
+#include "match/AmbienceLevel.hpp"
 #include "match/Crosshair.hpp"
 #include "match/GameManager.hpp"
 #include "match/FloatingPoints.hpp"
@@ -19,6 +20,7 @@
 #include "menus/GunSelection.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -118,6 +120,14 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     gm.UIsoundAS = &Source(managerObj, "UISound");
     gm.MusicAS = &Source(managerObj, "Music", GameClip("music_battle"), true);
     gm.TDMAs = &Source(managerObj, "TDMMusic", GameClip("music_tdm"), true);
+    // The arena's own background (wind, water, birds ...) under everything, from the start,
+    // at half the effects' volume.
+    auto& ambience = Source(managerObj, "Ambience", GameClip("ambience_" + std::to_string(env.index)), true);
+    ambience.SetVolume(0.5f * menus::ReadSoundVolume(sv::Preferences()));
+    ambience.playOnAwake = true;
+    auto& ambienceLevel = ambience.object().AddComponent<AmbienceLevel>();
+    ambienceLevel.follow = &as;
+    ambienceLevel.share = 0.5f;
 
     gm.Player = &player.transform();
     gm.playerSpawnPositions = &playerSpawns.transform();

@@ -34,11 +34,9 @@ void AddPlayerMotion(sv::SceneObject& player) {
     const struct {
         const char* surface;
         const char* clips;
-    } surfaces[] = {{"Wood", "step_wood"},
-                    {"Sand", "step_dirt"},
-                    {"Stone", "step_concrete"},
-                    {"Metal", "step_metal"},
-                    {"Not Defined", "step_dirt"}};
+    } surfaces[] = {{"Wood", "step_wood"},   {"Sand", "step_sand"},   {"Stone", "step_concrete"},
+                    {"Metal", "step_metal"}, {"Dirt", "step_dirt"},   {"Grass", "step_grass"},
+                    {"Snow", "step_snow"},   {"Water", "step_water"}, {"Not Defined", "step_dirt"}};
     for (const auto& s : surfaces) m.footstepSurfaces.push_back({s.surface, GameClips(s.clips, 2)});
 }
 

@@ -1,6 +1,8 @@
 // The game's audio sources reaching the mixer (no sound card needed).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/window/AudioFeed.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -13,7 +15,7 @@ class AudioFeedTest : public svtest::TestWorld {
     void SetUp() override {
         TestWorld::SetUp();
         mixer = std::make_unique<app::Mixer>(8000);
-        bank = std::make_unique<app::SoundBank>(8000);
+        bank = std::make_unique<app::SoundBank>(8000, false);  // each clip made when a test plays it
         feed = std::make_unique<app::AudioFeed>(*mixer, *bank);
     }
     sv::AudioSource& Source(const char* name) {
@@ -101,11 +103,33 @@ TEST_F(AudioFeedTest, ClipsWithSamplesPlayThemAndNamedOnesAreFitted) {
     loop->loop = true;
     const auto tiled = app::FitToLength(loop, 0.1f, true);
     EXPECT_EQ(tiled->samples, (std::vector<float>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2}));
+    EXPECT_EQ(app::FitToLength(loop, 0.08f, true), loop) << "two whole turns: the mixer repeats it itself";
     const auto cut = app::FitToLength(loop, 0.02f, false);
     EXPECT_EQ(cut->samples.size(), 2u);
     const auto padded = app::FitToLength(loop, 0.06f, false);
     EXPECT_EQ(padded->samples.size(), 6u);
     EXPECT_EQ(padded->samples.back(), 0.0f);
+}
+
+// The game's music clip is longer than the loop that is made for it (the loop repeats to fill
+// it): a source far into its clip plays at the same place within the loop, and stays there
+// instead of being moved every frame.
+TEST_F(AudioFeedTest, AShorterLoopFollowsTheSourceWithinOneTurn) {
+    auto& music = Source("Music");
+    music.loop = true;
+    music.SetClip(sv::AudioClip::Create("music_battle", 90.0f));
+    music.SetTime(50.0f);
+    music.Play();
+    Step();
+    const float turn = bank->Get("music_battle")->seconds();
+    ASSERT_LT(turn, 90.0f);
+    ASSERT_EQ(mixer->voiceCount(), 1u);
+    const uint64_t voice = 1;  // the fresh mixer's first
+    EXPECT_NEAR(mixer->Position(voice), std::fmod(music.time(), turn), 0.05f);
+    std::vector<float> out(2 * 800);
+    mixer->Mix(out.data(), 800);  // a tenth of a second, as the device would take it
+    Step(3);
+    EXPECT_NEAR(mixer->Position(voice), std::fmod(50.1f, turn), 0.1f) << "played on, not sent back";
 }
 
 TEST_F(AudioFeedTest, VolumeMuteAndMasterReachTheMix) {
