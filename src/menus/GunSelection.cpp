@@ -24,9 +24,6 @@ namespace key = menus::prefkey;
 constexpr float kInactiveAlpha = 0.65f;
 
 using sv::Show;
-bool Owned(int weapon) {
-    return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
-}
 sv::SceneObject* ChildOf(sv::SceneObject* o, int i) {
     return o && o->transform().childCount() > i ? &o->transform().GetChild(i)->object() : nullptr;
 }
@@ -86,7 +83,7 @@ void GunSelection::ShowFirstStats() {
 void GunSelection::PanelShown() {
     if (auto* t = cashText.get()) t->SetText(sv::format::N0(sv::Preferences().GetInt(key::Cash)));
     for (size_t n = 0; n < gunsSelecionMarks.size(); ++n)
-        if (Owned(static_cast<int>(n)))
+        if (menus::WeaponOwned(sv::Preferences(), static_cast<int>(n)))
             if (sv::SceneObject* lock = ChildOf(WeaponButton(static_cast<int>(n)), 2)) lock->SetActive(false);
 }
 
@@ -315,7 +312,7 @@ void GunSelection::SelectGuns(const std::string& name, int num) {
             Show(weaponIcons[i], static_cast<int>(i) == s->weaponTypeIconNum);
     }
     if (GameManager* gm = GameManager::instance.get()) gm->PlayUISound(gm->weaponClickClip);
-    if (Owned(num)) {
+    if (menus::WeaponOwned(sv::Preferences(), num)) {
         Show(BuyWithGameCurrencyBtn, false);
         bool inSlot = false;
         for (int s = 0; s < 3; ++s)
@@ -348,7 +345,7 @@ void GunSelection::SelectGuns(const std::string& name, int num) {
 
 void GunSelection::OnEquipWeaponClick(const std::string& name, int num) {
     // Only an owned weapon goes into a slot; a stale listener after a refused purchase does nothing.
-    if (!Owned(num) || !WeaponButton(num)) return;
+    if (!menus::WeaponOwned(sv::Preferences(), num) || !WeaponButton(num)) return;
     Show(EquipWeapon, false);
     Show(EquipedLabel, true);
     equipBtnClick = true;
@@ -392,14 +389,14 @@ void GunSelection::OnEquipWeaponClick(const std::string& name, int num) {
 
 void GunSelection::BuyWeaponWithGameCurrency() {
     const int n = selectedWepaon;
-    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || Owned(n)) return;
+    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || menus::WeaponOwned(sv::Preferences(), n)) return;
     const int price = weaponPrices[static_cast<size_t>(n)];
     sv::Ref<GunSelection> self(this);
     menus::AskToBuy(price, NotEnoughPanel, confirmationPanel, YesBtn, [self, n, price] {
         GunSelection* g = self.get();
         if (!g) return;
         const bool paid = menus::Pay(price, [n](sv::Prefs& p) {
-            if (Owned(n)) return false;
+            if (menus::WeaponOwned(sv::Preferences(), n)) return false;
             p.SetString(key::Weapon(n), menus::prefdefault::Unlocked);
             return true;
         });

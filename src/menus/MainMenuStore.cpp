@@ -4,6 +4,7 @@
 
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "menus/Purchase.hpp"
 #include "menus/StoreWidgets.hpp"
 #include "menus/WeaponSelectionMainMenu.hpp"
@@ -26,9 +27,6 @@ void ButtonText(const sv::Ref<sv::SceneObject>& button, std::string s) {
     sv::SceneObject* b = button.get();
     sv::Transform* label = b && b->transform().childCount() > 0 ? b->transform().GetChild(0) : nullptr;
     if (auto* t = label ? label->object().Get<sv::Text>() : nullptr) t->SetText(std::move(s));
-}
-bool Owned(int weapon) {
-    return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
 }
 bool SkinOwned(int weapon, int skin) {
     return skin == 0 ||
@@ -98,7 +96,7 @@ void MainMenuManager::onWepaonClick(int num) {
     }
     auto* store = WeaponSelectionMainMenu::instance.get();
     if (store) {
-        if (Owned(num)) {
+        if (menus::WeaponOwned(sv::Preferences(), num)) {
             Show(store->BuyWithGameCashBtn, false);
             Show(store->EquipBtn, true);
             Show(store->EquipedLabel, false);
@@ -198,7 +196,7 @@ void MainMenuManager::checkSkinStatus() {
         const bool equipped = EquippedSkin(n, count) == skinNum;
         Show(EquippedBtnSkin, equipped);
         Show(EquipSkin, !equipped);
-    } else if (Owned(n)) {
+    } else if (menus::WeaponOwned(sv::Preferences(), n)) {
         Show(EquippedBtnSkin, false);
         Show(unlockSkinBtn, false);
         Show(EquipSkin, false);
@@ -250,7 +248,7 @@ void MainMenuManager::BuySkinsFunction(const std::string& name) {
             if (!m) return;
             // Only a skin of an owned weapon, and only once.
             const bool paid = menus::Pay(price, [n, s](sv::Prefs& p) {
-                if (!Owned(n) || SkinOwned(n, s)) return false;
+                if (!menus::WeaponOwned(sv::Preferences(), n) || SkinOwned(n, s)) return false;
                 p.SetString(key::WeaponSkinNo(n, s), menus::prefdefault::Unlocked);
                 return true;
             });

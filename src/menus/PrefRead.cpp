@@ -71,4 +71,8 @@ int ReadSelectedWeapon(const sv::Prefs& prefs, int slot, int tableWeapons) {
     return n;
 }
 
+bool WeaponOwned(const sv::Prefs& prefs, int weapon) {
+    return prefs.GetString(prefkey::Weapon(weapon)) == prefdefault::Unlocked;
+}
+
 }  // namespace menus

@@ -37,5 +37,7 @@ float ReadSoundVolume(const sv::Prefs& prefs);
 // weapon table holds (the last one, the grenade, goes in no slot). Absent or unusable reads
 // the slot's default (0, 7, 3).
 int ReadSelectedWeapon(const sv::Prefs& prefs, int slot, int tableWeapons);
+// Whether weapon `weapon` is owned: its "Weapon" key holds "Unlocked".
+bool WeaponOwned(const sv::Prefs& prefs, int weapon);
 
 }  // namespace menus

@@ -5,6 +5,7 @@
 #include "menus/GunSelection.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "menus/WeaponSelectionMainMenu.hpp"
 #include "menus/WeaponStatsUI.hpp"
 #include "platform/anim/Animator.hpp"
@@ -19,9 +20,6 @@
 namespace {
 namespace key = menus::prefkey;
 using sv::Show;
-bool Owned(int weapon) {
-    return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
-}
 }  // namespace
 
 // ---- statistic bars -----------------------------------------------------------------------
@@ -257,7 +255,7 @@ void CombatSelectedWeapons::OnEnabled() {
             const int count =
                 MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->Weapons.size()) : 0;
             for (int n = 4; n < count && found < 0; ++n)
-                if (Owned(n) && n != prefs.GetInt(key::SelectedWeapon1)) found = n;
+                if (menus::WeaponOwned(sv::Preferences(), n) && n != prefs.GetInt(key::SelectedWeapon1)) found = n;
             if (found >= 0) {
                 prefs.SetInt(key::SelectedWeapon2, found);
                 OwnedState(true);
@@ -309,7 +307,7 @@ void CombatSelectedWeapons::ChangeBackupWeapon() {
     HideEveryListButton(*store);
     store->StartRoutine(ShowSlotWeaponSoon(sv::Preferences().GetInt(key::SelectedWeapon0)));
     for (int n = 0; n <= 2; ++n)
-        if (Owned(n))
+        if (menus::WeaponOwned(sv::Preferences(), n))
             if (sv::SceneObject* b = store->ListButton(n)) b->SetActive(true);
 }
 
@@ -327,7 +325,7 @@ void ChangeMainSlot(CombatSelectedWeapons& card, bool primary) {
     const int other = prefs.GetInt(primary ? key::SelectedWeapon2 : key::SelectedWeapon1);
     const int count = static_cast<int>(store->gunsSelecionMarks.size());
     for (int p = 3; p < count; ++p) {
-        if (!Owned(p) || p == other) continue;
+        if (!menus::WeaponOwned(sv::Preferences(), p) || p == other) continue;
         for (int pos = 3; pos < count; ++pos)
             if (sv::SceneObject* b = store->ListButton(pos))
                 if (const auto* l = b->Get<BtnListener>(); l && l->gunNum == p) b->SetActive(true);

@@ -4,6 +4,7 @@
 
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/PrefRead.hpp"
 #include "menus/Purchase.hpp"
 #include "menus/StoreWidgets.hpp"
 #include "menus/WeaponStatsUI.hpp"
@@ -25,9 +26,6 @@ void ButtonText(const sv::Ref<sv::SceneObject>& button, std::string s) {
     sv::SceneObject* b = button.get();
     sv::Transform* label = b && b->transform().childCount() > 0 ? b->transform().GetChild(0) : nullptr;
     if (auto* t = label ? label->object().Get<sv::Text>() : nullptr) t->SetText(std::move(s));
-}
-bool Owned(int weapon) {
-    return sv::Preferences().GetString(key::Weapon(weapon)) == menus::prefdefault::Unlocked;
 }
 }  // namespace
 
@@ -116,7 +114,7 @@ void WeaponSelectionMainMenu::BuyWeaponWithGameCurrency() {
     if (!m) return;
     m->PlaySound(m->maiMenuClick);
     const int n = activeWeaponNum;
-    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || Owned(n)) return;
+    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || menus::WeaponOwned(sv::Preferences(), n)) return;
     sv::Ref<WeaponSelectionMainMenu> self(this);
     menus::AskToBuy(weaponPrices[static_cast<size_t>(n)], m->NotEnoughCoinsPanel, m->ConfirmationPanel,
                     m->YesBuyProduct, [self, n] {
@@ -134,7 +132,7 @@ void WeaponSelectionMainMenu::BuyWeaponWithGameCoins() {
     if (!m || n < 0 || static_cast<size_t>(n) >= weaponPrices.size()) return;
     const int price = weaponPrices[static_cast<size_t>(n)];
     const bool paid = menus::Pay(price, [n](sv::Prefs& p) {
-        if (Owned(n)) return false;
+        if (menus::WeaponOwned(sv::Preferences(), n)) return false;
         p.SetString(key::Weapon(n), menus::prefdefault::Unlocked);
         return true;
     });
@@ -165,7 +163,7 @@ void WeaponSelectionMainMenu::SelectGuns() {
     auto* m = MainMenuManager::instance.get();
     const int n = activeWeaponNum;
     // Only an owned weapon goes into a slot (the button shows only then; a stale tap is ignored).
-    if (!Owned(n)) return;
+    if (!menus::WeaponOwned(sv::Preferences(), n)) return;
     if (m) m->PlaySound(m->weaponEquipClip);
     Show(EquipBtn, false);
     Show(EquipedLabel, true);
