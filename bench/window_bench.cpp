@@ -3,6 +3,9 @@
 // on a machine without one), text layout, and mixing a frame's worth of sound.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include "app/Autoplay.hpp"
 #include "app/window/Mixer.hpp"
@@ -20,6 +23,12 @@
 #include "platform/render/gl/TextLayout.hpp"
 
 namespace {
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 void BM_BuildArenaFrame(benchmark::State& state) {
     sv::Engine engine;
@@ -168,11 +177,16 @@ void BM_DrawArenaWithSoldiers(benchmark::State& state) {
         session->Frame();
         session->Present();
     }
+    // The software renderer's threads share the machine: their CPU time per frame, summed, is
+    // the work a frame takes however busy the machine is.
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         session->Frame();
         glFinish();
         session->Present();
     }
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = double(session->renderer().stats().drawCalls);
     state.counters["meshes"] = double(session->renderer().stats().meshInstances);

@@ -77,7 +77,7 @@ THEMES = {
             floorTexture="Snow", floorColor=[0.9, 0.92, 0.96], wallTexture="Concrete",
             wallColor=[0.72, 0.74, 0.78],
             sky=dict(top=[0.5, 0.6, 0.74], horizon=[0.88, 0.9, 0.93], ground=[0.7, 0.72, 0.76]),
-            sun=dict(pitch=24, yaw=150, color=[0.95, 0.97, 1.0], intensity=0.95, discSize=0.03),
+            sun=dict(pitch=26, yaw=25, color=[0.95, 0.97, 1.0], intensity=0.95, discSize=0.03),
             ambient=dict(sky=[0.56, 0.62, 0.72], ground=[0.52, 0.54, 0.58]),
             fog=dict(color=[0.84, 0.87, 0.91], density=0.016),
             pieces=[("Hut", 3), ("Sandbags", 4), ("FuelTank", 2), ("Crate", 2), ("Barrel", 2), ("Apc", 1),
@@ -444,7 +444,7 @@ def arena(index):
                 (0.18, 0.18, 0.2), "Metal", shape="cylinder")
         bld.add("Lamp_%d_Glass" % i, [x, 5.05, z], [0.55, 0.4, 0.55], "decor", "Metal", "Metal",
                 (1.0, 0.86, 0.55), None, shape="sphere", emissive=True)
-        lamps.append({"position": r3([x, 4.8, z]), "color": [1.0, 0.78, 0.46], "range": 14, "intensity": 2.2})
+        lamps.append({"position": r3([x, 4.8, z]), "color": [1.0, 0.78, 0.46], "range": 16, "intensity": 3.2})
 
     def free(point, margin):
         probe = (point[0], point[2], 0.0, 0.0)

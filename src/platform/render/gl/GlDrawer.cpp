@@ -338,6 +338,13 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
     std::copy(counts, counts + kBuckets * kPrimitiveCount, fill);
     for (size_t i = 0; i < n; ++i)
         if (keys[i] != 255) order[size_t(fill[keys[i]]++)] = uint32_t(i);
+    // Nearest first within each shape: hidden fragments then fail the depth test before they
+    // are shaded, which is most of the cost on a software renderer.
+    depth_.resize(n);
+    for (size_t i = 0; i < n; ++i) depth_[i] = math::SqrMagnitude(Vector3(pass.meshes[i].model[3]) - pass.eye);
+    for (int k = 0; k < kBuckets * kPrimitiveCount; ++k)
+        std::sort(order.begin() + counts[k], order.begin() + counts[k + 1],
+                  [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b]; });
     std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (size_t t = 0; t < transparent.size(); ++t) order[opaqueCount + t] = transparent[t].second;
 
@@ -536,13 +543,21 @@ bool GlDrawer::DrawShadowMap(const DrawList& list) {
         glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
     shadowMatrix_ = toTexture * lightViewProj;
     shadowTexel_ = 1.0f / float(kShadowMapSize);
+    stats_.shadowCasters = int(total);
+    // Nothing moved and the sun stayed: last frame's map still holds.
+    if (shadowValid_ && lightViewProj == lastLightViewProj_ && casters_.size() == lastCasters_.size() &&
+        std::memcmp(casters_.data(), lastCasters_.data(), total * sizeof(Instance)) == 0)
+        return true;
+    lastLightViewProj_ = lightViewProj;
+    lastCasters_ = casters_;
+    shadowValid_ = true;
+    ++stats_.shadowRedraws;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    stats_.shadowCasters = int(total);
     if (total == 0) return true;
     Stream(shadowVbo_, shadowCapacity_, casters_.data(), total * sizeof(Instance));
     shadowProgram_.Use();

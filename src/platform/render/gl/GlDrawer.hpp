@@ -24,7 +24,8 @@ struct DrawStats {
     int drawCalls = 0;
     int meshInstances = 0;
     int uiVertices = 0;
-    int shadowCasters = 0;   // drawn into the sun's shadow map this frame
+    int shadowCasters = 0;   // meshes that cast the sun's shadows this frame
+    int shadowRedraws = 0;   // 1 when the shadow map was drawn again (something moved)
     int textureUploads = 0;  // world textures sent to GL this frame (once each per run)
 };
 
@@ -32,7 +33,7 @@ struct DrawStats {
 inline constexpr int kWorldTextureSize = 256;
 inline constexpr int kWorldTextureLayers = 32;
 // The sun's shadow map, square, in texels.
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 class GlDrawer {
   public:
@@ -122,13 +123,16 @@ class GlDrawer {
     bool shadowReady_ = false, shadowOn_ = false;
     Matrix4 shadowMatrix_{1};
     float shadowTexel_ = 0;
-    std::vector<Instance> casters_;
+    std::vector<Instance> casters_, lastCasters_;
+    Matrix4 lastLightViewProj_{0};
+    bool shadowValid_ = false;
     std::vector<uint32_t> casterOrder_;
 
     // Reused every frame so drawing allocates nothing once warm.
     std::vector<Instance> instances_;
     std::vector<uint32_t> order_;
     std::vector<uint8_t> keys_;
+    std::vector<float> depth_;
     std::vector<std::pair<float, uint32_t>> transparent_;
     std::vector<Vector3> side_;
     float whiteUv_[2] = {0, 0};
