@@ -300,8 +300,6 @@ def overlaps(a, b, margin):
 def part_box(p, yaw):
     # The upright footprint size of a part (logs and wheels lie on their side).
     _, c, s, k, mat, tag, col, tex, kw = p
-    if kw.get("log"):
-        return [s[0], s[0], s[1]]
     if kw.get("wheel"):
         return [s[1], s[0], s[0]]
     return list(s)
@@ -317,8 +315,6 @@ def place_piece(bld, kind, x, z, yaw, rng):
         py = yaw + kw.get("yawoff", 0)
         pitch = 0
         size = list(s)
-        if kw.get("log"):
-            pitch = 90  # lying along the piece's own z
         if kw.get("wheel"):
             pitch, py = 90, yaw + 90
         bld.add(name + ("_" + sfx if sfx else ""), [x + ox, c[1], z + oz], size, k, mat, tag, col, tex, py % 360 - (360 if py % 360 > 180 else 0),
