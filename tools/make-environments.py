@@ -44,7 +44,7 @@ THEMES = {
                     ("Warehouse", 1), ("Forklift", 1), ("Barrier", 2), ("Fence", 1)],
             count=22, decorOutside=["Crane"]),
     2: dict(name="Timberyard", theme="Pine forest at dusk", half=30, groundTag="Dirt", floorMaterial="Sand",
-            floorTexture="Grass", floorColor=[0.62, 0.6, 0.5], wallTexture="Planks",
+            floorTexture="Grass", floorColor=[0.5, 0.58, 0.36], wallTexture="Planks",
             wallColor=[0.58, 0.44, 0.32],
             sky=dict(top=[0.16, 0.18, 0.38], horizon=[0.98, 0.58, 0.34], ground=[0.14, 0.12, 0.1]),
             sun=dict(pitch=13, yaw=-65, color=[1.0, 0.62, 0.36], intensity=1.25, discSize=0.05),
@@ -207,8 +207,9 @@ def piece_parts(kind, rng, t):
         h = rng.uniform(7, 10)
         part("", (0, h * 0.3, 0), (0.5, h * 0.6, 0.5), "cover", "Wood", "Wood", (0.45, 0.32, 0.22), "Bark",
              shape="cylinder")
-        for i, (y, w) in enumerate([(0.38, 3.6), (0.6, 2.8), (0.8, 1.9), (0.95, 1.0)]):
-            part("Leaves%d" % i, (0, h * y, 0), (w, h * 0.3, w), "decor", "Wood", "Wood",
+        # Tiers narrowing upwards: a cone of boughs from a few flattened spheres.
+        for i, (y, w) in enumerate([(0.34, 3.8), (0.5, 3.0), (0.65, 2.2), (0.8, 1.4), (0.93, 0.7)]):
+            part("Leaves%d" % i, (0, h * y, 0), (w, h * 0.2, w), "decor", "Wood", "Wood",
                  (0.2, 0.34, 0.2), "Foliage", shape="sphere")
     elif kind == "Stump":
         part("", (0, 0.35, 0), (0.9, 0.7, 0.9), "cover", "Wood", "Wood", (0.5, 0.38, 0.26), "Bark", shape="cylinder")

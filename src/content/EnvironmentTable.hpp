@@ -34,7 +34,7 @@ struct ArenaLook {
     float sunYaw = -30;   // degrees about y, the way the light travels
     sv::Color sunColor{1.0f, 0.97f, 0.9f};
     float sunIntensity = 1;
-    float sunDiscSize = 0.03f;  // radius of the drawn sun, as a fraction of the sky's half circle
+    float sunDiscSize = 0.03f;  // angular radius of the drawn sun, in radians; 0 draws none
     sv::Color ambientSky{0.42f, 0.45f, 0.5f};
     sv::Color ambientGround{0.3f, 0.3f, 0.3f};
     sv::Color fogColor{0.8f, 0.85f, 0.9f};

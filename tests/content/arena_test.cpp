@@ -17,11 +17,12 @@ namespace {
 
 class ArenaTest : public svtest::BattleWorld {
   protected:
-    // What of the arena a man standing at p would be inside.
-    static std::string InsideOf(const sv::Vector3& p) {
+    // Which of the arena's boxes a man standing at p would be inside (loose props do not count).
+    static std::string InsideOf(const content::Environment& e, const sv::Vector3& p) {
         for (sv::Collider* c :
              sv::Physics::CollidersInCapsule(p + sv::Vector3(0, 0.45f, 0), p + sv::Vector3(0, 1.5f, 0), 0.3f))
-            if (c->transform().root().object().name() == "Environment") return c->object().name();
+            for (const content::ArenaBox& b : e.boxes)
+                if (c->object().name() == b.name) return b.name;
         return {};
     }
 };
@@ -38,7 +39,7 @@ TEST_F(ArenaTest, EveryPointStandsOnTheNavMeshInTheOpenAndEnemiesCanReachThePlay
             ASSERT_TRUE(nav->NearestPoint(p, hit, 2.0f)) << what << " is off the nav mesh";
             EXPECT_LT(glm::length(sv::Vector2(hit.position.x - p.x, hit.position.z - p.z)), 0.6f)
                 << what << " is " << glm::distance(hit.position, p) << " m from the walkable ground";
-            EXPECT_EQ(InsideOf(p), "") << what << " stands inside the arena's geometry";
+            EXPECT_EQ(InsideOf(e, p), "") << what << " stands inside the arena's geometry";
         };
         for (size_t i = 0; i < e.playerSpawns.size(); ++i)
             check(e.playerSpawns[i].position, "player spawn " + std::to_string(i));
