@@ -40,7 +40,7 @@ void AddBox(sv::SceneObject& parent, const ArenaBox& b, bool walkable) {
     mat->color = b.color;
     if (!b.texture.empty()) mat->SetMainTexture(ArenaTextureKey(b.texture));
     const char* shape = b.shape == "cylinder" ? "Cylinder" : b.shape == "sphere" ? "Sphere" : "Cube";
-    look.AddComponent<sv::MeshInstance>(shape, mat);
+    look.AddComponent<sv::MeshInstance>(shape, mat).stationary = true;
     // The cylinder is two units tall; the cube and sphere one.
     look.transform().SetLocalScale(b.shape == "cylinder" ? sv::Vector3(b.size.x, b.size.y / 2, b.size.z)
                                                          : b.size);

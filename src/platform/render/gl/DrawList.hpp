@@ -17,8 +17,10 @@ struct TextureImage;
 namespace sv::gl {
 
 enum MeshFlags : uint8_t {
-    kMeshUnlit = 1,  // flat colour, no light (glowing things, markers)
-    kMeshDecal = 2,  // drawn over the surface it lies on without fighting it for depth
+    kMeshUnlit = 1,       // flat colour, no light (glowing things, markers)
+    kMeshDecal = 2,       // drawn over the surface it lies on without fighting it for depth
+    kMeshNoShadow = 4,    // casts no shadow
+    kMeshStationary = 8,  // does not move: its shadow can be kept between frames
 };
 
 struct MeshDraw {

@@ -55,6 +55,8 @@ GlDrawer::~GlDrawer() {
     const GLuint textures[] = {spriteTex_.id, glyphTex_.id, worldTex_, shadowTex_};
     glDeleteTextures(4, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteRenderbuffers(1, &stillDepth_);
 }
 
 bool GlDrawer::Init(std::string& error) {
@@ -167,6 +169,16 @@ bool GlDrawer::Init(std::string& error) {
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The stationary casters' part of the map, kept between frames and copied into the live one.
+    glGenRenderbuffers(1, &stillDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    glGenFramebuffers(1, &stillFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowReady_ = shadowReady_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGenBuffers(1, &shadowVbo_);
 
@@ -251,8 +263,9 @@ void GlDrawer::DrawPass(const ViewPass& pass, int width, int height) {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
         case ClearMode::Sky:
+            // The sky comes after the solid meshes (DrawMeshes), only where none covers it.
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(pass);
+            if (pass.meshes.empty()) DrawSky(pass);
             break;
         case ClearMode::SolidColor:
             glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
@@ -270,7 +283,11 @@ void GlDrawer::DrawPass(const ViewPass& pass, int width, int height) {
 }
 
 void GlDrawer::DrawSky(const ViewPass& pass) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far end of the depth range: drawn last among the solid things, it shades only
+    // the pixels nothing else covered.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram_.Use();
@@ -431,6 +448,11 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (pass.clear == ClearMode::Sky) {
+        DrawSky(pass);
+        meshProgram_.Use();
+        glEnable(GL_CULL_FACE);
+    }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -500,6 +522,33 @@ void GlDrawer::FinishTextureUploads() {
     mipsStale_ = false;
 }
 
+void GlDrawer::DrawCasters(const std::vector<Instance>& casters, const int (&counts)[kPrimitiveCount + 1],
+                           const Matrix4& lightViewProj) {
+    const size_t total = size_t(counts[kPrimitiveCount]);
+    if (total == 0) return;
+    Stream(shadowVbo_, shadowCapacity_, casters.data(), total * sizeof(Instance));
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowViewProjU_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both faces: thin walls and open shapes still cast; the offset keeps lit faces from
+    // shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (int mesh = 0; mesh < kPrimitiveCount; ++mesh) {
+        const int count = counts[mesh + 1] - counts[mesh];
+        if (count == 0) continue;
+        glBindVertexArray(meshes_[mesh].vao);
+        BindInstances(shadowVbo_, size_t(counts[mesh]));
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 bool GlDrawer::DrawShadowMap(const DrawList& list) {
     if (!shadowReady_) return false;
     const ViewPass* lit = nullptr;
@@ -510,21 +559,29 @@ bool GlDrawer::DrawShadowMap(const DrawList& list) {
             break;
         }
     if (!lit) return false;
-    // Casters: solid, lit meshes, grouped by shape.
-    const size_t n = lit->meshes.size();
-    int counts[kPrimitiveCount + 1] = {};
+    // Casters: solid, lit meshes, grouped by shape, the stationary ones apart from the rest.
+    auto casts = [](const MeshDraw& m) {
+        return m.color.a >= 0.999f && !(m.flags & (kMeshDecal | kMeshUnlit | kMeshNoShadow));
+    };
+    int still[kPrimitiveCount + 1] = {}, moving[kPrimitiveCount + 1] = {};
     for (const MeshDraw& m : lit->meshes)
-        if (m.color.a >= 0.999f && !(m.flags & (kMeshDecal | kMeshUnlit))) ++counts[int(m.mesh) + 1];
-    for (int k = 1; k <= kPrimitiveCount; ++k) counts[k] += counts[k - 1];
-    const size_t total = size_t(counts[kPrimitiveCount]);
-    casters_.resize(total);
-    int fill[kPrimitiveCount];
-    std::copy(counts, counts + kPrimitiveCount, fill);
-    for (size_t i = 0; i < n; ++i) {
-        const MeshDraw& m = lit->meshes[i];
-        if (m.color.a < 0.999f || (m.flags & (kMeshDecal | kMeshUnlit))) continue;
-        std::memcpy(casters_[size_t(fill[int(m.mesh)]++)].model, glm::value_ptr(m.model), sizeof(float) * 16);
+        if (casts(m)) ++((m.flags & kMeshStationary) ? still : moving)[int(m.mesh) + 1];
+    for (int k = 1; k <= kPrimitiveCount; ++k) {
+        still[k] += still[k - 1];
+        moving[k] += moving[k - 1];
     }
+    stillCasters_.resize(size_t(still[kPrimitiveCount]));
+    casters_.resize(size_t(moving[kPrimitiveCount]));
+    int fillStill[kPrimitiveCount], fillMoving[kPrimitiveCount];
+    std::copy(still, still + kPrimitiveCount, fillStill);
+    std::copy(moving, moving + kPrimitiveCount, fillMoving);
+    for (const MeshDraw& m : lit->meshes) {
+        if (!casts(m)) continue;
+        Instance& inst = (m.flags & kMeshStationary) ? stillCasters_[size_t(fillStill[int(m.mesh)]++)]
+                                                     : casters_[size_t(fillMoving[int(m.mesh)]++)];
+        std::memcpy(inst.model, glm::value_ptr(m.model), sizeof inst.model);
+    }
+    stats_.shadowCasters = still[kPrimitiveCount] + moving[kPrimitiveCount];
 
     // The sun looks at the covered sphere from outside it; the map's centre moves in whole
     // texels, so shadows of still things do not crawl as the covered area follows the camera.
@@ -543,42 +600,34 @@ bool GlDrawer::DrawShadowMap(const DrawList& list) {
         glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
     shadowMatrix_ = toTexture * lightViewProj;
     shadowTexel_ = 1.0f / float(kShadowMapSize);
-    stats_.shadowCasters = int(total);
-    // Nothing moved and the sun stayed: last frame's map still holds.
-    if (shadowValid_ && lightViewProj == lastLightViewProj_ && casters_.size() == lastCasters_.size() &&
-        std::memcmp(casters_.data(), lastCasters_.data(), total * sizeof(Instance)) == 0)
-        return true;
-    lastLightViewProj_ = lightViewProj;
-    lastCasters_ = casters_;
-    shadowValid_ = true;
-    ++stats_.shadowRedraws;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    auto same = [](const std::vector<Instance>& a, const std::vector<Instance>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Instance)) == 0;
+    };
+    // The stationary part is drawn again only when the sun or one of them moved.
+    const bool stillChanged =
+        !shadowValid_ || lightViewProj != lastLightViewProj_ || !same(stillCasters_, lastStill_);
+    if (!stillChanged && same(casters_, lastCasters_)) return true;  // last frame's map holds
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (total == 0) return true;
-    Stream(shadowVbo_, shadowCapacity_, casters_.data(), total * sizeof(Instance));
-    shadowProgram_.Use();
-    glUniformMatrix4fv(shadowViewProjU_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    // Both faces: thin walls and open shapes still cast; the offset keeps lit faces from
-    // shadowing themselves.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    for (int mesh = 0; mesh < kPrimitiveCount; ++mesh) {
-        const int count = counts[mesh + 1] - counts[mesh];
-        if (count == 0) continue;
-        glBindVertexArray(meshes_[mesh].vao);
-        BindInstances(shadowVbo_, size_t(counts[mesh]));
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
-        ++stats_.drawCalls;
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    if (stillChanged) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(stillCasters_, still, lightViewProj);
+        lastStill_ = stillCasters_;
+        lastLightViewProj_ = lightViewProj;
+        shadowValid_ = true;
+        ++stats_.shadowRedraws;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    // The live map: the stationary part copied in, the moving casters over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    DrawCasters(casters_, moving, lightViewProj);
+    lastCasters_ = casters_;
     return true;
 }
 

@@ -25,7 +25,7 @@ struct DrawStats {
     int meshInstances = 0;
     int uiVertices = 0;
     int shadowCasters = 0;   // meshes that cast the sun's shadows this frame
-    int shadowRedraws = 0;   // 1 when the shadow map was drawn again (something moved)
+    int shadowRedraws = 0;   // 1 when the stationary casters were drawn again (the sun or one of them moved)
     int textureUploads = 0;  // world textures sent to GL this frame (once each per run)
 };
 
@@ -73,6 +73,8 @@ class GlDrawer {
     void DrawPass(const ViewPass& pass, int width, int height);
     // Fills the shadow map from the first pass lit by a sun that casts shadows; false when none.
     bool DrawShadowMap(const DrawList& list);
+    void DrawCasters(const std::vector<Instance>& casters, const int (&counts)[kPrimitiveCount + 1],
+                     const Matrix4& lightViewProj);
     int LayerOf(const TextureImage* t);
     void FinishTextureUploads();
     void DrawSky(const ViewPass& pass);
@@ -123,7 +125,8 @@ class GlDrawer {
     bool shadowReady_ = false, shadowOn_ = false;
     Matrix4 shadowMatrix_{1};
     float shadowTexel_ = 0;
-    std::vector<Instance> casters_, lastCasters_;
+    unsigned stillFbo_ = 0, stillDepth_ = 0;
+    std::vector<Instance> casters_, lastCasters_, stillCasters_, lastStill_;
     Matrix4 lastLightViewProj_{0};
     bool shadowValid_ = false;
     std::vector<uint32_t> casterOrder_;

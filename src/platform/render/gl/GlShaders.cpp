@@ -133,7 +133,7 @@ constexpr const char* kSkyVs = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 0.99999, 1.0);
 }
 )";
 

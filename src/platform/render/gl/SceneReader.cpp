@@ -158,6 +158,8 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
             d.color = tint;
             if (mat && !mat->mainTexture().empty()) d.texture = textures::Find(mat->mainTexture());
             if (mat && IsUnlit(*mat)) d.flags |= kMeshUnlit;
+            if (!r->castShadows) d.flags |= kMeshNoShadow;
+            if (r->stationary) d.flags |= kMeshStationary;
             d.model = r->transform().localToWorld();
             if (auto p = mesh->primitive()) {
                 d.mesh = static_cast<Primitive>(*p);
