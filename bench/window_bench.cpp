@@ -3,6 +3,9 @@
 // on a machine without one), text layout, and mixing a frame's worth of sound.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include "app/Autoplay.hpp"
 #include "app/window/Mixer.hpp"
@@ -11,11 +14,21 @@
 #include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
 #include "content/SceneRegistry.hpp"
+#include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/kits/squad/SquadAgent.hpp"
+#include "platform/nav/NavSystem.hpp"
 #include "platform/render/gl/GlDrawer.hpp"
 #include "platform/render/gl/TextLayout.hpp"
 
 namespace {
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 void BM_BuildArenaFrame(benchmark::State& state) {
     sv::Engine engine;
@@ -100,6 +113,91 @@ void BM_DrawBattleFrame(benchmark::State& state) {
     state.counters["meshes"] = double(session->renderer().stats().meshInstances);
 }
 BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A campaign match in arena `env` at the given window height (16:9), with eight soldiers
+// placed 8 to 22 m ahead of the player, all in view: what the drawer costs a player at its busiest.
+void BM_DrawArenaWithSoldiers(benchmark::State& state) {
+    const int env = int(state.range(0)), height = int(state.range(1));
+    app::SessionOptions o;
+    o.window.vsync = false;
+    o.window.width = height * 16 / 9;
+    o.window.height = height;
+    o.sound = false;
+    o.fixedFrameTime = true;
+    std::shared_ptr<const content::GameData> data;
+    try {
+        data = content::LoadGameData();
+    } catch (const content::DataError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    o.startScenes = [data, env](sv::Engine& e) {
+        content::RegisterScenes(e, data);
+        e.scenes.Load(content::kStartupScene);
+        e.Step();
+        e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
+        app::AutoplayOptions m;
+        m.level = (env - 1) * 20 + 1;
+        m.environment = env;
+        e.scenes.Load(app::PrepareMatch(e, m));
+    };
+    std::string error;
+    auto session = app::WindowedSession::Start(o, error);
+    if (!session) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    session->wantsPointerCapture = [] { return false; };
+    for (int i = 0; i < 10; ++i) {
+        session->Frame();
+        session->Present();
+    }
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->Enemies.empty() || !gm->Player) {
+        state.SkipWithError("no match manager, soldier template or player in the battle scene");
+        return;
+    }
+    gm->SpawnEnemies = false;
+    for (sv::SceneObject* ai : sv::engine().world.FindAllWithTag("AI"))
+        if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
+    const sv::Transform& player = *gm->Player;
+    sv::Vector3 ahead = player.forward();
+    ahead.y = 0;
+    ahead = sv::math::Normalized(ahead);
+    const sv::Vector3 side(ahead.z, 0, -ahead.x);
+    auto* nav = sv::engine().FindSystem<sv::NavSystem>();
+    for (int i = 0; i < 8; ++i) {
+        sv::Vector3 at =
+            player.position() + ahead * (8.0f + 2.0f * float(i)) + side * (float(i % 4) - 1.5f) * 3.0f;
+        sv::NavHit hit;
+        if (nav && nav->NearestPoint(at, hit, 4.0f)) at = hit.position;
+        sv::Spawn(gm->Enemies[0], at, sv::math::LookRotation(player.position() - at));
+    }
+    for (int i = 0; i < 5; ++i) {
+        session->Frame();
+        session->Present();
+    }
+    // The software renderer's threads share the machine: their CPU time per frame, summed, is
+    // the work a frame takes however busy the machine is.
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        session->Frame();
+        glFinish();
+        session->Present();
+    }
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = double(session->renderer().stats().drawCalls);
+    state.counters["meshes"] = double(session->renderer().stats().meshInstances);
+    state.counters["shadow_casters"] = double(session->renderer().stats().shadowCasters);
+    state.counters["soldiers"] = double(sv::engine().world.FindAllWithTag("AI").size());
+}
+BENCHMARK(BM_DrawArenaWithSoldiers)
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {720}})
+    ->Args({2, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LayoutHudTexts(benchmark::State& state) {
     sv::gl::FontAtlas fonts;

@@ -1,6 +1,7 @@
 #include "content/EnvironmentTable.hpp"
 
 #include "content/DataCheck.hpp"
+#include "content/battle/ArenaTextures.hpp"
 #include "platform/core/AtomicFile.hpp"
 
 namespace content {
@@ -9,6 +10,8 @@ using nlohmann::json;
 namespace {
 const char* kMaterials[] = {"Wood", "Sand", "Stone", "Metal"};
 const char* kGroundTags[] = {"Dirt", "Wood", "Concrete", "Metal"};
+const char* kKinds[] = {"wall", "platform", "cover", "ramp", "decor"};
+const char* kShapes[] = {"box", "cylinder", "sphere"};
 
 template <size_t N>
 void OneOf(const Checker& c, const std::string& value, const char* (&allowed)[N], const char* what) {
@@ -23,6 +26,54 @@ sv::Color ReadColor(const Checker& c, const json& e, const char* key) {
     return {v.x, v.y, v.z, 1.0f};
 }
 
+void CheckTexture(const Checker& c, const std::string& name, const char* key) {
+    if (!IsArenaTexture(name))
+        c.Fail(std::string(key) + " '" + name + "' is not one of the arena textures (" + ArenaTextureList() +
+               ")");
+}
+
+bool Has(const json& e, const char* key) {
+    return e.is_object() && e.contains(key);
+}
+
+// An optional object of optional fields: each one present is checked, the others keep their defaults.
+void ReadLook(const Checker& c, const json& e, ArenaLook& look) {
+    if (Has(e, "theme")) look.theme = c.String(e, "theme");
+    auto color = [](const Checker& at, const json& obj, const char* key, sv::Color& out) {
+        if (Has(obj, key)) out = ReadColor(at, obj, key);
+    };
+    auto block = [&](const char* key) -> const json* {
+        if (!Has(e, key)) return nullptr;
+        const json& b = e[key];
+        if (!b.is_object()) c.Fail(std::string(key) + " must be an object, not " + WrittenValue(b));
+        return &b;
+    };
+    if (const json* sky = block("sky")) {
+        const Checker sc(c.fileName(), c.where() + " sky");
+        color(sc, *sky, "top", look.skyTop);
+        color(sc, *sky, "horizon", look.skyHorizon);
+        color(sc, *sky, "ground", look.skyGround);
+    }
+    if (const json* sun = block("sun")) {
+        const Checker sc(c.fileName(), c.where() + " sun");
+        if (Has(*sun, "pitch")) look.sunPitch = sc.Float(*sun, "pitch", 1, 90);
+        if (Has(*sun, "yaw")) look.sunYaw = sc.Float(*sun, "yaw", -360, 360);
+        color(sc, *sun, "color", look.sunColor);
+        if (Has(*sun, "intensity")) look.sunIntensity = sc.Float(*sun, "intensity", 0, 4);
+        if (Has(*sun, "discSize")) look.sunDiscSize = sc.Float(*sun, "discSize", 0, 0.2f);
+    }
+    if (const json* amb = block("ambient")) {
+        const Checker ac(c.fileName(), c.where() + " ambient");
+        color(ac, *amb, "sky", look.ambientSky);
+        color(ac, *amb, "ground", look.ambientGround);
+    }
+    if (const json* fog = block("fog")) {
+        const Checker fc(c.fileName(), c.where() + " fog");
+        color(fc, *fog, "color", look.fogColor);
+        if (Has(*fog, "density")) look.fogDensity = fc.Float(*fog, "density", 0, 0.1f);
+    }
+}
+
 ArenaBox ReadBox(const Checker& c, const json& e, bool ramp, float half) {
     ArenaBox b;
     b.name = c.String(e, "name");
@@ -30,21 +81,47 @@ ArenaBox ReadBox(const Checker& c, const json& e, bool ramp, float half) {
     b.size = c.Vec3(e, "size", 2 * half + 10);
     if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) c.Fail("size must be positive");
     b.yaw = c.Float(e, "yaw", -360, 360);
+    // Ramps slope; any other box may lie on its side (logs, wheels).
     if (ramp) b.pitch = c.Float(e, "pitch", -45, 45);
+    else if (Has(e, "pitch"))
+        b.pitch = c.Float(e, "pitch", -90, 90);
     b.material = c.String(e, "material");
     OneOf(c, b.material, kMaterials, "material");
     b.tag = c.String(e, "tag");
     OneOf(c, b.tag, kGroundTags, "tag");
     b.color = ReadColor(c, e, "color");
     b.kind = ramp ? "ramp" : c.String(e, "kind");
+    OneOf(c, b.kind, kKinds, "kind");
+    if (!ramp && b.kind == "ramp") c.Fail("ramps belong in the ramps list, with their pitch");
+    if (Has(e, "shape")) {
+        b.shape = c.String(e, "shape");
+        OneOf(c, b.shape, kShapes, "shape");
+    }
+    if (Has(e, "texture")) {
+        b.texture = c.String(e, "texture");
+        CheckTexture(c, b.texture, "texture");
+    }
+    if (Has(e, "emissive")) b.emissive = c.Bool(e, "emissive");
     return b;
 }
 
 bool InsideBox(const ArenaBox& b, const sv::Vector3& p) {
     // Points are on the ground; test the box's turned footprint.
-    const sv::Vector3 local = glm::inverse(sv::math::Euler(0, b.yaw, 0)) * (p - b.center);
-    return std::fabs(local.x) < b.size.x / 2 && std::fabs(local.z) < b.size.z / 2 &&
-           p.y < b.center.y + b.size.y / 2;
+    if (b.kind == "ramp" || b.pitch == 0) {
+        const sv::Vector3 local = glm::inverse(sv::math::Euler(0, b.yaw, 0)) * (p - b.center);
+        return std::fabs(local.x) < b.size.x / 2 && std::fabs(local.z) < b.size.z / 2 &&
+               p.y < b.center.y + b.size.y / 2;
+    }
+    // A box on its side: the ground under its turned bound.
+    const sv::Quaternion q = sv::math::Euler(b.pitch, b.yaw, 0);
+    sv::Vector3 extent(0);
+    for (int k = 0; k < 3; ++k) {
+        sv::Vector3 axis(0);
+        axis[k] = b.size[k] / 2;
+        extent += glm::abs(q * axis);
+    }
+    return std::fabs(p.x - b.center.x) < extent.x && std::fabs(p.z - b.center.z) < extent.z &&
+           p.y < b.center.y + extent.y;
 }
 
 void CheckPoint(const Checker& c, const Environment& env, const sv::Vector3& p) {
@@ -72,6 +149,23 @@ EnvironmentTable ParseEnvironmentTable(const std::string& text, const std::strin
         env.floorMaterial = c.String(e, "floorMaterial");
         OneOf(c, env.floorMaterial, kMaterials, "floorMaterial");
         env.floorColor = ReadColor(c, e, "floorColor");
+        if (Has(e, "floorTexture")) {
+            env.floorTexture = c.String(e, "floorTexture");
+            CheckTexture(c, env.floorTexture, "floorTexture");
+        }
+        ReadLook(c, e, env.look);
+        if (Has(e, "lamps")) {
+            const json& lamps = c.Array(e, "lamps", 0, 16);
+            for (size_t k = 0; k < lamps.size(); ++k) {
+                Checker lc(file, c.where() + " lamp " + std::to_string(k));
+                ArenaLamp l;
+                l.position = lc.Vec3(lamps[k], "position", env.halfSize + 10);
+                l.color = ReadColor(lc, lamps[k], "color");
+                l.range = lc.Float(lamps[k], "range", 0.5f, 60);
+                l.intensity = lc.Float(lamps[k], "intensity", 0, 8);
+                env.lamps.push_back(l);
+            }
+        }
         const json& boxes = c.Array(e, "boxes", 4, 500);
         for (size_t b = 0; b < boxes.size(); ++b)
             env.boxes.push_back(ReadBox(Checker(file, c.where() + " box " + std::to_string(b)), boxes[b],

@@ -1,5 +1,6 @@
 #pragma once
-// The five greybox battle arenas, read from data/environments.json and checked whole.
+// The five battle arenas, read from data/environments.json and checked whole: their boxes, the
+// points where things spawn, and how each one looks (sky, sun, ambient light, fog, lamps).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +18,35 @@ struct ArenaBox {
     std::string material;  // physics material: Wood, Sand, Stone, Metal
     std::string tag;       // ground tag for footsteps and impacts
     sv::Color color;
-    std::string kind;  // wall, platform, cover, ramp
+    std::string kind;           // wall, platform, cover, ramp, decor (drawn only: no collider, no nav input)
+    std::string shape = "box";  // box, cylinder (upright along y), sphere
+    std::string texture;        // one of the arena textures, or empty for plain colour
+    bool emissive = false;      // glows: drawn without light (lamp glass, lit windows)
+};
+
+// The sky and light of an arena. Every field has a default, so an entry may leave any out.
+struct ArenaLook {
+    std::string theme;
+    sv::Color skyTop{0.42f, 0.6f, 0.85f};
+    sv::Color skyHorizon{0.8f, 0.85f, 0.9f};
+    sv::Color skyGround{0.35f, 0.35f, 0.36f};
+    float sunPitch = 50;  // degrees above the horizon
+    float sunYaw = -30;   // degrees about y, the way the light travels
+    sv::Color sunColor{1.0f, 0.97f, 0.9f};
+    float sunIntensity = 1;
+    float sunDiscSize = 0.03f;  // angular radius of the drawn sun, in radians; 0 draws none
+    sv::Color ambientSky{0.42f, 0.45f, 0.5f};
+    sv::Color ambientGround{0.3f, 0.3f, 0.3f};
+    sv::Color fogColor{0.8f, 0.85f, 0.9f};
+    float fogDensity = 0.006f;
+};
+
+// A street lamp's light (its post and glass are boxes of the arena).
+struct ArenaLamp {
+    sv::Vector3 position{0};
+    sv::Color color;
+    float range = 10;
+    float intensity = 1;
 };
 
 struct SpawnPoint {
@@ -32,6 +61,9 @@ struct Environment {
     std::string groundTag;
     std::string floorMaterial;
     sv::Color floorColor;
+    std::string floorTexture;
+    ArenaLook look;
+    std::vector<ArenaLamp> lamps;
     std::vector<ArenaBox> boxes;  // walls, platforms, cover, ramps
     std::vector<SpawnPoint> playerSpawns;  // 20: one per campaign level of the chapter
     std::vector<sv::Vector3> enemySpawns;

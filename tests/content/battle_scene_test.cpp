@@ -72,7 +72,8 @@ TEST_F(BattleSceneTest, ShootingTheHeadThroughTheRealRayCastKillsAndCounts) {
     const int damage = rifle->rayBullet->damage;
     for (int shot = 0; shot < 20 && agent && !agent->dead(); ++shot) {
         const sv::Vector3 head = headObj->transform().position();
-        const sv::Vector3 from = head + sv::Vector3(0, 0, -3);
+        // From above: whichever way the soldier faces, nothing of his is over his head.
+        const sv::Vector3 from = head + sv::Vector3(0, 3, 0);
         sv::RayHit hit;
         ASSERT_TRUE(sv::Physics::CastRay(from, head - from, hit, 10.0f, sv::LayerMask::kDefaultQueryLayers,
                                          sv::TriggerQuery::Skip));

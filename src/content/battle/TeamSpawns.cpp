@@ -56,8 +56,9 @@ std::vector<Footprint> Footprints(const Environment& env) {
         if (b.kind == "ramp") continue;  // sloped: walkable, and hides nobody reliably
         const float yaw = b.yaw * 3.14159265f / 180.0f;
         const float bottom = b.center.y - b.size.y * 0.5f, top = b.center.y + b.size.y * 0.5f;
+        // Dressing (door panes, posts, foliage) has no collider: it hides nobody from a bullet.
         out.push_back({b.center.x, b.center.z, b.size.x * 0.5f, b.size.z * 0.5f, std::cos(yaw), std::sin(yaw),
-                       bottom <= kBodyLow && top >= kBodyHigh});
+                       b.kind != "decor" && bottom <= kBodyLow && top >= kBodyHigh});
     }
     return out;
 }

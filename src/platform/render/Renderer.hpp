@@ -28,6 +28,9 @@ class Renderer : public Component {
     bool castShadows = true;
     bool receiveShadows = true;
     int sortingOrder = 0;
+    // Set on things that never move once built (walls, buildings): the drawer keeps their
+    // share of the sun's shadow map between frames and redraws only the moving casters.
+    bool stationary = false;
 
     // Slot 0, or nullptr when there is none.
     const std::shared_ptr<Material>& material() const;

@@ -10,18 +10,27 @@
 #include "platform/render/gl/SpriteAtlas.hpp"
 #include "platform/render/gl/UiBatch.hpp"
 
+namespace sv {
+struct TextureImage;
+}
+
 namespace sv::gl {
 
 enum MeshFlags : uint8_t {
-    kMeshUnlit = 1,  // flat colour, no light (glowing things, markers)
-    kMeshDecal = 2,  // drawn over the surface it lies on without fighting it for depth
+    kMeshUnlit = 1,       // flat colour, no light (glowing things, markers)
+    kMeshDecal = 2,       // drawn over the surface it lies on without fighting it for depth
+    kMeshNoShadow = 4,    // casts no shadow
+    kMeshStationary = 8,  // does not move: its shadow can be kept between frames
 };
 
 struct MeshDraw {
     Matrix4 model{1};
-    Color color;
+    Color color;  // already multiplied by the texture's mean colour, when there is one
     Primitive mesh = Primitive::Cube;
     uint8_t flags = 0;
+    // The material's main picture, wrapped over the mesh from three sides in the mesh's own
+    // metres (no texture coordinates needed); it adds its detail around its mean colour.
+    const TextureImage* texture = nullptr;
 };
 
 // A strip through points that always faces the camera: tracers and line renderers.
@@ -52,6 +61,27 @@ struct DirectionalLight {
     Vector3 direction{0.3f, -1.0f, 0.45f};  // the way the light travels
     Color color{1, 0.97f, 0.9f};
     float intensity = 1;
+    bool shadows = false;
+};
+
+struct PointLight {
+    Vector3 position{0};
+    float range = 10;
+    Color color;
+    float intensity = 1;
+};
+inline constexpr int kMaxPointLights = 8;
+
+// Sky, ambient and fog of a pass. Without an atmosphere in the scene these follow the
+// camera's background colour.
+struct SkyLook {
+    Color top{0.42f, 0.6f, 0.85f};
+    Color horizon{0.8f, 0.85f, 0.9f};
+    Color ground{0.35f, 0.35f, 0.36f};
+    float sunDiscSize = 0;
+    Color ambientSky{0.38f, 0.4f, 0.45f};
+    Color ambientGround{0.19f, 0.2f, 0.225f};
+    Color fogColor{0.8f, 0.85f, 0.9f};
 };
 
 struct ViewPass {
@@ -65,6 +95,11 @@ struct ViewPass {
     DirectionalLight light;
     Color ambient{0.38f, 0.4f, 0.45f};
     float fogDensity = 0.006f;
+    SkyLook sky;
+    // The part of the world the sun's shadow map covers (a sphere).
+    Vector3 shadowCenter{0};
+    float shadowRadius = 30;
+    std::vector<PointLight> lamps;  // the nearest few, at most kMaxPointLights
 
     std::vector<MeshDraw> meshes;
     std::vector<Ribbon> ribbons;

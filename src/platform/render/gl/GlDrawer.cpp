@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/TextureLibrary.hpp"
 
 namespace sv::gl {
 namespace {
@@ -31,9 +34,6 @@ void Stream(GLuint vbo, size_t& capacity, const void* data, size_t bytes) {
 Vector3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
-Vector3 HorizonOf(const Color& top) {
-    return glm::mix(Rgb(top), Vector3(0.93f, 0.94f, 0.96f), 0.55f);
-}
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
 }
@@ -48,12 +48,15 @@ GlDrawer::~GlDrawer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    const GLuint buffers[] = {instanceVbo_, effectVbo_, uiVbo_};
-    glDeleteBuffers(3, buffers);
+    const GLuint buffers[] = {instanceVbo_, effectVbo_, uiVbo_, shadowVbo_};
+    glDeleteBuffers(4, buffers);
     const GLuint vaos[] = {skyVao_, effectVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
-    const GLuint textures[] = {spriteTex_.id, glyphTex_.id};
-    glDeleteTextures(2, textures);
+    const GLuint textures[] = {spriteTex_.id, glyphTex_.id, worldTex_, shadowTex_};
+    glDeleteTextures(4, textures);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteRenderbuffers(1, &stillDepth_);
 }
 
 bool GlDrawer::Init(std::string& error) {
@@ -65,15 +68,19 @@ bool GlDrawer::Init(std::string& error) {
         return false;
     }
     const auto shaders = DrawerShaders();
-    GlProgram* programs[] = {&meshProgram_, &skyProgram_, &effectProgram_, &uiProgram_};
+    GlProgram* programs[] = {&meshProgram_, &skyProgram_, &effectProgram_, &uiProgram_, &shadowProgram_};
+    static_assert(std::size(programs) == 5);
     for (size_t i = 0; i < shaders.size(); ++i)
         if (!programs[i]->Build(shaders[i].name, shaders[i].vertex, shaders[i].fragment, error)) return false;
-    meshU_ = {meshProgram_.Uniform("uViewProj"),   meshProgram_.Uniform("uLightDir"),
-              meshProgram_.Uniform("uLightColor"), meshProgram_.Uniform("uAmbient"),
-              meshProgram_.Uniform("uEye"),        meshProgram_.Uniform("uFog"),
-              meshProgram_.Uniform("uFogColor")};
-    skyU_ = {skyProgram_.Uniform("uInvViewProj"), skyProgram_.Uniform("uEye"), skyProgram_.Uniform("uTop"),
-             skyProgram_.Uniform("uHorizon")};
+    auto mu = [&](const char* n) { return meshProgram_.Uniform(n); };
+    meshU_ = {mu("uViewProj"), mu("uLightDir"),  mu("uLightColor"),   mu("uAmbientSky"), mu("uAmbientGround"),
+              mu("uEye"),      mu("uFog"),       mu("uFogColor"),     mu("uTextures"),   mu("uLayerMean"),
+              mu("uTile"),     mu("uShadowMap"), mu("uShadowMatrix"), mu("uShadowOn"),   mu("uShadowTexel"),
+              mu("uLampPos"),  mu("uLampColor"), mu("uLampCount")};
+    auto su = [&](const char* n) { return skyProgram_.Uniform(n); };
+    skyU_ = {su("uInvViewProj"), su("uEye"),    su("uTop"),      su("uHorizon"),
+             su("uGround"),      su("uSunDir"), su("uSunColor"), su("uSunSize")};
+    shadowViewProjU_ = shadowProgram_.Uniform("uLightViewProj");
     effectU_ = {effectProgram_.Uniform("uViewProj"), effectProgram_.Uniform("uSheet"),
                 effectProgram_.Uniform("uFog"), effectProgram_.Uniform("uFogColor"),
                 effectProgram_.Uniform("uEye")};
@@ -96,7 +103,7 @@ bool GlDrawer::Init(std::string& error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = int(data.indices.size());
-        for (GLuint a = 2; a <= 7; ++a) {
+        for (GLuint a = 2; a <= 7; ++a) {  // the instance's matrix, colour and parameters
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -131,6 +138,50 @@ bool GlDrawer::Init(std::string& error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    // World textures: one array, every mip level allocated up front, layers filled on demand.
+    glGenTextures(1, &worldTex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, worldTex_);
+    int levels = 0;
+    for (int size = kWorldTextureSize; size >= 1; size /= 2, ++levels)
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, size, size, kWorldTextureLayers, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    // The sun's shadow map: depth compared in the sampler, filtered between texels.
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The stationary casters' part of the map, kept between frames and copied into the live one.
+    glGenRenderbuffers(1, &stillDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    glGenFramebuffers(1, &stillFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowReady_ = shadowReady_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenBuffers(1, &shadowVbo_);
+
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "OpenGL error " + std::to_string(err) + " while setting up the drawer";
@@ -171,10 +222,19 @@ void GlDrawer::Draw(const DrawList& list, int width, int height, SpriteAtlas& sp
         Upload(glyphTex_, fonts.image());
         glyphTex_.version = fonts.version();
     }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    shadowOn_ = DrawShadowMap(list);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTex_.id);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphTex_.id);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, worldTex_);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_SCISSOR_TEST);
@@ -203,8 +263,9 @@ void GlDrawer::DrawPass(const ViewPass& pass, int width, int height) {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
         case ClearMode::Sky:
+            // The sky comes after the solid meshes (DrawMeshes), only where none covers it.
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(pass);
+            if (pass.meshes.empty()) DrawSky(pass);
             break;
         case ClearMode::SolidColor:
             glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
@@ -222,31 +283,41 @@ void GlDrawer::DrawPass(const ViewPass& pass, int width, int height) {
 }
 
 void GlDrawer::DrawSky(const ViewPass& pass) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far end of the depth range: drawn last among the solid things, it shades only
+    // the pixels nothing else covered.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram_.Use();
     const Matrix4 inv = glm::inverse(pass.projection * pass.view);
     glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(skyU_.eye, 1, glm::value_ptr(pass.eye));
-    const Vector3 top = Rgb(pass.background), horizon = HorizonOf(pass.background);
+    const Vector3 top = Rgb(pass.sky.top), horizon = Rgb(pass.sky.horizon), ground = Rgb(pass.sky.ground);
     glUniform3fv(skyU_.top, 1, glm::value_ptr(top));
     glUniform3fv(skyU_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(skyU_.ground, 1, glm::value_ptr(ground));
+    const Vector3 toSun = -math::Normalized(pass.light.direction);
+    const Vector3 sunColor = Rgb(pass.light.color) * std::max(pass.light.intensity, 0.3f);
+    glUniform3fv(skyU_.sunDir, 1, glm::value_ptr(toSun));
+    glUniform3fv(skyU_.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform1f(skyU_.sunSize, pass.sky.sunDiscSize);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
 }
 
-void GlDrawer::BindInstances(size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+void GlDrawer::BindInstances(unsigned vbo, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const size_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * 16));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(base + offsetof(Instance, unlit)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offsetof(Instance, params)));
 }
 
 void GlDrawer::DrawMeshes(const ViewPass& pass) {
@@ -284,6 +355,13 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
     std::copy(counts, counts + kBuckets * kPrimitiveCount, fill);
     for (size_t i = 0; i < n; ++i)
         if (keys[i] != 255) order[size_t(fill[keys[i]]++)] = uint32_t(i);
+    // Nearest first within each shape: hidden fragments then fail the depth test before they
+    // are shaded, which is most of the cost on a software renderer.
+    depth_.resize(n);
+    for (size_t i = 0; i < n; ++i) depth_[i] = math::SqrMagnitude(Vector3(pass.meshes[i].model[3]) - pass.eye);
+    for (int k = 0; k < kBuckets * kPrimitiveCount; ++k)
+        std::sort(order.begin() + counts[k], order.begin() + counts[k + 1],
+                  [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b]; });
     std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (size_t t = 0; t < transparent.size(); ++t) order[opaqueCount + t] = transparent[t].second;
 
@@ -296,8 +374,11 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
         inst.color[1] = m.color.g;
         inst.color[2] = m.color.b;
         inst.color[3] = m.color.a;
-        inst.unlit = (m.flags & kMeshUnlit) ? 1.0f : 0.0f;
+        inst.params[0] = (m.flags & kMeshUnlit) ? 1.0f : 0.0f;
+        inst.params[1] = float(LayerOf(m.texture) + 1);
+        inst.params[2] = inst.params[3] = 0;
     }
+    FinishTextureUploads();
     Stream(instanceVbo_, instanceCapacity_, instances_.data(), n * sizeof(Instance));
     stats_.meshInstances += int(n);
 
@@ -308,12 +389,34 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
     const Vector3 light = Rgb(pass.light.color) * pass.light.intensity;
     glUniform3fv(meshU_.lightDir, 1, glm::value_ptr(dir));
     glUniform3fv(meshU_.lightColor, 1, glm::value_ptr(light));
-    const Vector3 ambient = Rgb(pass.ambient);
-    glUniform3fv(meshU_.ambient, 1, glm::value_ptr(ambient));
+    const Vector3 ambientSky = Rgb(pass.sky.ambientSky), ambientGround = Rgb(pass.sky.ambientGround);
+    glUniform3fv(meshU_.ambientSky, 1, glm::value_ptr(ambientSky));
+    glUniform3fv(meshU_.ambientGround, 1, glm::value_ptr(ambientGround));
     glUniform3fv(meshU_.eye, 1, glm::value_ptr(pass.eye));
     glUniform1f(meshU_.fog, pass.fogDensity);
-    const Vector3 fogColor = HorizonOf(pass.background);
+    const Vector3 fogColor = Rgb(pass.sky.fogColor);
     glUniform3fv(meshU_.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform1i(meshU_.textures, 2);
+    glUniform3fv(meshU_.layerMean, kWorldTextureLayers, layerMean_);
+    glUniform1f(meshU_.tile, 2.0f);  // metres a world texture covers before it repeats
+    glUniform1i(meshU_.shadowMap, 3);
+    glUniform1f(meshU_.shadowOn, shadowOn_ && pass.light.shadows ? 1.0f : 0.0f);
+    glUniformMatrix4fv(meshU_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniform1f(meshU_.shadowTexel, shadowTexel_);
+    float lampPos[kMaxPointLights * 4] = {}, lampColor[kMaxPointLights * 4] = {};
+    const int lamps = std::min(int(pass.lamps.size()), kMaxPointLights);
+    for (int i = 0; i < lamps; ++i) {
+        const PointLight& l = pass.lamps[size_t(i)];
+        const float* p = &l.position.x;
+        for (int k = 0; k < 3; ++k) lampPos[i * 4 + k] = p[k];
+        lampPos[i * 4 + 3] = std::max(l.range, 0.01f);
+        lampColor[i * 4 + 0] = l.color.r * l.intensity;
+        lampColor[i * 4 + 1] = l.color.g * l.intensity;
+        lampColor[i * 4 + 2] = l.color.b * l.intensity;
+    }
+    glUniform4fv(meshU_.lampPos, kMaxPointLights, lampPos);
+    glUniform4fv(meshU_.lampColor, kMaxPointLights, lampColor);
+    glUniform1i(meshU_.lampCount, lamps);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -338,13 +441,18 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
             const int count = counts[k + 1] - counts[k];
             if (count == 0) continue;
             glBindVertexArray(meshes_[mesh].vao);
-            BindInstances(size_t(counts[k]));
+            BindInstances(instanceVbo_, size_t(counts[k]));
             glDrawElementsInstanced(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                     count);
             ++stats_.drawCalls;
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (pass.clear == ClearMode::Sky) {
+        DrawSky(pass);
+        meshProgram_.Use();
+        glEnable(GL_CULL_FACE);
+    }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -357,7 +465,7 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
             size_t j = i + 1;
             while (j < n && pass.meshes[order[j]].mesh == mesh) ++j;
             glBindVertexArray(meshes_[int(mesh)].vao);
-            BindInstances(i);
+            BindInstances(instanceVbo_, i);
             glDrawElementsInstanced(GL_TRIANGLES, meshes_[int(mesh)].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                     GLsizei(j - i));
             ++stats_.drawCalls;
@@ -366,6 +474,161 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+int GlDrawer::LayerOf(const TextureImage* t) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < size_t(t->width) * size_t(t->height) * 4)
+        return -1;
+    auto it = layers_.find(t);
+    if (it != layers_.end()) return it->second;
+    if (layers_.size() >= size_t(kWorldTextureLayers)) {
+        layers_.emplace(t, -1);  // the sheet is full: this one keeps its mean colour only
+        return -1;
+    }
+    const int layer = int(layers_.size());
+    layers_.emplace(t, layer);
+    // Pictures of another size are resampled to the sheet's, nearest texel.
+    const uint8_t* src = t->rgba.data();
+    if (t->width != kWorldTextureSize || t->height != kWorldTextureSize) {
+        resized_.resize(size_t(kWorldTextureSize) * kWorldTextureSize * 4);
+        for (int y = 0; y < kWorldTextureSize; ++y)
+            for (int x = 0; x < kWorldTextureSize; ++x) {
+                const int sx = x * t->width / kWorldTextureSize, sy = y * t->height / kWorldTextureSize;
+                std::memcpy(&resized_[(size_t(y) * kWorldTextureSize + size_t(x)) * 4],
+                            &t->rgba[(size_t(sy) * size_t(t->width) + size_t(sx)) * 4], 4);
+            }
+        src = resized_.data();
+    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, worldTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kWorldTextureSize, kWorldTextureSize, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, src);
+    glActiveTexture(GL_TEXTURE0);
+    layerMean_[layer * 3 + 0] = t->average.r;
+    layerMean_[layer * 3 + 1] = t->average.g;
+    layerMean_[layer * 3 + 2] = t->average.b;
+    mipsStale_ = true;
+    ++stats_.textureUploads;
+    return layer;
+}
+
+void GlDrawer::FinishTextureUploads() {
+    if (!mipsStale_) return;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, worldTex_);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glActiveTexture(GL_TEXTURE0);
+    mipsStale_ = false;
+}
+
+void GlDrawer::DrawCasters(const std::vector<Instance>& casters, const int (&counts)[kPrimitiveCount + 1],
+                           const Matrix4& lightViewProj) {
+    const size_t total = size_t(counts[kPrimitiveCount]);
+    if (total == 0) return;
+    Stream(shadowVbo_, shadowCapacity_, casters.data(), total * sizeof(Instance));
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowViewProjU_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both faces: thin walls and open shapes still cast; the offset keeps lit faces from
+    // shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (int mesh = 0; mesh < kPrimitiveCount; ++mesh) {
+        const int count = counts[mesh + 1] - counts[mesh];
+        if (count == 0) continue;
+        glBindVertexArray(meshes_[mesh].vao);
+        BindInstances(shadowVbo_, size_t(counts[mesh]));
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+bool GlDrawer::DrawShadowMap(const DrawList& list) {
+    if (!shadowReady_) return false;
+    const ViewPass* lit = nullptr;
+    for (const ViewPass& p : list.passes)
+        if (p.light.shadows && p.clear != ClearMode::DepthOnly && p.clear != ClearMode::Nothing &&
+            !p.meshes.empty()) {
+            lit = &p;
+            break;
+        }
+    if (!lit) return false;
+    // Casters: solid, lit meshes, grouped by shape, the stationary ones apart from the rest.
+    auto casts = [](const MeshDraw& m) {
+        return m.color.a >= 0.999f && !(m.flags & (kMeshDecal | kMeshUnlit | kMeshNoShadow));
+    };
+    int still[kPrimitiveCount + 1] = {}, moving[kPrimitiveCount + 1] = {};
+    for (const MeshDraw& m : lit->meshes)
+        if (casts(m)) ++((m.flags & kMeshStationary) ? still : moving)[int(m.mesh) + 1];
+    for (int k = 1; k <= kPrimitiveCount; ++k) {
+        still[k] += still[k - 1];
+        moving[k] += moving[k - 1];
+    }
+    stillCasters_.resize(size_t(still[kPrimitiveCount]));
+    casters_.resize(size_t(moving[kPrimitiveCount]));
+    int fillStill[kPrimitiveCount], fillMoving[kPrimitiveCount];
+    std::copy(still, still + kPrimitiveCount, fillStill);
+    std::copy(moving, moving + kPrimitiveCount, fillMoving);
+    for (const MeshDraw& m : lit->meshes) {
+        if (!casts(m)) continue;
+        Instance& inst = (m.flags & kMeshStationary) ? stillCasters_[size_t(fillStill[int(m.mesh)]++)]
+                                                     : casters_[size_t(fillMoving[int(m.mesh)]++)];
+        std::memcpy(inst.model, glm::value_ptr(m.model), sizeof inst.model);
+    }
+    stats_.shadowCasters = still[kPrimitiveCount] + moving[kPrimitiveCount];
+
+    // The sun looks at the covered sphere from outside it; the map's centre moves in whole
+    // texels, so shadows of still things do not crawl as the covered area follows the camera.
+    const Vector3 dir = math::Normalized(lit->light.direction);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4 view = glm::lookAt(Vector3(0), dir, up);
+    const float r = std::max(lit->shadowRadius, 1.0f);
+    const float texel = 2 * r / float(kShadowMapSize);
+    Vector3 c = Vector3(view * Vector4(lit->shadowCenter, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const Matrix4 proj = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - 2 * r, -c.z + 2 * r);
+    const Matrix4 lightViewProj = proj * view;
+    // Clip space to the map's texture space: the shader compares in 0..1.
+    const Matrix4 toTexture =
+        glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
+    shadowMatrix_ = toTexture * lightViewProj;
+    shadowTexel_ = 1.0f / float(kShadowMapSize);
+
+    auto same = [](const std::vector<Instance>& a, const std::vector<Instance>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Instance)) == 0;
+    };
+    // The stationary part is drawn again only when the sun or one of them moved.
+    const bool stillChanged =
+        !shadowValid_ || lightViewProj != lastLightViewProj_ || !same(stillCasters_, lastStill_);
+    if (!stillChanged && same(casters_, lastCasters_)) return true;  // last frame's map holds
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    if (stillChanged) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(stillCasters_, still, lightViewProj);
+        lastStill_ = stillCasters_;
+        lastLightViewProj_ = lightViewProj;
+        shadowValid_ = true;
+        ++stats_.shadowRedraws;
+    }
+    // The live map: the stationary part copied in, the moving casters over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    DrawCasters(casters_, moving, lightViewProj);
+    lastCasters_ = casters_;
+    return true;
 }
 
 void GlDrawer::DrawEffects(const ViewPass& pass) {
@@ -436,7 +699,7 @@ void GlDrawer::DrawEffects(const ViewPass& pass) {
     glUniformMatrix4fv(effectU_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform1i(effectU_.sheet, 0);
     glUniform1f(effectU_.fog, pass.fogDensity);
-    const Vector3 fogColor = HorizonOf(pass.background);
+    const Vector3 fogColor = Rgb(pass.sky.fogColor);
     glUniform3fv(effectU_.fogColor, 1, glm::value_ptr(fogColor));
     glUniform3fv(effectU_.eye, 1, glm::value_ptr(pass.eye));
     glBindVertexArray(effectVao_);

@@ -1,10 +1,12 @@
 #include "platform/render/gl/SceneReader.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/Atmosphere.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/LineStrip.hpp"
@@ -66,12 +68,22 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
     const std::vector<ParticleSystem*> effects = rs->ParticleSystems();
 
     DirectionalLight sun;
+    const Atmosphere* air = nullptr;
+    bool haveSun = false;
+    lamps_.clear();
     for (Light* l : rs->Lights()) {
-        if (l->type != LightType::Directional) continue;
+        if (l->type == LightType::Point) {
+            lamps_.push_back({l->transform().position(), l->range, l->color, l->intensity});
+            continue;
+        }
+        if (l->type != LightType::Directional || haveSun) continue;
+        haveSun = true;
         sun.direction = l->transform().forward();
         sun.color = l->color;
         sun.intensity = l->intensity;
-        break;
+        sun.shadows = l->shadows != ShadowMode::None;
+        air = l->object().Get<Atmosphere>();
+        if (air && !air->enabled()) air = nullptr;
     }
     const SpriteRegion soft = frame.sprites().Get("Particle");
 
@@ -87,7 +99,36 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
         for (int i = 0; i < 4; ++i) pass.viewport[i] = math::Clamp01(cam->viewportRect[i]);
         pass.light = sun;
         // Fog thins out with a far plane that is far: a weapon camera with a short one gets none.
-        pass.fogDensity = cam->farClipPlane < 20 ? 0.0f : 0.006f;
+        const bool nearOnly = cam->farClipPlane < 20;
+        pass.fogDensity = nearOnly ? 0.0f : 0.006f;
+        if (air) {
+            pass.sky = {air->skyTop,     air->skyHorizon,    air->skyGround, air->sunDiscSize,
+                        air->ambientSky, air->ambientGround, air->fogColor};
+            if (!nearOnly) pass.fogDensity = air->fogDensity;
+            pass.ambient = air->ambientSky;
+            pass.shadowCenter = air->shadowRadius > 0 ? air->shadowCenter : pass.eye;
+            pass.shadowRadius = air->shadowRadius > 0 ? air->shadowRadius : 30.0f;
+        } else {
+            // The camera's background at the top, fading to a pale horizon.
+            const Vector3 top(pass.background.r, pass.background.g, pass.background.b);
+            const Vector3 horizon = glm::mix(top, Vector3(0.93f, 0.94f, 0.96f), 0.55f);
+            pass.sky.top = pass.background;
+            pass.sky.horizon = Color(horizon.x, horizon.y, horizon.z);
+            pass.sky.ground = Color(horizon.x * 0.55f, horizon.y * 0.55f, horizon.z * 0.55f);
+            pass.sky.ambientSky = pass.ambient;
+            pass.sky.ambientGround =
+                Color(pass.ambient.r * 0.5f, pass.ambient.g * 0.5f, pass.ambient.b * 0.5f);
+            pass.sky.fogColor = pass.sky.horizon;
+            pass.shadowCenter = pass.eye;
+        }
+        // The lamps nearest the camera light its view.
+        if (!lamps_.empty()) {
+            std::sort(lamps_.begin(), lamps_.end(), [&](const PointLight& a, const PointLight& b) {
+                return math::SqrMagnitude(a.position - pass.eye) < math::SqrMagnitude(b.position - pass.eye);
+            });
+            pass.lamps.assign(lamps_.begin(), lamps_.begin() + std::min<ptrdiff_t>(ptrdiff_t(lamps_.size()),
+                                                                                   kMaxPointLights));
+        }
 
         for (Renderer* r : renderers) {
             if (!OnLayer(cam->cullingMask, r->object().layer())) continue;
@@ -115,7 +156,10 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
             if (!mesh) continue;
             MeshDraw d;
             d.color = tint;
+            if (mat && !mat->mainTexture().empty()) d.texture = textures::Find(mat->mainTexture());
             if (mat && IsUnlit(*mat)) d.flags |= kMeshUnlit;
+            if (!r->castShadows) d.flags |= kMeshNoShadow;
+            if (r->stationary) d.flags |= kMeshStationary;
             d.model = r->transform().localToWorld();
             if (auto p = mesh->primitive()) {
                 d.mesh = static_cast<Primitive>(*p);

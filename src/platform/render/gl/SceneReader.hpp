@@ -4,6 +4,7 @@
 // directional light. Only reads component state; owns no game rule.
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/render/gl/GlRenderSystem.hpp"
 
@@ -19,6 +20,7 @@ class SceneReader {
 
   private:
     std::unordered_set<std::string> unknownMeshes_;  // reported once each
+    std::vector<PointLight> lamps_;                  // reused every frame
 };
 
 // Sprites for particles: soft spots, additive for fire and flashes (by the effect's name).

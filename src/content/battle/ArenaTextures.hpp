@@ -1,0 +1,18 @@
+#pragma once
+// The arenas' surface pictures (concrete, asphalt, sand, grass, snow, metal, corrugated sheet,
+// wood, planks, bark, foliage, plaster, brick, rust, camouflage), painted by code the first
+// time an arena is built and kept in the texture library for the rest of the run. They are
+// grey detail around a mean near white, so a box's own colour gives the hue.
+#include <string>
+
+namespace content {
+
+bool IsArenaTexture(const std::string& name);
+// The names, comma-separated, for messages.
+std::string ArenaTextureList();
+// The library's name of an arena texture ("Arena/Concrete").
+std::string ArenaTextureKey(const std::string& name);
+// Paints every arena texture not yet in the library; returns how many it painted.
+int MakeArenaTextures();
+
+}  // namespace content
