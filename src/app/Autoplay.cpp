@@ -349,9 +349,13 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
             StepUntil(
                 engine, 30, [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
                 [&] { menu.Press(engine, "TdmContinue"); });
+        // A level-up note that came up at the end of the results is closed first.
         const size_t before = menu.pressed().size();
         const bool pressed = StepUntil(
-            engine, 60, [&] { return menu.pressed().size() > before; }, [&] { menu.Press(engine, button); });
+            engine, 60, [&] { return menu.pressed().size() > before && menu.pressed().back() == button; },
+            [&] {
+                if (!menu.Press(engine, "LevelUpOk")) menu.Press(engine, button);
+            });
         if (pressed) m.leftBy = button;
         matches.push_back(m);
         if (!pressed) {
