@@ -72,7 +72,8 @@ void CharacterPose::OnLateFrame() {
     slack_ = false;
     const float dt = sv::engine().clock.FrameTime();
     const Vector3 here = transform().position();
-    if (!started_) {
+    const bool first = !started_;
+    if (first) {
         lastPosition_ = here;
         started_ = true;
     }
@@ -112,9 +113,9 @@ void CharacterPose::OnLateFrame() {
         }
     const sv::ParticleSystem* flash = held ? held->flash.get() : nullptr;
     const bool flashing = flash && flash->isPlaying();
-    if (flashing && !flashWasPlaying_) kick_ = 1;
+    if (flashing && !flashWasPlaying_ && !first) kick_ = 1;
     flashWasPlaying_ = flashing;
-    if (up.IsName("Shot") && up.normalizedTime < 0.1f) kick_ = std::max(kick_, 0.8f);
+    if (up.IsName("Shot") && up.normalizedTime < 0.3f) kick_ = std::max(kick_, 0.8f);
     kick_ = std::max(0.0f, kick_ - dt / 0.12f);
 
     // Upright about the chest's axis; then the torso leans into a run and jolts back on a hit,

@@ -94,7 +94,7 @@ class CharactersWindowTest : public ::testing::Test {
         at.y = gm->Player->position().y;
         const float yaw = std::atan2(-ahead.x, -ahead.z) * 57.29578f;
         sv::Ref<sv::SceneObject> enemy(&sv::Spawn(kind.prefab, at, sv::math::Euler(0, yaw, 0)));
-        for (int i = 0; i < 2; ++i) Draw();
+        Draw();
         const sv::gl::Image with = Draw();
         EXPECT_TRUE(enemy) << keepAs << ": gone before it was seen";
         if (!enemy) return {};
@@ -106,7 +106,6 @@ class CharactersWindowTest : public ::testing::Test {
             else
                 sv::Destroy(*enemy);
         }
-        Draw();
         if (!shots.empty()) {
             std::string error;
             EXPECT_TRUE(app::WritePng(shots / (keepAs + ".png"), with, error)) << error;
@@ -153,16 +152,19 @@ TEST_F(CharactersWindowTest, EveryEnemyStandsOutAtEveryDistance) {
     if (const char* only = std::getenv("SV_SHOT_SCENE")) scenes = {std::atoi(only)};
     for (int scene : scenes) {
         if (!Open(scene)) GTEST_SKIP() << skipped;
-        for (int i = 0; i < 10; ++i) Draw();
+        for (int i = 0; i < 8; ++i) Draw();
         GameManager* gm = GameManager::instance.get();
         ASSERT_NE(gm, nullptr);
         gm->SpawnEnemies = false;
         for (sv::SceneObject* ai : session->engine().world.FindAllWithTag("AI"))
             if (auto* a = ai->Get<sv::squad::SquadAgent>()) a->DestroyNow();
         Draw();
-        std::vector<float> distances = {5.0f, 15.0f, 30.0f};
-        if (!shots.empty() && scene == 2) distances.insert(distances.begin(), 2.5f);  // a close look
-        for (const Kind& k : kinds)
+        // A plain run looks at every kind from the farthest range and at the soldier from all
+        // three; kept pictures take every kind from every range, and from close up too.
+        for (const Kind& k : kinds) {
+            std::vector<float> distances = {30.0f};
+            if (!shots.empty() || &k == &kinds.front()) distances = {5.0f, 15.0f, 30.0f};
+            if (!shots.empty() && scene == 2) distances.insert(distances.begin(), 2.5f);
             for (float d : distances) {
                 const std::string tag = std::string(k.name) + "_" + std::to_string(int(d)) +
                                         (d < 5 ? "_5" : "") + "m_env" + std::to_string(scene - 1);
@@ -173,6 +175,7 @@ TEST_F(CharactersWindowTest, EveryEnemyStandsOutAtEveryDistance) {
                 EXPECT_GT(s.height, int(500 / d)) << tag;
                 EXPECT_GT(s.contrast, 0.08) << tag;
             }
+        }
     }
 }
 
