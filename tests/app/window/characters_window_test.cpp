@@ -2,7 +2,8 @@
 // battle scene at 5, 15 and 30 m, drawn, drawn again without it, and the two pictures compared.
 // The pixels that changed are the enemy's; how far their brightness lies from what they hide is
 // its contrast against its surroundings. With SV_SHOT_DIR set the pictures are kept there (and
-// every battle environment is tried, not only the first).
+// every battle environment is tried, not only the first; SV_SHOT_SCENE picks one build index,
+// SV_SHOT_COLORBLIND turns the colour-blind palette on).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "content/practice/BasicAgent.hpp"
 #include "match/GameManager.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
+#include "platform/nav/NavSystem.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/render/Camera.hpp"
 #include "support/TestWorld.hpp"
 
@@ -70,6 +73,7 @@ class CharactersWindowTest : public ::testing::Test {
             e.prefs.SetString("PlayerName", "Shots");
             e.prefs.SetInt("GamePlayTutorial", 1);
             e.prefs.SetInt("LastPlayedLevel", 1);
+            if (std::getenv("SV_SHOT_COLORBLIND")) e.prefs.SetInt("ColorBlindMode", 1);
             e.scenes.Load(buildIndex);
         };
         session = svtest::StartSession(o, skipped);
@@ -87,11 +91,30 @@ class CharactersWindowTest : public ::testing::Test {
         sv::Camera* cam = sv::Camera::Main();
         GameManager* gm = GameManager::instance.get();
         if (!cam || !gm || !gm->Player) return {};
-        sv::Vector3 ahead = cam->transform().forward();
-        ahead.y = 0;
-        ahead = sv::math::Normalized(ahead);
-        sv::Vector3 at = cam->transform().position() + ahead * distance;
+        sv::Vector3 view = cam->transform().forward();
+        view.y = 0;
+        view = sv::math::Normalized(view);
+        // Straight ahead, or the nearest bearing within the view where the ground is walkable
+        // and nothing stands between the camera and the enemy's chest.
+        const sv::Vector3 eye = cam->transform().position();
+        sv::Vector3 ahead = view, at = eye + view * distance;
         at.y = gm->Player->position().y;
+        for (float turn : {0.0f, 8.0f, -8.0f, 16.0f, -16.0f, 24.0f, -24.0f}) {
+            const sv::Vector3 dir = sv::math::AngleAxis(turn, sv::math::kUp) * view;
+            sv::Vector3 spot = eye + dir * distance;
+            spot.y = gm->Player->position().y;
+            sv::NavHit ground;
+            const sv::NavSystem* nav = sv::NavSystem::Find();
+            if (!nav || !nav->NearestPoint(spot, ground, 0.3f)) continue;
+            const sv::Vector3 chest = ground.position + sv::Vector3(0, 1.3f, 0);
+            sv::RayHit hit;
+            if (sv::Physics::CastRay(eye, chest - eye, hit, sv::math::Distance(eye, chest),
+                                     sv::LayerMask::kDefaultQueryLayers, sv::TriggerQuery::Skip))
+                continue;
+            ahead = dir;
+            at = ground.position;
+            break;
+        }
         const float yaw = std::atan2(-ahead.x, -ahead.z) * 57.29578f;
         sv::Ref<sv::SceneObject> enemy(&sv::Spawn(kind.prefab, at, sv::math::Euler(0, yaw, 0)));
         Draw();
@@ -168,7 +191,8 @@ TEST_F(CharactersWindowTest, EveryEnemyStandsOutAtEveryDistance) {
             for (float d : distances) {
                 const std::string tag = std::string(k.name) + "_" + std::to_string(int(d)) +
                                         (d < 5 ? "_5" : "") + "m_env" + std::to_string(scene - 1);
-                const Seen s = Look(k, d, "characters_" + tag);
+                const Seen s = Look(
+                    k, d, "characters_" + tag + (std::getenv("SV_SHOT_COLORBLIND") ? "_colourblind" : ""));
                 std::printf("[ contrast ] %-24s pixels %6d height %4d contrast %.3f\n", tag.c_str(), s.pixels,
                             s.height, s.contrast);
                 // Seen at all, about as tall as a person at that range, and apart from what it hides.
