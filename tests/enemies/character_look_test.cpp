@@ -29,7 +29,7 @@ float Luma(const sv::Color& c) {
 // Degrees the joint is turned from its rest about the side axis (+ bends the limb back).
 float PitchOf(const sv::Transform& t) {
     const Vector3 down = t.localRotation() * Vector3(0, -1, 0);
-    return std::atan2(-down.z, -down.y) * -57.29578f;
+    return std::atan2(-down.z, -down.y) * 57.29578f;
 }
 
 class CharacterLookTest : public svtest::SoldierFixture {
@@ -122,7 +122,7 @@ TEST_F(CharacterLookTest, TheLegsStrideWithTheDistanceCoveredAndRestWhenStill) {
     EXPECT_LT(pose.speed(), 5.0f);
 }
 
-TEST_F(CharacterLookTest, ShotReloadAndHitMoveTheGunTheHandAndTheTorso) {
+TEST_F(CharacterLookTest, ShotReloadHitAndCrouchMoveTheGunTheHandTheTorsoAndTheKnees) {
     sv::Animator* anim = nullptr;
     content::CharacterPose& pose = Mannequin(&anim);
     anim->SetLayerWeight(1, 1);
@@ -148,6 +148,11 @@ TEST_F(CharacterLookTest, ShotReloadAndHitMoveTheGunTheHandAndTheTorso) {
     anim->Play("Hit", 1, 0.0f);
     Frames(15);
     EXPECT_GT(glm::degrees(glm::angle(glm::inverse(torsoAtRest) * pose.limbs.torso->localRotation())), 5.0f);
+
+    EXPECT_LT(PitchOf(*pose.limbs.leftKnee), 5.0f);
+    anim->Set("Crouch", true);
+    Frames(1);
+    EXPECT_GT(PitchOf(*pose.limbs.leftKnee), 20.0f) << "a crouch bends the knees";
 }
 
 TEST_F(CharacterLookTest, ADeadSoldiersBodyFallsInOnePieceWithTheRagDoll) {

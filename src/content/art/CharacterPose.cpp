@@ -126,8 +126,9 @@ void CharacterPose::OnLateFrame() {
         n->SetLocalRotation(upright_);
     }
     if (sv::Transform* torso = limbs.torso.get())
-        torso->SetLocalRotation(upright_ *
-                                Pitch((zombie ? 24.0f : 0.0f) + 7 * run - 16 * flinch, 5 * flinch));
+        torso->SetLocalRotation(
+            upright_ *
+            Pitch((zombie ? 24.0f : 0.0f) + (crouch ? 14.0f : 0.0f) + 7 * run - 16 * flinch, 5 * flinch));
     if (sv::Transform* head = limbs.headLook.get()) {
         if (zombie) {
             head->SetLocalPosition({0, -0.04f, 0.07f});
@@ -172,7 +173,9 @@ Quaternion CharacterPose::Upright() const {
 void CharacterPose::Legs(float gait, float run, bool crouch) {
     const float amp = (26 + 16 * run) * (zombie ? 0.7f : 1.0f);
     const float kneeAmp = 40 + 30 * run;
-    const float bendThigh = crouch ? -30.0f : 0.0f, bendKnee = crouch ? 58.0f : 0.0f;
+    // The hips keep their height (the body parts' hit boxes stay where the game has them), so
+    // a crouch is a flex of the knees with the torso leaning over them, not a squat.
+    const float bendThigh = crouch ? -15.0f : 0.0f, bendKnee = crouch ? 30.0f : 0.0f;
     auto leg = [&](sv::Transform* hip, sv::Transform* knee, float phase, float scale) {
         if (!hip || !knee) return;
         const float s = std::sin(kTau * phase), c = std::cos(kTau * phase);
