@@ -39,9 +39,13 @@ void Piece(sv::Transform& on, const char* name, const char* mesh, sv::Vector3 at
     o.AddComponent<sv::MeshInstance>(mesh, mat);
 }
 
-// A limb segment hanging down its joint: a capsule of that length and thickness.
-void Segment(sv::Transform& on, const char* name, float length, float thick, const Mat& mat) {
-    Piece(on, name, "Capsule", {0, -length * 0.5f, 0}, {thick, length * 0.5f, thick}, mat);
+// A limb segment hanging down its joint, of that length and thickness: a capsule, whose round
+// ends fill the bend of a knee or an elbow, or a cylinder (a sixth of the triangles) where a
+// boot or a fist covers the far end and the joint above is the capsule's.
+void Segment(sv::Transform& on, const char* name, float length, float thick, const Mat& mat,
+             bool rounded = true) {
+    Piece(on, name, rounded ? "Capsule" : "Cylinder", {0, -length * 0.5f, 0}, {thick, length * 0.5f, thick},
+          mat);
 }
 
 sv::Color Scaled(sv::Color c, float k) {
@@ -133,7 +137,7 @@ CharacterLimbs DressCharacter(EnemyRig& rig, const EnemyLook& look, const std::s
         sv::Transform& h = Joint(lower, hip, {x, 0.33f, 0}, layer);
         Segment(h, "Thigh", 0.42f, 0.17f, d.trousers);
         sv::Transform& k = Joint(h, knee, {0, -0.42f, 0}, layer);
-        Segment(k, "Shin", 0.38f, 0.14f, d.trousers);
+        Segment(k, "Shin", 0.36f, 0.14f, d.trousers, false);
         Piece(k, "Boot", "Cube", {0, -0.37f, 0.04f}, {0.13f, 0.12f, 0.26f}, d.boots);
         hipRef = &h;
         kneeRef = &k;
@@ -159,12 +163,13 @@ CharacterLimbs DressCharacter(EnemyRig& rig, const EnemyLook& look, const std::s
     auto arm = [&](const char* shoulder, const char* elbow, const char* hand, float x, bool bareForearm,
                    sv::Ref<sv::Transform>& sRef, sv::Ref<sv::Transform>& eRef, sv::Ref<sv::Transform>& hRef) {
         sv::Transform& s = Joint(torso, shoulder, {x, 0.12f, 0}, layer);
-        Piece(s, "ShoulderPad", "Sphere", {0, -0.02f, 0}, {0.15f, 0.14f, 0.15f}, d.uniform);
         Segment(s, "UpperArm", l.upperArm, 0.12f, d.uniform);
         sv::Transform& e = Joint(s, elbow, {0, -l.upperArm, 0}, layer);
-        Segment(e, "Forearm", l.forearm, 0.1f, bareForearm ? d.skin : d.uniform);
+        Segment(e, "Forearm", l.forearm, 0.1f, bareForearm ? d.skin : d.uniform, false);
         sv::Transform& h = Joint(e, hand, {0, -l.forearm, 0}, layer);
-        Piece(h, "Fist", "Sphere", sv::Vector3(0), {0.09f, 0.1f, 0.09f}, zombie ? d.skin : d.boots);
+        // Boxes where a sphere would add nothing seen at range: a sphere draws 64 times the
+        // triangles of a box, and a software renderer pays for each.
+        Piece(h, "Fist", "Cube", sv::Vector3(0), {0.08f, 0.1f, 0.08f}, zombie ? d.skin : d.boots);
         sRef = &s;
         eRef = &e;
         hRef = &h;
