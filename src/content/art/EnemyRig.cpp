@@ -6,9 +6,7 @@
 #include "platform/physics/ConeTwistJoint.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
-#include "platform/render/Renderer.hpp"
 
 namespace content {
 namespace {
