@@ -155,6 +155,19 @@ TEST_F(CharacterLookTest, ShotReloadHitAndCrouchMoveTheGunTheHandTheTorsoAndTheK
     EXPECT_GT(PitchOf(*pose.limbs.leftKnee), 20.0f) << "a crouch bends the knees";
 }
 
+TEST_F(CharacterLookTest, AHitJoltsTheTorsoOfABodyWithoutAHitState) {
+    Arena({0, 0, 30});
+    sv::SceneObject& agent = sv::Spawn(content::BasicAgentPrefab(), {0, 0, 0}, sv::math::kIdentity);
+    Frames(5);
+    const auto* pose = agent.Get<content::CharacterPose>();
+    ASSERT_NE(pose, nullptr);
+    const sv::Quaternion before = pose->limbs.torso->localRotation();
+    for (auto* box : agent.GetAllInChildren<sv::squad::HitBox>())
+        if (box->object().name() == "Lower") box->ApplyDamage(10, 2.0f, {0, 0, 1}, true);
+    Frames(10);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(before) * pose->limbs.torso->localRotation())), 5.0f);
+}
+
 TEST_F(CharacterLookTest, ADeadSoldiersBodyFallsInOnePieceWithTheRagDoll) {
     Arena({0, 0, 12});
     NPC& n = Soldier({0, 0, 0});

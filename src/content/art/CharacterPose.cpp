@@ -6,6 +6,7 @@
 #include "content/art/EnemyRig.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/kits/squad/SoldierHealth.hpp"
 #include "platform/render/ParticleSystem.hpp"
 
 namespace content {
@@ -103,7 +104,13 @@ void CharacterPose::OnLateFrame() {
     } else if (up.IsName("Reload")) {
         reload = std::min(up.normalizedTime, 0.999f);
     }
-    const float flinch = up.IsName("Hit") ? std::sin(3.1415927f * std::min(up.normalizedTime, 1.0f)) : 0.0f;
+    hurtTime_ += dt;
+    if (const sv::squad::SoldierHealth* h = health.get()) {
+        if (lastHealth_ >= 0 && h->health < lastHealth_) hurtTime_ = 0;
+        lastHealth_ = h->health;
+    }
+    float flinch = up.IsName("Hit") ? std::sin(3.1415927f * std::min(up.normalizedTime, 1.0f)) : 0.0f;
+    if (hurtTime_ < 0.4f) flinch = std::max(flinch, std::sin(3.1415927f * hurtTime_ / 0.4f));
 
     const Gun* held = nullptr;
     for (const Gun& g : guns)
@@ -269,6 +276,10 @@ CharacterPose& AddCharacterPose(sv::SceneObject& on, const EnemyRig& rig, sv::An
     pose.gunHolder = rig.gunHolder;
     pose.chest = rig.chest;
     pose.neck = rig.neck;
+    pose.health = on.Get<sv::squad::SoldierHealth>();
+    if (!pose.health)
+        if (sv::Transform* up = on.transform().parent())
+            pose.health = up->object().Get<sv::squad::SoldierHealth>();
     if (const sv::Transform* n = rig.neck.get()) pose.neckRest = n->localPosition();
     for (const EnemyGun& g : rig.guns) pose.guns.push_back({g.model, g.look, g.flash});
     const CharacterLimbs& l = rig.limbs;

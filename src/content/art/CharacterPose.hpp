@@ -18,6 +18,9 @@
 namespace sv {
 class Animator;
 class ParticleSystem;
+namespace squad {
+class SoldierHealth;
+}
 }  // namespace sv
 
 namespace content {
@@ -34,6 +37,8 @@ class CharacterPose : public sv::Component {
     sv::Ref<sv::Animator> animator;
     CharacterLimbs limbs;
     sv::Ref<sv::Transform> gunHolder, chest, neck;
+    // The hit boxes' record: a drop in it is a hit, for bodies whose animator has no "Hit".
+    sv::Ref<sv::squad::SoldierHealth> health;
     sv::Vector3 neckRest{0, 0.2f, 0};  // the neck's place on an unturned chest
     std::vector<Gun> guns;
     bool zombie = false;
@@ -64,6 +69,8 @@ class CharacterPose : public sv::Component {
     float phase_ = 0;
     float kick_ = 0;
     float reloadTime_ = 0;
+    float lastHealth_ = -1;
+    float hurtTime_ = 1;  // seconds since the last drop in health
     sv::Quaternion upright_{1, 0, 0, 0};
 };
 
