@@ -2,13 +2,11 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/AimAssistMarker.hpp"
-#include "platform/physics/ConeTwistJoint.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/ConeTwistJoint.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
-#include "platform/render/Renderer.hpp"
 
 namespace content {
 namespace {
@@ -20,33 +18,17 @@ sv::SceneObject& Child(sv::Transform& parent, const std::string& name, sv::Vecto
     return o;
 }
 
-// A drawn box of its own, so that scaling the look never scales the bone's children.
-void Look(sv::SceneObject& bone, const char* mesh, sv::Vector3 size, sv::Vector3 offset,
-          std::shared_ptr<sv::Material> mat) {
-    auto& v = sv::CreateObject(bone.name() + "Look", &bone.transform());
-    v.SetLayer(bone.layer());
-    v.transform().SetLocalPosition(offset);
-    v.transform().SetLocalScale(size);
-    v.AddComponent<sv::MeshInstance>(mesh, std::move(mat));
-}
-
-// A body part: tagged, with its collider and a kinematic body the animation carries.
+// A body part: tagged, with its collider and a kinematic body the animation carries. What is
+// drawn of it is the character model's.
 sv::SceneObject& Part(sv::Transform& parent, const char* name, sv::Vector3 local, sv::Vector3 size,
-                      sv::Vector3 centre, float mass, int layer, std::shared_ptr<sv::Material> mat) {
+                      sv::Vector3 centre, float mass, int layer) {
     auto& o = Child(parent, name, local, layer);
     o.SetTag(name);
     o.AddComponent<sv::BoxCollider>(size, centre);
     auto& rb = o.AddComponent<sv::Rigidbody>();
     rb.SetMass(mass);
     rb.SetKinematic(true);
-    Look(o, std::string(name) == "Head" ? "Sphere" : "Cube", size, centre, std::move(mat));
     return o;
-}
-
-std::shared_ptr<sv::Material> Paint(const std::string& name, sv::Color c) {
-    auto m = std::make_shared<sv::Material>(name);
-    m->color = c;
-    return m;
 }
 
 sv::ParticleSystem& Effect(sv::Transform& at, const char* name, float speed, int burst, float life) {
@@ -88,30 +70,27 @@ int EnemyLayer() {
 
 EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) {
     EnemyRig rig;
-    auto cloth = Paint(root.name() + "Cloth", look.cloth);
-    auto skin = Paint(root.name() + "Skin", look.skin);
-    auto metal = Paint(root.name() + "Gun", {0.15f, 0.15f, 0.17f, 1});
     sv::Transform& r = root.transform();
 
     // Bones. The hips carry the legs; the spine the belly; the chest turns toward the target.
     constexpr float kHips = 0.95f, kSpine = 0.15f, kChest = 0.3f;
     auto& hips = Child(r, "Hips", {0, kHips, 0}, layer);
-    Part(hips.transform(), "Lower", {0, -0.4f, 0}, {0.42f, 0.8f, 0.3f}, sv::Vector3(0), 20, layer, cloth);
+    Part(hips.transform(), "Lower", {0, -0.4f, 0}, {0.42f, 0.8f, 0.3f}, sv::Vector3(0), 20, layer);
     auto& spine = Child(hips.transform(), "Spine", {0, kSpine, 0}, layer);
-    Part(spine.transform(), "Upper", {0, 0, 0}, {0.44f, 0.3f, 0.28f}, sv::Vector3(0), 15, layer, cloth);
-    auto& chest = Part(spine.transform(), "Chest", {0, kChest, 0}, {0.48f, 0.32f, 0.3f}, sv::Vector3(0), 20,
-                       layer, cloth);
+    Part(spine.transform(), "Upper", {0, 0, 0}, {0.44f, 0.3f, 0.28f}, sv::Vector3(0), 15, layer);
+    auto& chest =
+        Part(spine.transform(), "Chest", {0, kChest, 0}, {0.48f, 0.32f, 0.3f}, sv::Vector3(0), 20, layer);
     // Chest child 0: the neck (its collider stays off, even in the rag doll) with the head.
     auto& neck = Child(chest.transform(), "Neck", {0, 0.2f, 0}, layer);
     neck.AddComponent<sv::SphereCollider>(0.06f);
-    Part(neck.transform(), "Head", {0, 0.17f, 0}, {0.26f, 0.28f, 0.26f}, sv::Vector3(0), 5, layer, skin);
+    Part(neck.transform(), "Head", {0, 0.17f, 0}, {0.26f, 0.28f, 0.26f}, sv::Vector3(0), 5, layer);
     // Chest child 1: the gun holder, whose box is the guns' bulk.
     auto& holder = Child(chest.transform(), "GunHolder", {0, -0.02f, 0.2f}, layer);
     holder.AddComponent<sv::BoxCollider>(sv::Vector3(0.08f, 0.12f, 0.7f), sv::Vector3(0, 0, 0.3f));
     for (const std::string& name : look.guns) {
         EnemyGun g;
         auto& model = Child(holder.transform(), name, sv::Vector3(0), layer);
-        Look(model, "Cube", {0.07f, 0.1f, 0.7f}, {0, 0, 0.3f}, metal);
+        g.look = &BuildGunLook(model, layer);
         // Muzzles on the chest's own axis: the chest looks straight at the target, so shots
         // leave along the line of sight whatever roll the aim offset adds.
         auto& muzzle = Child(model.transform(), "Muzzle", {0, 0.02f, 0.62f}, layer);
@@ -169,6 +148,7 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     box.AddComponent<sv::BoxCollider>(sv::Vector3(1.1f, 2.0f, 1.1f), sv::Vector3(0, 1.0f, 0))
         .SetTrigger(true);
     rig.aimAssist = &aim;
+    rig.limbs = DressCharacter(rig, look, root.name(), layer);
     return rig;
 }
 

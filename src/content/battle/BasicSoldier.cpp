@@ -12,14 +12,14 @@
 
 namespace content {
 namespace {
-struct Part {
+struct BodyPart {
     const char* name;
     sv::Vector3 center;
     sv::Vector3 size;
     float multiplier;
 };
 // Body parts from the feet up; a head hit counts most.
-const Part kParts[] = {
+const BodyPart kParts[] = {
     {"Lower", {0, 0.45f, 0}, {0.45f, 0.9f, 0.35f}, 0.75f},
     {"Upper", {0, 1.15f, 0}, {0.5f, 0.5f, 0.35f}, 1.0f},
     {"Chest", {0, 1.45f, 0}, {0.5f, 0.2f, 0.35f}, 1.2f},
@@ -50,7 +50,7 @@ sv::Prefab BasicSoldierPrefab(int team) {
         auto mat = std::make_shared<sv::Material>("SoldierCloth");
         mat->color = team == 2 ? sv::Color{0.6f, 0.2f, 0.2f, 1} : (team == 1 ? sv::Color{0.25f, 0.5f, 0.25f, 1}
                                                                               : sv::Color{0.35f, 0.38f, 0.3f, 1});
-        for (const Part& part : kParts) {
+        for (const BodyPart& part : kParts) {
             auto& o = sv::CreateObject(part.name, &root.transform());
             o.SetTag(part.name);
             o.SetLayer(kLayerEnemy);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/CharacterPose.hpp"
 #include "content/art/EnemyAnimators.hpp"
 #include "content/art/EnemyRig.hpp"
 #include "content/battle/MatchPanels.hpp"
@@ -148,12 +149,15 @@ struct KindSettings {
 KindSettings Settings(NPCType type) {
     if (type == NPCType::Zombie) {
         EnemyLook look;
-        look.cloth = {0.3f, 0.33f, 0.22f, 1};
-        look.skin = {0.45f, 0.55f, 0.4f, 1};
+        look.kind = CharacterKind::Zombie;
+        look.cloth = {0.66f, 0.6f, 0.48f, 1};  // a shirt bleached and filthy
+        look.skin = {0.58f, 0.72f, 0.5f, 1};   // sickly green-grey
         look.guns = {};
         return {"Zombie", look, 120, EnemyTactics::Seeker, DefaultBehavior::FollowToTarget};
     }
     EnemyLook look;
+    look.cloth = {0.78f, 0.68f, 0.46f, 1};  // desert tan
+    look.skin = {0.8f, 0.62f, 0.5f, 1};
     look.guns = {"Rifle", "Carbine"};
     return {"Soldier", look, 100, EnemyTactics::Tactical, DefaultBehavior::FollowToTarget};
 }
@@ -236,6 +240,8 @@ void BuildSoldier(sv::SceneObject& root, NPCType type, const EnemyLoot& loot) {
     ArmHitFx(fx, rig, npc.fireSFX, loot);
 
     Footsteps(root, voice);
+    // Last, so that it poses the body after this frame's aim has turned the chest.
+    AddCharacterPose(root, rig, anim).zombie = type == NPCType::Zombie;
 }
 
 // The player (or anything with hit points that is not a squad soldier) hit by a kit soldier.
@@ -281,7 +287,13 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
     model.SetLayer(layer);
     EnemyLook look;
     look.guns = {"Rifle", "Carbine"};
-    if (team != 0) look.cloth = TeamColour(team);
+    look.team = team;
+    if (team != 0) {
+        look.kind = CharacterKind::KitBot;
+    } else {
+        look.cloth = {0.78f, 0.68f, 0.46f, 1};
+        look.skin = {0.8f, 0.62f, 0.5f, 1};
+    }
     EnemyRig rig = BuildEnemyRig(model, look, layer);
     AddHitBoxes(rig, health);
     auto& anim = model.AddComponent<sv::Animator>(SquadSoldierController());
@@ -321,6 +333,13 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
         if (!f) return;
         if (const sv::Transform* r = rootRef.get()) f->yPos = r->position().y;
         f->GenerateObject(1.9f, true);
+    };
+    // Last, so that it poses the body after this frame's aim has turned the chest.
+    auto& pose = AddCharacterPose(model, rig, anim);
+    sv::Ref<sv::squad::SquadGun> gunRef(&gun);
+    pose.reloading = [gunRef] {
+        const sv::squad::SquadGun* g = gunRef.get();
+        return g && g->reloading();
     };
 }
 

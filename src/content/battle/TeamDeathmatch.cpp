@@ -25,35 +25,6 @@ std::shared_ptr<sv::Material> Paint(const std::string& name, sv::Color c) {
     return m;
 }
 
-void Piece(sv::Transform& on, const char* name, const char* mesh, sv::Vector3 at, sv::Vector3 size,
-           const std::shared_ptr<sv::Material>& mat) {
-    auto& o = sv::CreateObject(name, &on);
-    o.SetLayer(on.object().layer());
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(size);
-    o.AddComponent<sv::MeshInstance>(mesh, mat);
-}
-
-// The shapes that tell the teams apart without their colours.
-void TeamShapes(sv::SceneObject& root, int team) {
-    sv::Transform* head = root.transform().Find("Model/Hips/Spine/Chest/Neck/Head");
-    sv::Transform* chest = root.transform().Find("Model/Hips/Spine/Chest");
-    if (!head || !chest) return;
-    if (team == kGreenTeam) {
-        auto helmet = Paint("GreenHelmet", {0.30f, 0.48f, 0.30f, 1});
-        auto band = Paint("GreenBand", {0.95f, 0.95f, 0.92f, 1});
-        Piece(*head, "RoundHelmet", "Sphere", {0, 0.08f, 0}, {0.32f, 0.2f, 0.32f}, helmet);
-        Piece(*chest, "LeftBand", "Cube", {-0.27f, 0.06f, 0}, {0.08f, 0.2f, 0.32f}, band);
-        Piece(*chest, "RightBand", "Cube", {0.27f, 0.06f, 0}, {0.08f, 0.2f, 0.32f}, band);
-    } else {
-        auto helmet = Paint("RedHelmet", {0.12f, 0.05f, 0.05f, 1});
-        auto strap = Paint("RedStrap", {0.05f, 0.05f, 0.05f, 1});
-        Piece(*head, "SquareHelmet", "Cube", {0, 0.1f, 0}, {0.32f, 0.14f, 0.32f}, helmet);
-        Piece(*head, "Crest", "Cube", {0, 0.22f, 0}, {0.05f, 0.12f, 0.34f}, helmet);
-        Piece(*chest, "CrossStrap", "Cube", {0, 0, 0.16f}, {0.1f, 0.34f, 0.02f}, strap);
-    }
-}
-
 void Protection(sv::SceneObject& root, float seconds) {
     static const std::shared_ptr<sv::Material> shield = Paint("SpawnShield", {0.65f, 0.9f, 1.0f, 1});
     auto& p = root.AddComponent<ProtectionMaterial>();
@@ -73,9 +44,8 @@ sv::Prefab TeamBotPrefab(int team, float protectionSeconds) {
     sv::Prefab base = SquadSoldierPrefab(team);
     sv::Prefab p;
     p.name = base.name;
-    p.build = [base, team, protectionSeconds](sv::SceneObject& root) {
+    p.build = [base, protectionSeconds](sv::SceneObject& root) {
         base.build(root);
-        TeamShapes(root, team);
         Protection(root, protectionSeconds);
     };
     return p;

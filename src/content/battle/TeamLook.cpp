@@ -1,5 +1,9 @@
 #include "content/battle/TeamLook.hpp"
 
+#include <algorithm>
+
+#include "menus/DisplayOptions.hpp"
+
 namespace content {
 
 sv::Color TeamColour(int team) {
@@ -16,6 +20,27 @@ sv::Color TeamColour(int team) {
 sv::Color TeamUiColour(int team) {
     if (team == kRedTeam) return {1.0f, 0.5f, 0.45f, 1};
     return TeamColour(team);
+}
+
+sv::Color TeamUniformColour(int team) {
+    if (team != kGreenTeam && team != kRedTeam) return TeamColour(team);
+    if (menus::ColorBlindModeOn()) {
+        const sv::Color c = menus::TeamColor(team);
+        // A touch lighter than the interface's: cloth in shade reads darker than a panel.
+        return {std::min(c.r * 1.1f + 0.04f, 1.0f), std::min(c.g * 1.1f + 0.04f, 1.0f),
+                std::min(c.b * 1.1f + 0.04f, 1.0f), 1};
+    }
+    return team == kGreenTeam ? sv::Color{0.42f, 0.72f, 0.36f, 1} : sv::Color{0.78f, 0.2f, 0.14f, 1};
+}
+
+sv::Color TeamVestColour(int team) {
+    const sv::Color u = TeamUniformColour(team);
+    const float k = team == kGreenTeam ? 0.38f : 0.55f;
+    return {u.r * k, u.g * k, u.b * k, 1};
+}
+
+sv::Color TeamMarkColour(int team) {
+    return team == kGreenTeam ? sv::Color{0.95f, 0.95f, 0.92f, 1} : sv::Color{0.06f, 0.05f, 0.05f, 1};
 }
 
 const char* TeamMarkSprite(int team) {

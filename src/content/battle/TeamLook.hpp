@@ -14,6 +14,12 @@ inline constexpr int kRedTeam = 2;
 sv::Color TeamColour(int team);
 // The team's colour on the dark interface panels: red is lightened there to read at all.
 sv::Color TeamUiColour(int team);
+// A kit bot's dress: uniform, vest and the colour of its shape cue (green's light arm bands,
+// red's dark cross of straps). With the colour-blind option on, the uniforms take that
+// palette's team colours (blue and orange, dark against light).
+sv::Color TeamUniformColour(int team);
+sv::Color TeamVestColour(int team);
+sv::Color TeamMarkColour(int team);
 // The sprite of the team's mark on screen.
 const char* TeamMarkSprite(int team);
 

@@ -28,7 +28,7 @@ namespace {
 using sv::SceneObject;
 using sv::Vector2;
 
-const sv::Color kAccent{1.0f, 0.55f, 0.12f, 1}, kGood{0.30f, 0.75f, 0.35f, 1}, kDim{0.7f, 0.75f, 0.82f, 1};
+const sv::Color kAccent{1.0f, 0.55f, 0.12f, 1}, kGood{0.30f, 0.75f, 0.35f, 1}, kDimText{0.7f, 0.75f, 0.82f, 1};
 constexpr Vector2 kHolder{196, 62};
 
 // The equipped finish of weapon n, as a picture.
@@ -180,7 +180,7 @@ void BuildWeaponPanel(Hud& hud, GameManager& gm, const GameData& data, const Wea
         auto& lock =
             MakeImage(b.transform(), "Lock", "panel", {0, 0, 0, 0.55f}, {0.5f, 0.5f}, {0, 0}, {150, 108});
         lock.Get<sv::Image>()->catchesPointer = false;
-        MakeImage(lock.transform(), "Padlock", "lock", kDim, {1, 1}, {-8, -8}, {24, 24})
+        MakeImage(lock.transform(), "Padlock", "lock", kDimText, {1, 1}, {-8, -8}, {24, 24})
             .Get<sv::Image>()
             ->catchesPointer = false;
         MakeText(b.transform(), "Price",

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/CharacterPose.hpp"
 #include "content/art/EnemyRig.hpp"
 #include "content/battle/Arena.hpp"
 #include "enemies/AIAnimatorHandler.hpp"
@@ -73,6 +74,7 @@ sv::Prefab BasicAgentPrefab() {
         root.SetTag("AI");
         root.SetLayer(layer);
         EnemyLook look;
+        look.kind = CharacterKind::BasicAgent;
         look.cloth = {0.78f, 0.42f, 0.12f, 1};  // practice orange, never mistaken for a soldier
         look.skin = {0.82f, 0.72f, 0.58f, 1};
         look.guns = {"Rifle"};
@@ -166,6 +168,8 @@ sv::Prefab BasicAgentPrefab() {
         mind.onDied = [](AIBehaviour&) {
             if (PracticeArena* arena = PracticeArena::instance.get()) arena->AgentDown();
         };
+        // Last, so that it poses the body after the mind has acted this frame.
+        AddCharacterPose(root, rig, anim);
     };
     return p;
 }
