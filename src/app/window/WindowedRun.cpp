@@ -258,10 +258,8 @@ void WindowedSession::Present() {
     if (fps <= 0) return;
     using clock = std::chrono::steady_clock;
     const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-    const double period = 1.0 / double(fps);
-    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // fell behind: start again
-    nextFrameAt_ += period;
-    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+    const double wait = pacer_.Wait(now, 1.0 / double(fps));
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 int RunWindowed(const Options& o) {

@@ -11,6 +11,7 @@
 
 #include "app/window/AudioFeed.hpp"
 #include "app/window/AudioOut.hpp"
+#include "app/window/FramePacer.hpp"
 #include "app/window/InputFeed.hpp"
 #include "app/window/Mixer.hpp"
 #include "app/window/SoundBank.hpp"
@@ -88,7 +89,7 @@ class WindowedSession {
     bool fixed_ = false;
     bool releasedByEscape_ = false;
     bool textInputOn_ = true;  // SDL starts with text events on; the first frame sets it right
-    double nextFrameAt_ = 0;
+    FramePacer pacer_;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     // What the bindings were last written for: the configuration, its size and the mouse mode.
     const void* boundConfig_ = nullptr;
