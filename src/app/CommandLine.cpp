@@ -16,7 +16,8 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 }  // namespace
 
 bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string& error) {
-    const std::string want = "--safe-area needs four whole numbers of pixels, left,top,right,bottom (e.g. 132,0,132,63)";
+    const std::string want =
+        "--safe-area needs four whole numbers of pixels, left,top,right,bottom (e.g. 132,0,132,63)";
     size_t p = 0;
     for (int i = 0; i < 4; ++i) {
         const size_t c = std::min(text.find(',', p), text.size());
@@ -26,7 +27,8 @@ bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string
             return false;
         }
         if (n > uint64_t(kMaxWindowSide)) {
-            error = "--safe-area insets are at most " + std::to_string(kMaxWindowSide) + " pixels, got '" + text + "'";
+            error = "--safe-area insets are at most " + std::to_string(kMaxWindowSide) + " pixels, got '" +
+                    text + "'";
             return false;
         }
         out[size_t(i)] = int(n);
@@ -270,11 +272,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
         // The replay brings its own run: everything that would change it is refused.
-        const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record || o.dataDir ||
-                         o.frames || seedGiven || maxSecondsGiven;
+        const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record ||
+                         o.dataDir || o.frames || seedGiven || maxSecondsGiven;
         if (own) {
             r.error =
-                "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, --level, "
+                "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, "
+                "--level, "
                 "--env, --campaign-run, --seed, --pilot, --max-seconds, --frames, --record or --data-dir";
             return r;
         }

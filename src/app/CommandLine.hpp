@@ -21,7 +21,7 @@ struct Options {
     int level = 1;
     int environment = 0;
     double maxSeconds = 900;
-    std::string pilot = "average";  // the pilot's skill: novice, average or expert
+    std::string pilot = "average";      // the pilot's skill: novice, average or expert
     std::optional<std::string> record;  // --record FILE: save the pilot's run as a replay
     std::optional<std::string> replay;  // --replay FILE: play a saved run back
     // --mode, --level or --env was given: that match is started directly (headless and in

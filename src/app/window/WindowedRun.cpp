@@ -223,6 +223,11 @@ bool WindowedSession::Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (engine_->app.quitRequested()) return false;
+    // A full-screen window takes the display's size after it opens, and not every window
+    // system says so with an event: the surface is measured each frame (a cheap query).
+    int dw = 0, dh = 0;
+    window_->DrawableSize(dw, dh);
+    if (dw != drawableWidth_ || dh != drawableHeight_) UpdateSurface();
     UpdatePointerCapture();
     ApplyBindings();
     // The screen's size, for layouts and aiming that run before the frame is drawn.
