@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
-#include "app/InputScript.hpp"
 #include "app/CommandLine.hpp"
+#include "app/InputScript.hpp"
 #include "app/Pilot.hpp"
 #include "app/SaveStatus.hpp"
 #include "app/window/KeyBindings.hpp"
@@ -65,6 +65,17 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
         return nullptr;
     }
     s->UpdateSurface();
+    {
+        // A phone shows its touch controls; a desktop shows the keys until a finger touches.
+        sv::InputSystem& in = s->engine_->System<sv::InputSystem>();
+        const std::string_view platform = SDL_GetPlatform();
+        const bool phone = platform == "Android" || platform == "iOS";
+        s->input_.SetMouseIsFinger(o.touch);
+        in.touchInterface = o.touch || phone;
+        if (!phone) in.keyLegend = KeyLegend();
+        const auto& a = o.safeArea;
+        s->engine_->System<sv::UiSystem>().SetSafeInsets(float(a[0]), float(a[1]), float(a[2]), float(a[3]));
+    }
     if (o.startScenes) o.startScenes(*s->engine_);
     return s;
 }
@@ -175,7 +186,9 @@ bool WindowedSession::SceneWantsMouseLook() {
 void WindowedSession::UpdatePointerCapture() {
     const bool playing = engine_->clock.TimeScale() > 0;
     if (!playing) releasedByEscape_ = false;  // resuming captures again
-    const bool want = focused_ && playing && !releasedByEscape_ && SceneWantsMouseLook();
+    // Fingers look with the look pad; the pointer is captured only while keys and mouse play.
+    const bool touch = engine_->System<sv::InputSystem>().touchInterface;
+    const bool want = focused_ && playing && !releasedByEscape_ && !touch && SceneWantsMouseLook();
     window_->SetPointerCaptured(want);
     input_.SetPointerCaptured(window_->pointerCaptured());
 }
@@ -305,6 +318,8 @@ int RunWindowed(const Options& o) {
     so.window.width = o.width;
     so.window.height = o.height;
     so.window.fullscreen = o.fullscreen;
+    so.touch = o.touch;
+    if (o.safeArea) so.safeArea = *o.safeArea;
     const char* gl = std::getenv("SARVORAK_GL");
     so.window.gles = o.gles || (gl && std::string_view(gl) == "gles");
     so.seed = o.seed;

@@ -2,6 +2,7 @@
 // A run of the game in a desktop window: the window and its GL context, the engine with the
 // wall clock, the drawer, the input feed and the sound. Frame() runs one frame; the
 // executable's windowed mode and the window tests both drive a session.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,10 @@ struct SessionOptions {
     // come out the same on every machine).
     bool fixedFrameTime = false;
     bool sound = true;
+    // The touch controls shown from the start, the mouse acting as a finger (--touch).
+    bool touch = false;
+    // Pixels at the left, top, right and bottom edges the interface keeps clear.
+    std::array<int, 4> safeArea{0, 0, 0, 0};
     // Registers the scenes and loads the first one.
     std::function<void(sv::Engine&)> startScenes;
 };

@@ -2,6 +2,7 @@
 
 
 #include "content/battle/BattleUi.hpp"
+#include "content/battle/DeviceControls.hpp"
 #include "match/Crosshair.hpp"
 #include "menus/DisplayOptions.hpp"
 #include "platform/core/Engine.hpp"
@@ -181,6 +182,16 @@ Hud BuildHud() {
 
     BuildCrosshair(h, c);
     BuildTouchControls(h, c);
+    // Lower left, over the weapon bar, where the stick is on a touch screen.
+    h.keyLegend = &MakeText(c, "KeyLegend", "", 15, {0, 0}, {24, 112}, {640, 90}, sv::TextAlign::LowerLeft);
+    if (auto* t = h.keyLegend->Get<sv::Text>()) {
+        t->color = {1, 1, 1, 0.75f};
+        t->catchesPointer = false;
+    }
+    h.keyLegend->SetActive(false);
+    auto& device = canvasObj.AddComponent<DeviceControls>();
+    device.touchControls = h.mobController;
+    device.keyLegend = h.keyLegend;
 
     // Floating damage numbers and pickup texts: over the play, under every panel (the results
     // above all), since the panels come after it.
