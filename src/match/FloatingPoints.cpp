@@ -1,6 +1,8 @@
 #include "match/FloatingPoints.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "match/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
@@ -31,11 +33,33 @@ void FloatingPoints::FloatPoints(int points, const std::string& clrName) {
     const int blend = sv::Rng().Range(0, 2);
     if (auto* anim = copy.GetInChildren<sv::Animator>()) anim->Set("Blend", static_cast<float>(blend));
     if (auto* away = copy.Get<FloatAway>()) {
-        // Start just above the crosshair and move off it, left or right.
+        // Off the crosshair, left or right, on a free row.
         away->drift = blend == 0 ? -45.0f : 45.0f;
-        if (auto* r = copy.Get<sv::UiRect>())
-            r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, 40));
+        if (auto* r = copy.Get<sv::UiRect>()) r->SetAnchoredPosition(r->anchoredPosition() + FreeRow(copy));
     }
+}
+
+sv::Vector2 FloatingPoints::FreeRow(const sv::SceneObject& fresh) {
+    // The numbers still showing, oldest first.
+    std::vector<FloatAway*> live;
+    if (sv::SceneObject* p = parent.get())
+        for (sv::Transform* c : p->transform().children())
+            if (auto* a = c->object().Get<FloatAway>();
+                a && &c->object() != &fresh && c->object().activeSelf() && !c->object().destroyQueued())
+                live.push_back(a);
+    std::stable_sort(live.begin(), live.end(),
+                     [](const FloatAway* a, const FloatAway* b) { return a->age() > b->age(); });
+    for (size_t i = 0; i + kMaxNumbers <= live.size(); ++i) sv::Destroy(live[i]->object());
+    if (live.size() >= size_t(kMaxNumbers)) live.erase(live.begin(), live.end() - (kMaxNumbers - 1));
+    for (int row = 0; row < kMaxNumbers; ++row) {
+        const float y = kFirstRow + kRowHeight * float(row);
+        const bool taken = std::any_of(live.begin(), live.end(), [&](const FloatAway* a) {
+            const auto* r = a->Get<sv::UiRect>();
+            return r && std::abs(r->anchoredPosition().y - y) < kRowHeight;
+        });
+        if (!taken) return {0, y};
+    }
+    return {0, kFirstRow + kRowHeight * float(kMaxNumbers)};
 }
 
 void FloatingPoints::floatingPickupTexts(const std::string& text, int num) {
