@@ -20,11 +20,11 @@ class FloatingPoints : public sv::Component {
     bool InstantiateOnceMedkit = false, InstantiateOnceGrenade = false;
 
     // A damage number (at most 100) in "Orange", "Red" or the template's own colour. It starts
-    // above the crosshair, clear of its widest spread, on the lowest row no other number is
-    // still near; at most kMaxNumbers show, a new one beyond that takes the oldest one's place.
+    // above the crosshair, clear of its widest spread, and the numbers still showing stand a row
+    // apart above it; at most kMaxNumbers show, a new one beyond that takes the oldest one's place.
     void FloatPoints(int points, const std::string& clrName);
     static constexpr int kMaxNumbers = 6;
-    static constexpr float kFirstRow = 72;   // canvas units above the screen's centre
+    static constexpr float kFirstRow = 90;   // canvas units above the screen's centre
     static constexpr float kRowHeight = 32;  // a number's height and a little
     // A pickup or warning text in one of the styles 0 to 4; other styles show nothing.
     void floatingPickupTexts(const std::string& text, int num);
@@ -33,8 +33,8 @@ class FloatingPoints : public sv::Component {
     void OnDestroyed() override;
 
   private:
-    // Where a new number starts, from the screen's centre; makes room first when too many show.
-    sv::Vector2 FreeRow(const sv::SceneObject& fresh);
+    // Keeps at most kMaxNumbers and stacks them a row apart, the fresh one lowest.
+    void MakeRoom(sv::SceneObject& fresh);
 };
 
 // A damage number's float-away: it rises and fades for `life` seconds and is then gone, so
