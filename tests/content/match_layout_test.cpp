@@ -49,7 +49,8 @@ TEST_F(MatchLayoutTest, ReadoutsOnScreenUncoveredAndApart) {
                                                "PeekLeft",
                                                "PeekRight",
                                                "AimAssistGamePlayBtn",
-                                               "AutoShootGamePlayBtn"};
+                                               "AutoShootGamePlayBtn",
+                                               "ZoomBtn"};
     for (auto size :
          {sv::Vector2(1280, 720), sv::Vector2(1560, 720), sv::Vector2(2400, 1080), sv::Vector2(1024, 768)}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));

@@ -64,8 +64,8 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
     h.crosshair = &cross.object();
 }
 
-// Top left: pause, health, and the two in-game switches. Right, over the fire button: the weapon
-// in hand and its ammunition. All clear of the sticks and the buttons.
+// Top left: pause, health, and the two in-game switches. Right, over the weapons button: the
+// weapon in hand and its ammunition. All clear of the sticks and the buttons.
 void BuildReadouts(Hud& h, sv::Transform& c) {
     auto& pause = MakeImage(c, "Pause", "pause", {1, 1, 1, 0.85f}, {0, 1}, {20, -20}, {60, 60});
     pause.AddComponent<sv::Button>();
@@ -97,10 +97,11 @@ void BuildReadouts(Hud& h, sv::Transform& c) {
     toggle("AimAssistGamePlayBtn", "AIM", "AimAssistGamePlay", {100, -62}, h.aimAssistBtn, h.aimAssist);
     toggle("AutoShootGamePlayBtn", "AUTO", "AutoShootGamePlay", {230, -62}, h.autoShootBtn, h.autoShoot);
 
-    h.weaponName = &MakeText(c, "WeaponName", "", 22, {1, 0}, {-30, 372}, {300, 30}, sv::TextAlign::MiddleRight);
-    h.ammo = &MakeText(c, "Ammo", "", 38, {1, 0}, {-110, 320}, {150, 48}, sv::TextAlign::MiddleRight);
+    // Left of the sights button and above the weapons button, so no control covers them.
+    h.weaponName = &MakeText(c, "WeaponName", "", 22, {1, 0}, {-200, 410}, {300, 30}, sv::TextAlign::MiddleRight);
+    h.ammo = &MakeText(c, "Ammo", "", 38, {1, 0}, {-280, 360}, {150, 48}, sv::TextAlign::MiddleRight);
     h.ammo->Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
-    h.clip = &MakeText(c, "Clip", "", 24, {1, 0}, {-30, 324}, {80, 36}, sv::TextAlign::MiddleLeft);
+    h.clip = &MakeText(c, "Clip", "", 24, {1, 0}, {-200, 364}, {80, 36}, sv::TextAlign::MiddleLeft);
     h.clip->Get<sv::Text>()->color = {1, 1, 1, 0.7f};
 }
 
