@@ -343,7 +343,10 @@ int RunWindowed(const Options& o) {
         auto frame = std::make_shared<unsigned long long>(0);
         session->beforeStep = [steps, frame](sv::Engine& e) { ApplyInputScript(*steps, ++*frame, e); };
     } else if (o.autoplay && direct) {
-        auto pilot = std::make_shared<Pilot>(o.seed);
+        // With --touch it plays with fingers on the touch controls, as on a phone.
+        PilotSettings hands;
+        hands.fingers = o.touch;
+        auto pilot = std::make_shared<Pilot>(o.seed, hands);
         session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };
     } else if (o.autoplay) {
         // From the start-up scene through the menu, as in the headless runs.

@@ -5,14 +5,18 @@
 
 #include <string>
 
+#include "app/Autoplay.hpp"
+#include "app/Pilot.hpp"
 #include "app/window/InputFeed.hpp"
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/input/InputSystem.hpp"
+#include "platform/input/TouchControls.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "player/PlayerHealth.hpp"
 #include "player/PlayerInventory.hpp"
 #include "support/BattleWorld.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
@@ -156,6 +160,35 @@ TEST_F(TouchPlayTest, WithTheMouseAsAFingerTheStickWalks) {
     Mouse(SDL_MOUSEBUTTONUP, x, y - 150);
     Frames(2);
     EXPECT_EQ(in->touchCount(), 0);
+}
+
+// The pilot in its touch mode plays a first campaign level from start to end with three
+// fingers on the touch controls and taps on the HUD's buttons.
+TEST_F(TouchPlayTest, ThePilotPlaysAMatchWithFingersOnly) {
+    app::AutoplayOptions o;
+    o.level = 1;
+    engine->scenes.Load(app::PrepareMatch(*engine, o));
+    Frames(2);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    app::PilotSettings fingers;
+    fingers.fingers = true;
+    app::Pilot pilot(5, fingers);
+    auto* stick = world().Find("StaticJoystick")->Get<sv::TouchJoystick>();
+    auto* fire = world().Find("FireButton")->Get<sv::TouchButton>();
+    int walked = 0, fired = 0;
+    for (int f = 0; f < 120 * 60 && !gm->levelFinished; ++f) {
+        pilot.Act(*engine);
+        engine->Step();
+        walked += stick->isTouched();
+        fired += fire->pressed();
+    }
+    EXPECT_TRUE(gm->levelFinished) << "the match was not decided in two minutes";
+    EXPECT_GT(walked, 60);
+    EXPECT_GT(fired, 10);
+    EXPECT_GT(pilot.tally().hits, 0);
+    EXPECT_EQ(gm->levelKilledEnemies, 3);
+    EXPECT_TRUE(gm->Player->object().Get<PlayerHealth>()->IsAlive());
 }
 
 }  // namespace
