@@ -177,7 +177,7 @@ constexpr int64_t kMouseFinger = -0x5eed;
 }  // namespace
 
 void InputFeed::UsingKeysAndMouse(sv::InputSystem& in) {
-    if (!mouseIsFinger_) in.touchInterface = false;
+    if (!mouseIsFinger_ && !touchOnly_) in.touchInterface = false;
 }
 
 void InputFeed::Touch(int kind, int64_t sdlFinger, const sv::Vector2& p, sv::InputSystem& in) {

@@ -34,6 +34,9 @@ class InputFeed {
     // button touches, its movement while held drags, and the touch controls stay shown.
     void SetMouseIsFinger(bool on) { mouseIsFinger_ = on; }
     bool mouseIsFinger() const { return mouseIsFinger_; }
+    // A phone: the touch controls stay whatever keys arrive (a screen keyboard's typing, a
+    // paired keyboard's back key).
+    void SetTouchScreenOnly(bool on) { touchOnly_ = on; }
     bool pointerCaptured() const { return captured_; }
 
     void Handle(const SDL_Event& e, sv::InputSystem& in);
@@ -52,6 +55,7 @@ class InputFeed {
     float scaleX_ = 1, scaleY_ = 1;
     bool captured_ = false;
     bool mouseIsFinger_ = false;
+    bool touchOnly_ = false;
     std::set<int> heldKeys_;
     std::map<int64_t, int> fingers_;  // SDL finger -> the game's finger number
     sv::Vector2 lastMouse_{0};

@@ -71,6 +71,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
         const std::string_view platform = SDL_GetPlatform();
         const bool phone = platform == "Android" || platform == "iOS";
         s->input_.SetMouseIsFinger(o.touch);
+        s->input_.SetTouchScreenOnly(phone);
         in.touchInterface = o.touch || phone;
         if (!phone) in.keyLegend = KeyLegend();
         const auto& a = o.safeArea;

@@ -135,6 +135,22 @@ TEST_F(TouchPlayTest, TheFirstTouchShowsTheTouchControlsAndTheMouseHidesThem) {
     EXPECT_NE(world().Find("KeyLegend"), nullptr);
     // The see-through controls still answer the desktop's shortcut keys and the match.
     EXPECT_TRUE(gm->MobController->activeInHierarchy());
+    // Esc (also a phone's back key) leaves them as they are; on a phone no key hides them.
+    Finger(SDL_FINGERDOWN, 6, CentreOf("StaticJoystick"));
+    Finger(SDL_FINGERUP, 6, CentreOf("StaticJoystick"));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    feed.Handle(key, *in);
+    EXPECT_TRUE(in->touchInterface);
+    feed.SetTouchScreenOnly(true);
+    key.key.keysym.sym = SDLK_a;
+    feed.Handle(key, *in);
+    Mouse(SDL_MOUSEBUTTONDOWN, 640, 200);
+    EXPECT_TRUE(in->touchInterface);
+    feed.SetTouchScreenOnly(false);
+    feed.Handle(key, *in);
+    EXPECT_FALSE(in->touchInterface);
 }
 
 TEST_F(TouchPlayTest, WithTheMouseAsAFingerTheStickWalks) {
