@@ -15,6 +15,28 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 }
 }  // namespace
 
+bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string& error) {
+    const std::string want =
+        "--safe-area needs four whole numbers of pixels, left,top,right,bottom (e.g. 132,0,132,63)";
+    size_t p = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t c = std::min(text.find(',', p), text.size());
+        uint64_t n = 0;
+        if ((i < 3) != (c < text.size()) || !ParseUnsigned(text.substr(p, c - p), n)) {
+            error = want + ", got '" + text + "'";
+            return false;
+        }
+        if (n > uint64_t(kMaxWindowSide)) {
+            error = "--safe-area insets are at most " + std::to_string(kMaxWindowSide) + " pixels, got '" +
+                    text + "'";
+            return false;
+        }
+        out[size_t(i)] = int(n);
+        p = c + 1;
+    }
+    return true;
+}
+
 std::string Usage() {
     return "usage: sarvorak [options]\n"
            "       sarvorak save show|stars|set-star GLOBAL_LEVEL VALUE|reset --yes [--data-dir DIR]\n"
@@ -49,6 +71,9 @@ std::string Usage() {
            "  --height H            window height in pixels (default 720)\n"
            "  --fullscreen          fill the screen\n"
            "  --gles                draw with OpenGL ES 3.0, as on a phone (also SARVORAK_GL=gles)\n"
+           "  --touch               show the touch controls; the mouse acts as one finger\n"
+           "  --safe-area L,T,R,B   keep the interface this many pixels clear of the left, top,\n"
+           "                        right and bottom edges (a phone's notch), e.g. 132,0,132,63\n"
            "  --screenshot FILE     with --frames N: save the last frame as a PNG picture, then exit\n"
            "  --input N@A-B,N=V@A-B  in the window with a chosen match: hold button N (or set\n"
            "                        axis N to V) from frame A to B, e.g. Fire@60-90,Vertical=1@1-120\n"
@@ -172,6 +197,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--gles") {
             o.gles = true;
             windowOption = a;
+        } else if (a == "--touch") {
+            o.touch = true;
+            windowOption = a;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return r;
+            std::array<int, 4> insets{};
+            if (!ParseSafeArea(v, insets, r.error)) return r;
+            o.safeArea = insets;
+            windowOption = a;
         } else if (a == "--screenshot") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -238,11 +272,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
         // The replay brings its own run: everything that would change it is refused.
-        const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record || o.dataDir ||
-                         o.frames || seedGiven || maxSecondsGiven;
+        const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record ||
+                         o.dataDir || o.frames || seedGiven || maxSecondsGiven;
         if (own) {
             r.error =
-                "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, --level, "
+                "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, "
+                "--level, "
                 "--env, --campaign-run, --seed, --pilot, --max-seconds, --frames, --record or --data-dir";
             return r;
         }

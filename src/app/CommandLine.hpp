@@ -1,5 +1,6 @@
 #pragma once
 // Parsing of the executable's options.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ struct Options {
     int level = 1;
     int environment = 0;
     double maxSeconds = 900;
-    std::string pilot = "average";  // the pilot's skill: novice, average or expert
+    std::string pilot = "average";      // the pilot's skill: novice, average or expert
     std::optional<std::string> record;  // --record FILE: save the pilot's run as a replay
     std::optional<std::string> replay;  // --replay FILE: play a saved run back
     // --mode, --level or --env was given: that match is started directly (headless and in
@@ -36,6 +37,11 @@ struct Options {
     bool fullscreen = false;
     // OpenGL ES 3.0 instead of desktop OpenGL 3.3 (--gles, or SARVORAK_GL=gles).
     bool gles = false;
+    // --touch: the touch controls on a desktop, the mouse acting as one finger.
+    bool touch = false;
+    // --safe-area L,T,R,B: pixels at each edge the interface keeps clear (a phone's notch and
+    // rounded corners), simulated on a desktop.
+    std::optional<std::array<int, 4>> safeArea;
     std::optional<std::string> screenshot;  // PNG of the last of --frames frames
     // Menu controls the window presses in order once the menu is up (for screenshots).
     std::vector<std::string> menuPanel;
@@ -50,6 +56,10 @@ struct ParseResult {
     Options options;
     std::string error;  // empty when the command line is fine
 };
+
+// "L,T,R,B": four whole numbers of pixels, each at most kMaxWindowSide; false with the
+// reason in error.
+bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string& error);
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();

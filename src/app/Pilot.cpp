@@ -202,6 +202,7 @@ void Pilot::Act(sv::Engine& engine) {
         keys.SetAxis("Mouse X", 0);
         keys.SetAxis("Mouse Y", 0);
         keys.Release("Fire");
+        if (s_.fingers) fingers_.LiftAll(engine);
         fireHeld_ = false;
         return;
     }
@@ -272,8 +273,9 @@ void Pilot::Act(sv::Engine& engine) {
         const bool topUp =
             lull_ >= s_.lullReload &&
             static_cast<float>(w->bulletCount) < s_.lullReloadShare * static_cast<float>(w->maxBulletCount);
-        if ((dry || topUp) && w->clipCount > 0 && !w->isReloading) {
-            keys.Tap("Reload");
+        // Fingers have no reload button: a dry magazine reloads by itself.
+        if ((dry || (topUp && !s_.fingers)) && w->clipCount > 0 && !w->isReloading) {
+            if (!s_.fingers) keys.Tap("Reload");
             ++reloadsAsked_;
             fire = false;
             lull_ = 0;
@@ -293,6 +295,11 @@ void Pilot::Act(sv::Engine& engine) {
     // The look axes are in the controller's units: degrees per unit of sensitivity.
     float sens = menus::ReadSensitivity(engine.prefs);
     if (sens <= 0) sens = 1;
+    if (s_.fingers) {
+        fingers_.Play(engine, moveX, moveY, turnYaw / sens, -turnPitch / sens, fire);
+        fireHeld_ = fire;
+        return;
+    }
     keys.SetAxis("Mouse X", turnYaw / sens);
     keys.SetAxis("Mouse Y", -turnPitch / sens);
     keys.SetAxis("Horizontal", moveX);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/PilotFingers.hpp"
 #include "app/PilotHands.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
@@ -35,6 +36,8 @@ struct PilotSettings {
     float lullReload = 2.0f;        // seconds without a target before it tops up a used magazine
     float lullReloadShare = 0.9f;   // ... when the magazine holds less than this share
     float blastMargin = 8.0f;       // metres of free line it wants before firing a launcher
+    // Plays with fingers on the HUD's touch controls instead of named input (PilotFingers).
+    bool fingers = false;
 
     // The three skill levels of balance runs. They differ only in how quickly it reacts, how
     // steady its aim is and how readily it backs off to cover; "average" is the default above.
@@ -99,6 +102,7 @@ class Pilot {
     const void* lastWeapon_ = nullptr;
     int lastRounds_ = 0;
     std::unordered_map<const void*, float> enemyHealth_, scratch_;  // by health component, last frame
+    PilotFingers fingers_;
     PilotHands hands_;
     int inSight_ = 0;          // enemies in clear sight this frame
     bool pickupGoal_ = false;  // the waypoint is something to collect

@@ -1,6 +1,8 @@
 #include "match/FloatingPoints.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "match/GameManager.hpp"
 #include "platform/anim/Animator.hpp"
@@ -31,10 +33,40 @@ void FloatingPoints::FloatPoints(int points, const std::string& clrName) {
     const int blend = sv::Rng().Range(0, 2);
     if (auto* anim = copy.GetInChildren<sv::Animator>()) anim->Set("Blend", static_cast<float>(blend));
     if (auto* away = copy.Get<FloatAway>()) {
-        // Start just above the crosshair and move off it, left or right.
+        // Off the crosshair, left or right, under the numbers still showing.
         away->drift = blend == 0 ? -45.0f : 45.0f;
         if (auto* r = copy.Get<sv::UiRect>())
-            r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, 40));
+            r->SetAnchoredPosition(r->anchoredPosition() + sv::Vector2(0, kFirstRow));
+        MakeRoom(copy);
+    }
+}
+
+void FloatingPoints::MakeRoom(sv::SceneObject& fresh) {
+    // The numbers still showing, oldest first; beyond the cap the oldest go.
+    std::vector<FloatAway*> live;
+    if (sv::SceneObject* p = parent.get())
+        for (sv::Transform* c : p->transform().children())
+            if (auto* a = c->object().Get<FloatAway>();
+                a && &c->object() != &fresh && c->object().activeSelf() && !c->object().destroyQueued())
+                live.push_back(a);
+    std::stable_sort(live.begin(), live.end(),
+                     [](const FloatAway* a, const FloatAway* b) { return a->age() > b->age(); });
+    const size_t keep = size_t(kMaxNumbers - 1);
+    for (size_t i = 0; i + keep < live.size(); ++i) sv::Destroy(live[i]->object());
+    if (live.size() > keep) live.erase(live.begin(), live.end() - std::ptrdiff_t(keep));
+    // The new one takes the lowest row; the others stand at least a row above the one under
+    // them, pushed up where they are closer (they rise anyway).
+    std::vector<sv::UiRect*> stack;
+    if (auto* r = fresh.Get<sv::UiRect>()) stack.push_back(r);
+    for (FloatAway* a : live)
+        if (auto* r = a->Get<sv::UiRect>()) stack.push_back(r);
+    std::stable_sort(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
+                     [](const sv::UiRect* a, const sv::UiRect* b) {
+                         return a->anchoredPosition().y < b->anchoredPosition().y;
+                     });
+    for (size_t i = 1; i < stack.size(); ++i) {
+        const sv::Vector2 below = stack[i - 1]->anchoredPosition(), at = stack[i]->anchoredPosition();
+        if (at.y < below.y + kRowHeight) stack[i]->SetAnchoredPosition({at.x, below.y + kRowHeight});
     }
 }
 

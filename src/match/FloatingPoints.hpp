@@ -19,13 +19,22 @@ class FloatingPoints : public sv::Component {
     sv::Ref<sv::SceneObject> parent;
     bool InstantiateOnceMedkit = false, InstantiateOnceGrenade = false;
 
-    // A damage number (at most 100) in "Orange", "Red" or the template's own colour.
+    // A damage number (at most 100) in "Orange", "Red" or the template's own colour. It starts
+    // above the crosshair, clear of its widest spread, and the numbers still showing stand a row
+    // apart above it; at most kMaxNumbers show, a new one beyond that takes the oldest one's place.
     void FloatPoints(int points, const std::string& clrName);
+    static constexpr int kMaxNumbers = 6;
+    static constexpr float kFirstRow = 90;   // canvas units above the screen's centre
+    static constexpr float kRowHeight = 32;  // a number's height and a little
     // A pickup or warning text in one of the styles 0 to 4; other styles show nothing.
     void floatingPickupTexts(const std::string& text, int num);
 
     void OnCreate() override;
     void OnDestroyed() override;
+
+  private:
+    // Keeps at most kMaxNumbers and stacks them a row apart, the fresh one lowest.
+    void MakeRoom(sv::SceneObject& fresh);
 };
 
 // A damage number's float-away: it rises and fades for `life` seconds and is then gone, so
@@ -39,6 +48,7 @@ class FloatAway : public sv::Component {
 
     void OnStart() override;
     void OnFrame() override;
+    float age() const { return age_; }
 
   private:
     float age_ = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/input/InputSystem.hpp"
 
 namespace app {
@@ -169,6 +171,29 @@ int InputFeed::Finger(int64_t sdlFinger, bool create) {
     return n;
 }
 
+namespace {
+// The finger the mouse stands in for; SDL numbers real fingers from 0 upwards per device.
+constexpr int64_t kMouseFinger = -0x5eed;
+}  // namespace
+
+void InputFeed::UsingKeysAndMouse(sv::InputSystem& in) {
+    if (!mouseIsFinger_ && !touchOnly_) in.touchInterface = false;
+}
+
+void InputFeed::Touch(int kind, int64_t sdlFinger, const sv::Vector2& p, sv::InputSystem& in) {
+    const int f = Finger(sdlFinger, kind == SDL_FINGERDOWN);
+    if (f < 0) return;  // a finger that went down before the window had focus
+    if (kind == SDL_FINGERDOWN) {
+        in.touchInterface = true;
+        in.TouchDown(f, p);
+    } else if (kind == SDL_FINGERMOTION) {
+        in.TouchMove(f, p);
+    } else {
+        in.TouchUp(f, p);
+        fingers_.erase(sdlFinger);
+    }
+}
+
 void InputFeed::Handle(const SDL_Event& e, sv::InputSystem& in) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -176,6 +201,8 @@ void InputFeed::Handle(const SDL_Event& e, sv::InputSystem& in) {
             const KeyCode k = KeyCodeFromSdl(e.key.keysym.sym);
             if (k == KeyCode::None) break;
             const bool down = e.type == SDL_KEYDOWN;
+            // Esc is also a phone's back key: it leaves the touch controls as they are.
+            if (down && k != KeyCode::Escape) UsingKeysAndMouse(in);
             // A held key repeats only for text editing.
             if (down && e.key.repeat && k != KeyCode::Backspace) break;
             in.KeyEvent(k, down);
@@ -190,6 +217,13 @@ void InputFeed::Handle(const SDL_Event& e, sv::InputSystem& in) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
+            if (mouseIsFinger_) {
+                if (e.motion.state & SDL_BUTTON_LMASK)
+                    Touch(SDL_FINGERMOTION, kMouseFinger, ToPixels(float(e.motion.x), float(e.motion.y)), in);
+                break;
+            }
+            // A resting hand nudges the mouse; only a real move means the player took it.
+            if (std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > 2) UsingKeysAndMouse(in);
             if (captured_) {
                 in.AddMouseDelta({float(e.motion.xrel) * scaleX_, float(-e.motion.yrel) * scaleY_});
             } else {
@@ -202,6 +236,13 @@ void InputFeed::Handle(const SDL_Event& e, sv::InputSystem& in) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const int b = MouseButtonFromSdl(e.button.button);
             if (b < 0) break;
+            if (mouseIsFinger_) {
+                if (b == 0)
+                    Touch(e.type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN : SDL_FINGERUP, kMouseFinger,
+                          ToPixels(float(e.button.x), float(e.button.y)), in);
+                break;
+            }
+            if (e.type == SDL_MOUSEBUTTONDOWN) UsingKeysAndMouse(in);
             if (!captured_) {
                 lastMouse_ = ToPixels(float(e.button.x), float(e.button.y));
                 in.SetMousePosition(lastMouse_);
@@ -215,6 +256,7 @@ void InputFeed::Handle(const SDL_Event& e, sv::InputSystem& in) {
             break;
         }
         case SDL_MOUSEWHEEL:
+            if (!mouseIsFinger_) UsingKeysAndMouse(in);
             in.AddMouseScroll({e.wheel.preciseX, e.wheel.preciseY});
             break;
         case SDL_FINGERDOWN:
@@ -222,16 +264,7 @@ void InputFeed::Handle(const SDL_Event& e, sv::InputSystem& in) {
         case SDL_FINGERUP: {
             // Touch positions come as fractions of the window.
             const sv::Vector2 p(e.tfinger.x * float(width_), (1.0f - e.tfinger.y) * float(height_));
-            const int f = Finger(int64_t(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
-            if (f < 0) break;  // a finger that went down before the window had focus
-            if (e.type == SDL_FINGERDOWN)
-                in.TouchDown(f, p);
-            else if (e.type == SDL_FINGERMOTION)
-                in.TouchMove(f, p);
-            else {
-                in.TouchUp(f, p);
-                fingers_.erase(int64_t(e.tfinger.fingerId));
-            }
+            Touch(int(e.type), int64_t(e.tfinger.fingerId), p, in);
             break;
         }
         default:

@@ -30,6 +30,13 @@ class InputFeed {
     // The drawable's size and how many drawable pixels one window unit is.
     void SetSurface(int drawableWidth, int drawableHeight, float pixelsPerUnitX, float pixelsPerUnitY);
     void SetPointerCaptured(bool captured) { captured_ = captured; }
+    // The mouse stands in for one finger (trying the touch controls on a desktop): its left
+    // button touches, its movement while held drags, and the touch controls stay shown.
+    void SetMouseIsFinger(bool on) { mouseIsFinger_ = on; }
+    bool mouseIsFinger() const { return mouseIsFinger_; }
+    // A phone: the touch controls stay whatever keys arrive (a screen keyboard's typing, a
+    // paired keyboard's back key).
+    void SetTouchScreenOnly(bool on) { touchOnly_ = on; }
     bool pointerCaptured() const { return captured_; }
 
     void Handle(const SDL_Event& e, sv::InputSystem& in);
@@ -40,10 +47,15 @@ class InputFeed {
 
   private:
     int Finger(int64_t sdlFinger, bool create);
+    // Keys or the mouse were used: the touch controls give way to the key legend.
+    void UsingKeysAndMouse(sv::InputSystem& in);
+    void Touch(int kind, int64_t sdlFinger, const sv::Vector2& p, sv::InputSystem& in);
 
     int width_ = 1, height_ = 1;
     float scaleX_ = 1, scaleY_ = 1;
     bool captured_ = false;
+    bool mouseIsFinger_ = false;
+    bool touchOnly_ = false;
     std::set<int> heldKeys_;
     std::map<int64_t, int> fingers_;  // SDL finger -> the game's finger number
     sv::Vector2 lastMouse_{0};

@@ -152,4 +152,35 @@ std::string BindingsText() {
     return out;
 }
 
+std::string KeyLegend() {
+    std::vector<std::string> items = {"W A S D  move", "Mouse  look"};
+    auto shortWhat = [](std::string does) {
+        const size_t cut = does.find(" (");
+        if (cut != std::string::npos) does.resize(cut);
+        // Two words at most on the HUD.
+        static const std::pair<const char*, const char*> shorter[] = {
+            {"aim down the sights", "aim"}, {"crouch / stand up", "crouch"}, {"pick up a weapon", "pick up"},
+            {"grab an object", "grab"},     {"drop the weapon", "drop"},     {"throw a grenade", "grenade"},
+            {"use a medkit", "medkit"},     {"pause / resume", "pause"}};
+        for (const auto& [from, to] : shorter)
+            if (does == from) does = to;
+        return does;
+    };
+    for (const ButtonBinding& b : DesktopButtons()) {
+        std::string key = b.label;
+        if (key == "left mouse button") key = "Left click";
+        if (key == "right mouse button") key = "Right click";
+        if (key == "Left Shift") key = "Shift";
+        items.push_back(key + "  " + shortWhat(b.does));
+    }
+    for (const Shortcut& s : DesktopShortcuts())
+        items.push_back(std::string(s.label) + "  " + shortWhat(s.does));
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += (i % 4 == 0) ? "\n" : "    ";
+        out += items[i];
+    }
+    return out;
+}
+
 }  // namespace app

@@ -56,5 +56,7 @@ sv::SceneObject* PressShortcut(sv::UiSystem& ui, sv::KeyCode key);
 
 // "W A S D   move" lines, one per control.
 std::string BindingsText();
+// The same, short, a few controls to a line, for the HUD's key legend.
+std::string KeyLegend();
 
 }  // namespace app

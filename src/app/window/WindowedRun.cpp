@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
-#include "app/InputScript.hpp"
 #include "app/CommandLine.hpp"
+#include "app/InputScript.hpp"
 #include "app/Pilot.hpp"
 #include "app/SaveStatus.hpp"
 #include "app/window/KeyBindings.hpp"
@@ -65,6 +65,18 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
         return nullptr;
     }
     s->UpdateSurface();
+    {
+        // A phone shows its touch controls; a desktop shows the keys until a finger touches.
+        sv::InputSystem& in = s->engine_->System<sv::InputSystem>();
+        const std::string_view platform = SDL_GetPlatform();
+        const bool phone = platform == "Android" || platform == "iOS";
+        s->input_.SetMouseIsFinger(o.touch);
+        s->input_.SetTouchScreenOnly(phone);
+        in.touchInterface = o.touch || phone;
+        if (!phone) in.keyLegend = KeyLegend();
+        const auto& a = o.safeArea;
+        s->engine_->System<sv::UiSystem>().SetSafeInsets(float(a[0]), float(a[1]), float(a[2]), float(a[3]));
+    }
     if (o.startScenes) o.startScenes(*s->engine_);
     return s;
 }
@@ -175,7 +187,9 @@ bool WindowedSession::SceneWantsMouseLook() {
 void WindowedSession::UpdatePointerCapture() {
     const bool playing = engine_->clock.TimeScale() > 0;
     if (!playing) releasedByEscape_ = false;  // resuming captures again
-    const bool want = focused_ && playing && !releasedByEscape_ && SceneWantsMouseLook();
+    // Fingers look with the look pad; the pointer is captured only while keys and mouse play.
+    const bool touch = engine_->System<sv::InputSystem>().touchInterface;
+    const bool want = focused_ && playing && !releasedByEscape_ && !touch && SceneWantsMouseLook();
     window_->SetPointerCaptured(want);
     input_.SetPointerCaptured(window_->pointerCaptured());
 }
@@ -223,6 +237,11 @@ bool WindowedSession::Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (engine_->app.quitRequested()) return false;
+    // A full-screen window takes the display's size after it opens, and not every window
+    // system says so with an event: the surface is measured each frame (a cheap query).
+    int dw = 0, dh = 0;
+    window_->DrawableSize(dw, dh);
+    if (dw != drawableWidth_ || dh != drawableHeight_) UpdateSurface();
     UpdatePointerCapture();
     ApplyBindings();
     // The screen's size, for layouts and aiming that run before the frame is drawn.
@@ -258,10 +277,8 @@ void WindowedSession::Present() {
     if (fps <= 0) return;
     using clock = std::chrono::steady_clock;
     const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-    const double period = 1.0 / double(fps);
-    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // fell behind: start again
-    nextFrameAt_ += period;
-    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+    const double wait = pacer_.Wait(now, 1.0 / double(fps));
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 int RunWindowed(const Options& o) {
@@ -305,6 +322,8 @@ int RunWindowed(const Options& o) {
     so.window.width = o.width;
     so.window.height = o.height;
     so.window.fullscreen = o.fullscreen;
+    so.touch = o.touch;
+    if (o.safeArea) so.safeArea = *o.safeArea;
     const char* gl = std::getenv("SARVORAK_GL");
     so.window.gles = o.gles || (gl && std::string_view(gl) == "gles");
     so.seed = o.seed;
@@ -328,7 +347,10 @@ int RunWindowed(const Options& o) {
         auto frame = std::make_shared<unsigned long long>(0);
         session->beforeStep = [steps, frame](sv::Engine& e) { ApplyInputScript(*steps, ++*frame, e); };
     } else if (o.autoplay && direct) {
-        auto pilot = std::make_shared<Pilot>(o.seed);
+        // With --touch it plays with fingers on the touch controls, as on a phone.
+        PilotSettings hands;
+        hands.fingers = o.touch;
+        auto pilot = std::make_shared<Pilot>(o.seed, hands);
         session->beforeStep = [pilot](sv::Engine& e) { pilot->Act(e); };
     } else if (o.autoplay) {
         // From the start-up scene through the menu, as in the headless runs.

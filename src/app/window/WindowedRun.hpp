@@ -2,6 +2,7 @@
 // A run of the game in a desktop window: the window and its GL context, the engine with the
 // wall clock, the drawer, the input feed and the sound. Frame() runs one frame; the
 // executable's windowed mode and the window tests both drive a session.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "app/window/AudioFeed.hpp"
 #include "app/window/AudioOut.hpp"
+#include "app/window/FramePacer.hpp"
 #include "app/window/InputFeed.hpp"
 #include "app/window/Mixer.hpp"
 #include "app/window/SoundBank.hpp"
@@ -32,6 +34,10 @@ struct SessionOptions {
     // come out the same on every machine).
     bool fixedFrameTime = false;
     bool sound = true;
+    // The touch controls shown from the start, the mouse acting as a finger (--touch).
+    bool touch = false;
+    // Pixels at the left, top, right and bottom edges the interface keeps clear.
+    std::array<int, 4> safeArea{0, 0, 0, 0};
     // Registers the scenes and loads the first one.
     std::function<void(sv::Engine&)> startScenes;
 };
@@ -88,7 +94,7 @@ class WindowedSession {
     bool fixed_ = false;
     bool releasedByEscape_ = false;
     bool textInputOn_ = true;  // SDL starts with text events on; the first frame sets it right
-    double nextFrameAt_ = 0;
+    FramePacer pacer_;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     // What the bindings were last written for: the configuration, its size and the mouse mode.
     const void* boundConfig_ = nullptr;

@@ -1,6 +1,7 @@
 #include "content/battle/BattleScene.hpp"
 
 #include "content/battle/Arena.hpp"
+#include "content/battle/DamageFeedback.hpp"
 #include "content/battle/GrabProps.hpp"
 #include "content/battle/ScopeControls.hpp"
 #include "content/battle/EnemyPrefabs.hpp"
@@ -230,6 +231,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     hudManager.bulletCount = hud.ammo;
     hudManager.healthCount = hud.health;
     hudManager.player = &player.transform();
+    AttachDamageFeedback(hud, player);
     gm.hudManager = hud.canvas;
     // Team deathmatch's spawn groups, bots and screens (every scene has them; the mode uses them).
     SetUpTeamDeathmatch(env, data, hud, gm, mm, player);

@@ -2,6 +2,7 @@
 
 
 #include "content/battle/BattleUi.hpp"
+#include "content/battle/DeviceControls.hpp"
 #include "match/Crosshair.hpp"
 #include "menus/DisplayOptions.hpp"
 #include "platform/core/Engine.hpp"
@@ -63,8 +64,8 @@ void BuildCrosshair(Hud& h, sv::Transform& c) {
     h.crosshair = &cross.object();
 }
 
-// Top left: pause, health, and the two in-game switches. Right, over the fire button: the weapon
-// in hand and its ammunition. All clear of the sticks and the buttons.
+// Top left: pause, health, and the two in-game switches. Right, over the weapons button: the
+// weapon in hand and its ammunition. All clear of the sticks and the buttons.
 void BuildReadouts(Hud& h, sv::Transform& c) {
     auto& pause = MakeImage(c, "Pause", "pause", {1, 1, 1, 0.85f}, {0, 1}, {20, -20}, {60, 60});
     pause.AddComponent<sv::Button>();
@@ -96,10 +97,11 @@ void BuildReadouts(Hud& h, sv::Transform& c) {
     toggle("AimAssistGamePlayBtn", "AIM", "AimAssistGamePlay", {100, -62}, h.aimAssistBtn, h.aimAssist);
     toggle("AutoShootGamePlayBtn", "AUTO", "AutoShootGamePlay", {230, -62}, h.autoShootBtn, h.autoShoot);
 
-    h.weaponName = &MakeText(c, "WeaponName", "", 22, {1, 0}, {-30, 372}, {300, 30}, sv::TextAlign::MiddleRight);
-    h.ammo = &MakeText(c, "Ammo", "", 38, {1, 0}, {-110, 320}, {150, 48}, sv::TextAlign::MiddleRight);
+    // Left of the sights button and above the weapons button, so no control covers them.
+    h.weaponName = &MakeText(c, "WeaponName", "", 22, {1, 0}, {-200, 410}, {300, 30}, sv::TextAlign::MiddleRight);
+    h.ammo = &MakeText(c, "Ammo", "", 38, {1, 0}, {-280, 360}, {150, 48}, sv::TextAlign::MiddleRight);
     h.ammo->Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
-    h.clip = &MakeText(c, "Clip", "", 24, {1, 0}, {-30, 324}, {80, 36}, sv::TextAlign::MiddleLeft);
+    h.clip = &MakeText(c, "Clip", "", 24, {1, 0}, {-200, 364}, {80, 36}, sv::TextAlign::MiddleLeft);
     h.clip->Get<sv::Text>()->color = {1, 1, 1, 0.7f};
 }
 
@@ -181,6 +183,16 @@ Hud BuildHud() {
 
     BuildCrosshair(h, c);
     BuildTouchControls(h, c);
+    // Lower left, over the weapon bar, where the stick is on a touch screen.
+    h.keyLegend = &MakeText(c, "KeyLegend", "", 15, {0, 0}, {24, 112}, {640, 90}, sv::TextAlign::LowerLeft);
+    if (auto* t = h.keyLegend->Get<sv::Text>()) {
+        t->color = {1, 1, 1, 0.75f};
+        t->catchesPointer = false;
+    }
+    h.keyLegend->SetActive(false);
+    auto& device = canvasObj.AddComponent<DeviceControls>();
+    device.touchControls = h.mobController;
+    device.keyLegend = h.keyLegend;
 
     // Floating damage numbers and pickup texts: over the play, under every panel (the results
     // above all), since the panels come after it.

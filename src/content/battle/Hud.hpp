@@ -16,6 +16,8 @@ struct Hud {
     // button, the health bar, the reserve and the weapon's name.
     sv::Ref<sv::SceneObject> pauseBtn, aimAssistBtn, autoShootBtn, peekLeft, peekRight, crouch, selectGun,
         healthBar, clip, weaponName;
+    // The desktop's key legend, shown instead of the touch controls while keys and mouse play.
+    sv::Ref<sv::SceneObject> keyLegend;
     sv::Ref<sv::SceneObject> preComplete, preFailed, complete, failed, pause, tdmPause, settings, exitPanel,
         loading, levelUp, reward, selectGuns, tutorial, star2, star3, standardBanner, adaptiveBanner;
 };

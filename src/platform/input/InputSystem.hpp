@@ -65,6 +65,13 @@ class InputSystem : public EngineSystem {
     void Withdraw(uint32_t source);
     // The mouse's left button also drives the interface pointer (off while it looks around).
     bool mouseDrivesPointer = true;
+    // Which controls the player is using: the on-screen touch controls (a finger touched
+    // last), or keys and mouse (the host clears it when they are used). Interfaces show the
+    // controls for the one in use. On by default: the game is made for touch screens.
+    bool touchInterface = true;
+    // How the host's keys and mouse are used, in a few short lines, for interfaces to show
+    // while touchInterface is off (empty where there are none).
+    std::string keyLegend;
     ScriptedInput& scripted() { return scripted_; }
 
     // ---- keys, mouse, touches -------------------------------------------------------

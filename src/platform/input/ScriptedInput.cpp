@@ -77,6 +77,27 @@ void ScriptedInput::TouchDrag(const Vector2& from, const Vector2& to, int frames
     gestures_.push_back({nextFinger_++, from, to, frames < 1 ? 1 : frames});
 }
 
+void ScriptedInput::TouchHold(int slot, const Vector2& at) {
+    for (Held& h : held_)
+        if (h.slot == slot && !h.lift) {
+            h.moved = h.moved || h.at != at;
+            h.at = at;
+            return;
+        }
+    held_.push_back({slot, nextFinger_++, at});
+}
+
+void ScriptedInput::TouchLift(int slot) {
+    for (Held& h : held_)
+        if (h.slot == slot) h.lift = true;
+}
+
+bool ScriptedInput::touchHeld(int slot) const {
+    for (const Held& h : held_)
+        if (h.slot == slot && !h.lift) return true;
+    return false;
+}
+
 void ScriptedInput::TypeText(const std::string& utf8) {
     if (!utf8.empty()) keys_.push_back({KeyCode::None, false, 0, utf8});
 }
@@ -89,7 +110,8 @@ void ScriptedInput::Clear() {
 }
 
 bool ScriptedInput::idle() const {
-    return buttons_.empty() && axes_.empty() && keys_.empty() && gestures_.empty() && !releaseAll_;
+    return buttons_.empty() && axes_.empty() && keys_.empty() && gestures_.empty() && held_.empty() &&
+           !releaseAll_;
 }
 
 void ScriptedInput::Apply(InputSystem& in) {
@@ -101,6 +123,9 @@ void ScriptedInput::Apply(InputSystem& in) {
         for (auto& g : gestures_)
             if (g.step >= 0) in.TouchUp(g.finger, g.step >= g.frames ? g.to : g.from);
         gestures_.clear();
+        for (Held& h : held_)
+            if (h.down) in.TouchUp(h.finger, h.at);
+        held_.clear();
     }
     for (auto& b : buttons_) {
         in.PublishButton(kSourceId, b.name, true);
@@ -140,6 +165,17 @@ void ScriptedInput::Apply(InputSystem& in) {
         }
     }
     std::erase_if(gestures_, [](const Gesture& g) { return g.step > g.frames; });
+    for (Held& h : held_) {
+        if (!h.down) {
+            in.TouchDown(h.finger, h.at);
+            h.down = true;
+        } else if (h.moved) {
+            in.TouchMove(h.finger, h.at);
+        }
+        h.moved = false;
+        if (h.lift) in.TouchUp(h.finger, h.at);
+    }
+    std::erase_if(held_, [](const Held& h) { return h.lift; });
 }
 
 }  // namespace sv

@@ -36,6 +36,11 @@ class ScriptedInput {
     // then in steps to to, then up).
     void TouchTap(const Vector2& at);
     void TouchDrag(const Vector2& from, const Vector2& to, int frames);
+    // A finger kept on the glass, known by the caller's slot number: the first call puts it down
+    // at `at`, later ones move it there; it stays until lifted (or Clear()).
+    void TouchHold(int slot, const Vector2& at);
+    void TouchLift(int slot);
+    bool touchHeld(int slot) const;
     void TypeText(const std::string& utf8);
     // Lets go of everything.
     void Clear();
@@ -70,6 +75,13 @@ class ScriptedInput {
     std::vector<KeyStep> keys_;
     std::vector<KeyCode> heldKeys_;  // pressed by the script and not yet released
     std::vector<Gesture> gestures_;
+    struct Held {
+        int slot;
+        int finger;
+        Vector2 at;
+        bool down = false, moved = false, lift = false;
+    };
+    std::vector<Held> held_;
     bool releaseAll_ = false;
     int nextFinger_ = 100;
 };

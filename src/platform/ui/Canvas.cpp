@@ -21,7 +21,11 @@ float Canvas::ScaleFactor() const {
 }
 
 Vector2 Canvas::screenSize() const {
-    return Ui().screenSize();
+    return Ui().safeArea().size();
+}
+
+Vector2 Canvas::screenOrigin() const {
+    return Ui().safeArea().min();
 }
 
 Vector2 Canvas::size() const {

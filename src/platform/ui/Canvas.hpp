@@ -7,14 +7,15 @@
 namespace sv {
 
 enum class CanvasScaleMode {
-    ConstantPixelSize,   // one canvas unit is scaleFactor pixels
+    ConstantPixelSize,    // one canvas unit is scaleFactor pixels
     ScaleWithScreenSize,  // the layout is made for referenceResolution and scaled to the screen
     // Scaled so that the whole reference resolution fits on the screen; a screen of another
     // shape gets extra room along one side (wider phones more width, squarer windows more height).
     FitReference
 };
 
-// A screen-space canvas: its rectangle is the whole screen. Canvases draw in ascending
+// A screen-space canvas: its rectangle is the screen's safe area (the whole screen without
+// insets). Canvases draw in ascending
 // sortingOrder (equal orders in creation order); the last drawn is the first hit.
 class Canvas : public Component {
   public:
@@ -30,7 +31,11 @@ class Canvas : public Component {
 
     // Pixels per canvas unit.
     float ScaleFactor() const;
+    // The size of the screen's safe area (the whole screen unless insets are set), which a
+    // root canvas covers.
     Vector2 screenSize() const;
+    // Where the safe area starts, in screen pixels from the lower-left corner.
+    Vector2 screenOrigin() const;
     // In canvas units.
     Vector2 size() const;
     // Canvases inside another canvas are laid out as plain rectangles of the outer one.

@@ -127,6 +127,7 @@ UiRect::Frame UiRect::ChildFrame(const Frame& parent) const {
     if (canvasRoot_) {
         f.local = RectIn(Rect());
         f.origin = -f.local.min();
+        if (const Canvas* c = Get<Canvas>()) f.origin += c->screenOrigin() / c->ScaleFactor();
         f.scale = Vector2(1);
         return f;
     }
@@ -183,7 +184,7 @@ bool UiRect::ScreenToParentLocal(const Vector2& screen, Vector2& local) const {
     const Vector2 p = screen / c->ScaleFactor();
     const Transform* parent = transform().parent();
     if (!parent || canvasRoot_) {
-        local = p;
+        local = p - c->screenOrigin() / c->ScaleFactor();
         return true;
     }
     const Frame f = FrameOf(*parent);

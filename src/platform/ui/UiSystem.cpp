@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -47,8 +48,7 @@ Rect ToScreen(const Rect& r, float k) {
     return Rect(r.x * k, r.y * k, r.width * k, r.height * k);
 }
 
-void Walk(const Transform& t, const UiRect::Frame* parentFrame, WalkState st,
-          std::vector<DrawItem>* out) {
+void Walk(const Transform& t, const UiRect::Frame* parentFrame, WalkState st, std::vector<DrawItem>* out) {
     const SceneObject& obj = t.object();
     if (!obj.activeInHierarchy()) return;
     UiRect::Frame frame;
@@ -99,6 +99,23 @@ void Walk(const Transform& t, const UiRect::Frame* parentFrame, WalkState st,
 void UiSystem::SetScreenSize(int width, int height) {
     screen_ = Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     SyncLayout();
+}
+
+void UiSystem::SetSafeInsets(float left, float top, float right, float bottom) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    insetLeft_ = clean(left);
+    insetTop_ = clean(top);
+    insetRight_ = clean(right);
+    insetBottom_ = clean(bottom);
+    SyncLayout();
+}
+
+Rect UiSystem::safeArea() const {
+    // Insets wider than the screen leave a sliver rather than nothing to lay out in.
+    const float x = std::min(insetLeft_, screen_.x - 1), y = std::min(insetBottom_, screen_.y - 1);
+    const float w = std::max(1.0f, screen_.x - x - insetRight_),
+                h = std::max(1.0f, screen_.y - y - insetTop_);
+    return Rect(x, y, w, h);
 }
 
 void UiSystem::RegisterCanvas(Canvas& c) {

@@ -45,6 +45,11 @@ class UiSystem : public EngineSystem {
     int screenHeight() const { return static_cast<int>(screen_.y); }
     // The window writes its size here; headless runs keep a phone-like landscape default.
     void SetScreenSize(int width, int height);
+    // Pixels at each edge the interface keeps clear of (a phone's notch, rounded corners and
+    // system bars): root canvases are laid out and scaled inside what is left, the safe area.
+    void SetSafeInsets(float left, float top, float right, float bottom);
+    // The safe area in screen pixels (the whole screen without insets); at least a pixel wide.
+    Rect safeArea() const;
 
     // Pointers (fingers by id, the mouse as kMousePointerId).
     void PointerDown(int id, const Vector2& p);
@@ -111,6 +116,7 @@ class UiSystem : public EngineSystem {
     std::vector<Canvas*> SortedCanvases() const;
 
     Vector2 screen_{1920, 1080};
+    float insetLeft_ = 0, insetTop_ = 0, insetRight_ = 0, insetBottom_ = 0;
     std::vector<Pointer> pointers_;
     std::vector<CanvasEntry> canvases_;
     uint64_t nextSequence_ = 0;
