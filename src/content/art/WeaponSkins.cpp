@@ -138,7 +138,7 @@ Painted Paint(std::string_view look, int x, int y) {
         return {shade({0.11f, 0.11f, 0.12f}, 0.8f + 0.6f * along), 0.2f, 0.75f};
     }
     // Factory gunmetal.
-    return {shade({0.18f, 0.19f, 0.20f}, 0.95f + 0.1f * Fbm(float(x), float(y), 3)), 0.8f, 0.5f};
+    return {shade({0.27f, 0.28f, 0.3f}, 0.95f + 0.1f * Fbm(float(x), float(y), 3)), 0.8f, 0.5f};
 }
 
 uint8_t Byte(float v) {

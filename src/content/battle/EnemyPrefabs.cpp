@@ -36,6 +36,7 @@
 #include "platform/render/Renderer.hpp"
 #include "player/IHealth.hpp"
 #include "weapons/HitFxManager.hpp"
+#include "content/art/WeaponEffects.hpp"
 
 namespace content {
 namespace {
@@ -93,8 +94,8 @@ sv::Prefab Tracer() {
                 auto& look = sv::CreateObject("TracerLook", &o.transform());
                 // Centred behind the body's origin: the streak trails the head of the shot.
                 look.transform().SetLocalPosition({0, 0, -0.6f});
-                look.transform().SetLocalScale({0.04f, 0.04f, 1.2f});
-                look.AddComponent<sv::MeshInstance>("Cube", Paint("Tracer", {1, 0.85f, 0.4f, 1}));
+                look.transform().SetLocalScale({0.03f, 0.03f, 1.2f});
+                look.AddComponent<sv::MeshInstance>("Cube", content::art::TracerMaterial());
                 sv::Destroy(o, 0.5f);
             }};
 }
