@@ -13,10 +13,10 @@ bool EffectLight::lit() const {
 
 void EffectLight::OnEnabled() {
     age_ = 0;
-    OnFrame();
+    OnLateFrame();
 }
 
-void EffectLight::OnFrame() {
+void EffectLight::OnLateFrame() {
     sv::Light* l = light.get();
     if (!l) return;
     float t = 0;

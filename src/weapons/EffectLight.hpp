@@ -20,7 +20,8 @@ class EffectLight : public sv::Component {
     bool lit() const;
 
     void OnEnabled() override;
-    void OnFrame() override;
+    // After the frame's shots, so a flash lights up in the frame it is fired.
+    void OnLateFrame() override;
 
   private:
     float age_ = 0;

@@ -94,7 +94,8 @@ struct Builder {
         o.AddComponent<sv::MeshInstance>("Capsule", m);
         return o;
     }
-    sv::SceneObject& Ball(Transform& parent, const char* name, Vector3 at, Vector3 size, const MatPtr& m) const {
+    sv::SceneObject& Ball(Transform& parent, const char* name, Vector3 at, Vector3 size,
+                          const MatPtr& m) const {
         auto& o = Node(parent, name, at);
         o.transform().SetLocalScale(size);
         o.AddComponent<sv::MeshInstance>("Sphere", m);
@@ -280,7 +281,8 @@ void Rifle(const Builder& b, const WeaponRecord& r) {
         b.Box("Magazine", {0, -0.06f, 0.14f}, {0.026f, 0.15f, 0.065f}, g36 ? p.polymer : p.metal, {10, 0, 0});
     b.Box("Grip", {0, -0.035f, -0.01f}, {0.032f, 0.1f, 0.045f}, furniture, {-16, 0, 0});
     b.Box("TriggerGuard", {0, -0.008f, 0.035f}, {0.008f, 0.008f, 0.05f}, p.polymer);
-    b.Box("Stock", {0, ak ? 0.005f : 0.02f, -0.2f}, {0.044f, 0.08f, 0.22f}, furniture, {ak ? -8.0f : 0.0f, 0, 0});
+    b.Box("Stock", {0, ak ? 0.005f : 0.02f, -0.2f}, {0.044f, 0.08f, 0.22f}, furniture,
+          {ak ? -8.0f : 0.0f, 0, 0});
     b.Box("Buttpad", {0, ak ? -0.01f : 0.015f, -0.31f}, {0.046f, 0.1f, 0.015f}, p.polymer);
     if (ak) {
         IronSights(b, muzzle - 0.05f, 0.14f, 0.075f);
@@ -309,7 +311,7 @@ void Heavy(const Builder& b) {
     b.Box("CarryHandle", {0.035f, 0.12f, 0.3f}, {0.014f, 0.014f, 0.12f}, p.polymer);
     b.Box("Stock", {0, 0.02f, -0.22f}, {0.05f, 0.09f, 0.22f}, p.polymer);
     b.Box("Bipod", {0, -0.01f, 0.55f}, {0.04f, 0.014f, 0.16f}, p.metal);
-    IronSights(b, 0.64f, -0.05f, 0.09f);
+    IronSights(b, 0.56f, -0.05f, 0.09f);
 }
 
 void Sniper(const Builder& b, const WeaponRecord& r) {
@@ -379,8 +381,9 @@ void Launcher(const Builder& b) {
 void GrenadeModel(const Builder& b) {
     const Palette& p = Pal();
     b.Ball(b.root, "Body", {0, 0, 0.02f}, {0.06f, 0.07f, 0.06f}, p.olive);
-    b.Tube("Cap", {0, 0.04f, 0.02f}, 0.024f, 0.02f, p.metal, {-90, 0, 0});
-    b.Box("Lever", {0.012f, 0.02f, 0.02f}, {0.01f, 0.07f, 0.016f}, p.metal, {0, 0, -10});
+    // The fuse and its lever take the finish; the body keeps its olive.
+    b.Tube("Cap", {0, 0.04f, 0.02f}, 0.024f, 0.02f, b.body, {-90, 0, 0});
+    b.Box("Lever", {0.012f, 0.02f, 0.02f}, {0.01f, 0.07f, 0.016f}, b.body, {0, 0, -10});
     b.Tube("Pin", {-0.02f, 0.045f, 0.02f}, 0.025f, 0.003f, p.brass, {0, 90, 0});
 }
 
@@ -500,7 +503,8 @@ void BuildHands(Transform& model, const WeaponRecord& r, int layer) {
     if (d.twoHanded) {
         // Under the forend, palm up; for a pistol, cupped round the shooting hand.
         const bool pistol = ShapeOf(r) == WeaponShape::Pistol || ShapeOf(r) == WeaponShape::Revolver;
-        const Vector3 elbow = pistol ? Vector3(-0.22f, -0.26f, -0.3f) : d.leftHand + Vector3(-0.2f, -0.26f, -0.4f);
+        const Vector3 elbow =
+            pistol ? Vector3(-0.22f, -0.26f, -0.3f) : d.leftHand + Vector3(-0.2f, -0.26f, -0.4f);
         hand("LeftHand", d.leftHand, elbow, pistol ? 20.0f : -30.0f);
     }
 }

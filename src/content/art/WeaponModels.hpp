@@ -22,7 +22,19 @@ struct WeaponRecord;
 
 namespace content::art {
 
-enum class WeaponShape { Pistol, Revolver, Smg, Shotgun, Twin, Rifle, Crossbow, Heavy, Launcher, Sniper, Grenade };
+enum class WeaponShape {
+    Pistol,
+    Revolver,
+    Smg,
+    Shotgun,
+    Twin,
+    Rifle,
+    Crossbow,
+    Heavy,
+    Launcher,
+    Sniper,
+    Grenade
+};
 
 // The kind of model a weapon gets: from its clip set, else from how it attacks.
 WeaponShape ShapeOf(const WeaponRecord& r);

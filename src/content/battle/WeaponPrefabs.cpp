@@ -304,6 +304,26 @@ void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
     reload.iterationTime = r.iterationTime;
 }
 
+// Bolts and grenades leave no flash; big charges a big one.
+art::FlashSize FlashOf(art::WeaponShape shape) {
+    using S = art::WeaponShape;
+    switch (shape) {
+        case S::Crossbow:
+        case S::Grenade:
+            return art::FlashSize::None;
+        case S::Shotgun:
+        case S::Sniper:
+        case S::Launcher:
+            return art::FlashSize::Large;
+        case S::Rifle:
+        case S::Heavy:
+        case S::Revolver:
+            return art::FlashSize::Medium;
+        default:
+            return art::FlashSize::Small;
+    }
+}
+
 SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Transform& camera,
                          const std::vector<WeaponHitParams>& impacts, const std::vector<float>& shellTimes) {
     auto& w = sv::CreateObject(r.object, &camera);
@@ -342,18 +362,12 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     auto& proj = sv::CreateObject("ProjectilePoint", &w.transform());
     proj.transform().SetLocalPosition(ray && !bolt ? barrelEnd : muzzle);
     const art::WeaponShape shape = art::ShapeOf(r);
-    using art::WeaponShape;
-    const art::FlashSize flashSize =
-        shape == WeaponShape::Crossbow || shape == WeaponShape::Grenade                             ? art::FlashSize::None
-        : shape == WeaponShape::Shotgun || shape == WeaponShape::Sniper || shape == WeaponShape::Launcher ? art::FlashSize::Large
-        : shape == WeaponShape::Rifle || shape == WeaponShape::Heavy || shape == WeaponShape::Revolver  ? art::FlashSize::Medium
-                                                                                                       : art::FlashSize::Small;
-    const bool ejects = shape != WeaponShape::Crossbow && shape != WeaponShape::Grenade &&
-                        shape != WeaponShape::Launcher && shape != WeaponShape::Revolver;
+    const bool ejects = shape != art::WeaponShape::Crossbow && shape != art::WeaponShape::Grenade &&
+                        shape != art::WeaponShape::Launcher && shape != art::WeaponShape::Revolver;
     // Under the model, so that the flash and the shells follow its kick and sway.
-    auto& flash = art::AddMuzzleFlash(model.transform(), art::MuzzleOf(r), flashSize);
+    auto& flash = art::AddMuzzleFlash(model.transform(), art::MuzzleOf(r), FlashOf(shape));
     auto& shells = art::AddShellEjection(model.transform(), art::EjectionPortOf(r), ejects ? 1 : 0,
-                                         shape == WeaponShape::Shotgun);
+                                         shape == art::WeaponShape::Shotgun);
     if (twin) {
         for (const char* n : {"ProjectileP1", "ProjectileP2", "CaritageP1", "CaritageP2"})
             sv::CreateObject(n, &w.transform());
