@@ -30,10 +30,16 @@ void FillWeaponStats(WeaponStatsUI& s, const WeaponRecord& r, const WeaponOffer&
 sv::SceneObject& BuildWeaponModel(sv::Transform& parent, const WeaponRecord& r, int layer) {
     auto& root = sv::CreateObject(r.object + "_Model", &parent);
     root.SetLayer(layer);
-    // The parts hang about the model's middle, so that a turning display turns it in place.
+    // The parts hang about the model's middle, so that a turning display turns it in place,
+    // and every long gun fills the display alike (a handgun or a grenade at half that).
+    const art::WeaponShape shape = art::ShapeOf(r);
+    const bool small = shape == art::WeaponShape::Pistol || shape == art::WeaponShape::Revolver ||
+                       shape == art::WeaponShape::Grenade;
+    const float scale = (small ? 0.5f : 1.0f) / std::max(art::ModelLength(r), 0.05f);
     auto& body = sv::CreateObject("Body", &root.transform());
     body.SetLayer(layer);
-    body.transform().SetLocalPosition({0, 0, -art::ModelCentreZ(r)});
+    body.transform().SetLocalPosition({0, 0, -art::ModelCentreZ(r) * scale});
+    body.transform().SetLocalScale(sv::Vector3(scale));
     art::BuildWeaponParts(body.transform(), r, layer);
     art::BuildWeaponScope(body.transform(), r, layer);
     return root;

@@ -45,19 +45,31 @@ sv::Light& ShortLight(sv::Transform& parent, const char* name, Color colour, flo
 }  // namespace
 
 ParticleSystem& AddMuzzleFlash(sv::Transform& parent, const Vector3& at, FlashSize size) {
-    // Named so that the drawer blends it additively: a hot yellow-white star at the muzzle.
-    ParticleSystem& ps = Burst(parent, "MuzzleFlash", at, false);
-    const float s = size == FlashSize::Large ? 1.8f : size == FlashSize::Medium ? 1.25f : 0.8f;
+    // Named so that the drawer blends it additively: a hot yellow glow just ahead of the
+    // muzzle, clear of the barrel's end so that the barrel does not hide it.
+    ParticleSystem& ps = Burst(parent, "MuzzleFlash", at + Vector3(0, 0, 0.03f), false);
+    const float s = size == FlashSize::Large ? 1.7f : size == FlashSize::Medium ? 1.25f : 0.85f;
+    const bool shows = size != FlashSize::None;
     ps.duration = 0.1f;
-    ps.burstCount = size == FlashSize::None ? 0 : 5;
-    ps.maxParticles = 6;
+    ps.burstCount = shows ? 6 : 0;
+    ps.maxParticles = 8;
     ps.startLifetime = 0.05f;
-    ps.startSpeed = 0.6f * s;
-    ps.startSize = 0.08f * s;
-    ps.startColor = {1.0f, 0.8f, 0.4f, 1};
-    ps.shapeAngle = 12;
-    if (size != FlashSize::None)
-        ShortLight(ps.transform(), "MuzzleLight", {1.0f, 0.75f, 0.4f, 1}, 6 * s, 2.5f * s, 0.06f, &ps);
+    ps.startSpeed = 1.2f * s;
+    ps.startSize = 0.15f * s;
+    ps.startColor = {1.0f, 0.75f, 0.3f, 1};
+    ps.shapeAngle = 14;
+    if (!shows) return ps;
+    // An opaque white-hot core, which reads even against a bright sky where a glow washes out.
+    ParticleSystem& core = Burst(ps.transform(), "HotCore", {0, 0, 0.01f}, false);
+    core.duration = 0.1f;
+    core.burstCount = 2;
+    core.maxParticles = 4;
+    core.startLifetime = 0.04f;
+    core.startSpeed = 0.4f * s;
+    core.startSize = 0.06f * s;
+    core.startColor = {1.0f, 0.93f, 0.7f, 1};
+    core.shapeAngle = 5;
+    ShortLight(ps.transform(), "MuzzleLight", {1.0f, 0.75f, 0.4f, 1}, 6 * s, 2.5f * s, 0.06f, &ps);
     return ps;
 }
 
@@ -158,7 +170,7 @@ void AddExplosion(sv::SceneObject& on, float scale) {
     fire.maxParticles = 22;
     fire.startLifetime = 0.5f;
     fire.startSpeed = 4.5f * scale;
-    fire.startSize = 0.9f * scale;
+    fire.startSize = 1.4f * scale;
     fire.startColor = {1.0f, 0.55f, 0.18f, 1};
     fire.gravityModifier = -0.15f;
     fire.shapeAngle = 180;
@@ -171,7 +183,7 @@ void AddExplosion(sv::SceneObject& on, float scale) {
     smoke.startDelay = 0.05f;
     smoke.startLifetime = 2.0f;
     smoke.startSpeed = 1.4f * scale;
-    smoke.startSize = 1.6f * scale;
+    smoke.startSize = 2.2f * scale;
     smoke.startColor = {0.22f, 0.21f, 0.2f, 0.8f};
     smoke.gravityModifier = -0.08f;
     smoke.shapeAngle = 180;

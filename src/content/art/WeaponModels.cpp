@@ -258,7 +258,7 @@ void Shotgun(const Builder& b) {
     b.Box("HeatShield", {0, 0.066f, 0.42f}, {0.028f, 0.01f, 0.36f}, p.polymer);
     b.Box("Grip", {0, -0.035f, -0.03f}, {0.034f, 0.1f, 0.045f}, p.polymer, {-18, 0, 0});
     b.Box("TriggerGuard", {0, -0.01f, 0.02f}, {0.008f, 0.008f, 0.05f}, p.polymer);
-    b.Box("Stock", {0, 0.03f, -0.2f}, {0.04f, 0.08f, 0.22f}, p.polymer, {-4, 0, 0});
+    b.Box("Stock", {0, 0.03f, -0.2f}, {0.04f, 0.08f, 0.22f}, b.body, {-4, 0, 0});
     b.Box("FrontSight", {0, 0.074f, 0.6f}, {0.008f, 0.012f, 0.01f}, p.metal);
     b.Box("RearSight", {0, 0.08f, 0.02f}, {0.024f, 0.02f, 0.02f}, p.metal);
 }
@@ -266,7 +266,9 @@ void Shotgun(const Builder& b) {
 void Rifle(const Builder& b, const WeaponRecord& r) {
     const Palette& p = Pal();
     const bool ak = Has(r, "AK"), scar = Has(r, "Scar"), g36 = Has(r, "G36");
+    // Wood and tan furniture stay as they are; a polymer stock takes the finish.
     const MatPtr& furniture = ak ? p.wood : scar ? p.tan : p.polymer;
+    const MatPtr& stock = ak || scar ? furniture : b.body;
     const float muzzle = DimsOf(r).muzzle.z;
     const float guard = g36 ? 0.16f : 0.22f;
     b.Box("Receiver", {0, 0.04f, 0.06f}, {0.048f, scar ? 0.085f : 0.07f, 0.32f}, b.body);
@@ -281,8 +283,7 @@ void Rifle(const Builder& b, const WeaponRecord& r) {
         b.Box("Magazine", {0, -0.06f, 0.14f}, {0.026f, 0.15f, 0.065f}, g36 ? p.polymer : p.metal, {10, 0, 0});
     b.Box("Grip", {0, -0.035f, -0.01f}, {0.032f, 0.1f, 0.045f}, furniture, {-16, 0, 0});
     b.Box("TriggerGuard", {0, -0.008f, 0.035f}, {0.008f, 0.008f, 0.05f}, p.polymer);
-    b.Box("Stock", {0, ak ? 0.005f : 0.02f, -0.2f}, {0.044f, 0.08f, 0.22f}, furniture,
-          {ak ? -8.0f : 0.0f, 0, 0});
+    b.Box("Stock", {0, ak ? 0.005f : 0.02f, -0.2f}, {0.044f, 0.08f, 0.22f}, stock, {ak ? -8.0f : 0.0f, 0, 0});
     b.Box("Buttpad", {0, ak ? -0.01f : 0.015f, -0.31f}, {0.046f, 0.1f, 0.015f}, p.polymer);
     if (ak) {
         IronSights(b, muzzle - 0.05f, 0.14f, 0.075f);
@@ -309,7 +310,7 @@ void Heavy(const Builder& b) {
     b.Box("Magazine", {-0.05f, -0.06f, 0.07f}, {0.08f, 0.1f, 0.11f}, p.olive);
     b.Box("Grip", {0, -0.035f, -0.02f}, {0.034f, 0.1f, 0.045f}, p.polymer, {-16, 0, 0});
     b.Box("CarryHandle", {0.035f, 0.12f, 0.3f}, {0.014f, 0.014f, 0.12f}, p.polymer);
-    b.Box("Stock", {0, 0.02f, -0.22f}, {0.05f, 0.09f, 0.22f}, p.polymer);
+    b.Box("Stock", {0, 0.02f, -0.22f}, {0.05f, 0.09f, 0.22f}, b.body);
     b.Box("Bipod", {0, -0.01f, 0.55f}, {0.04f, 0.014f, 0.16f}, p.metal);
     IronSights(b, 0.56f, -0.05f, 0.09f);
 }
