@@ -1,5 +1,6 @@
 #include "content/art/EnemyRig.hpp"
 
+#include "content/art/WeaponModels.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/AimAssistMarker.hpp"
 #include "platform/physics/ConeTwistJoint.hpp"
@@ -90,7 +91,6 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     EnemyRig rig;
     auto cloth = Paint(root.name() + "Cloth", look.cloth);
     auto skin = Paint(root.name() + "Skin", look.skin);
-    auto metal = Paint(root.name() + "Gun", {0.15f, 0.15f, 0.17f, 1});
     sv::Transform& r = root.transform();
 
     // Bones. The hips carry the legs; the spine the belly; the chest turns toward the target.
@@ -111,7 +111,7 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     for (const std::string& name : look.guns) {
         EnemyGun g;
         auto& model = Child(holder.transform(), name, sv::Vector3(0), layer);
-        Look(model, "Cube", {0.07f, 0.1f, 0.7f}, {0, 0, 0.3f}, metal);
+        art::BuildEnemyGun(model.transform(), name, layer);
         // Muzzles on the chest's own axis: the chest looks straight at the target, so shots
         // leave along the line of sight whatever roll the aim offset adds.
         auto& muzzle = Child(model.transform(), "Muzzle", {0, 0.02f, 0.62f}, layer);

@@ -510,6 +510,20 @@ void BuildHands(Transform& model, const WeaponRecord& r, int layer) {
     }
 }
 
+void BuildEnemyGun(Transform& model, std::string_view name, int layer) {
+    static const MatPtr finish = Make("EnemyGun", {0.17f, 0.17f, 0.19f, 1}, 0.8f, 0.4f);
+    WeaponRecord r;
+    r.object = name == "Carbine" ? "Carbine_G36C" : "M4A1";
+    r.motion.clips = "rifle";
+    // Three quarters of the player's size reads the same at a soldier's distance and stays
+    // inside the gun holder's box.
+    constexpr float kScale = 0.75f, kMuzzle = 0.62f;
+    const Builder outer{model, layer, finish};
+    auto& look = outer.Node(model, "GunLook", {0, 0.01f, kMuzzle - DimsOf(r).muzzle.z * kScale});
+    look.transform().SetLocalScale(Vector3(kScale));
+    Rifle(Builder{look.transform(), layer, finish}, r);
+}
+
 Vector3 MuzzleOf(const WeaponRecord& r) {
     return DimsOf(r).muzzle;
 }

@@ -51,6 +51,10 @@ void BuildWeaponScope(sv::Transform& parent, const WeaponRecord& r, int layer,
 // right), under `model` in the same space.
 void BuildHands(sv::Transform& model, const WeaponRecord& r, int layer);
 
+// A soldier's gun ("Rifle", "Carbine"): a rifle's silhouette in one dark shared finish under
+// `model`, its muzzle at z 0.62 where the soldier's shots leave, its butt near the origin.
+void BuildEnemyGun(sv::Transform& model, std::string_view name, int layer);
+
 // Where the model's muzzle and ejection port are, in model space (the twin guns: the right
 // gun's; `LeftMuzzle` gives the other).
 sv::Vector3 MuzzleOf(const WeaponRecord& r);
