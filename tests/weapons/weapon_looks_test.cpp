@@ -150,6 +150,7 @@ TEST_F(WeaponLooksTest, ShotKicksTheModelAndTheFlashLightGoesOut) {
     ASSERT_TRUE(StepUntil([&] { return flash->particleCount() > 0; }, 10));
     EXPECT_TRUE(light->lit());
     Frames(2);
+    EXPECT_GT(attack->cartridgeEjection->particleCount(), 0) << "a shell is thrown out";
     EXPECT_LT(model.localPosition().z, rest.z - 0.002f) << "the kick moves the model back";
     sv::Input().scripted().Release("Fire");
     Frames(30);

@@ -75,16 +75,16 @@ ParticleSystem& AddMuzzleFlash(sv::Transform& parent, const Vector3& at, FlashSi
 
 ParticleSystem& AddShellEjection(sv::Transform& parent, const Vector3& port, int count, bool shotgun) {
     ParticleSystem& ps = Burst(parent, "Cartridge", port, false);
-    // Out to the right, a little up and back, then falling in the world.
-    ps.transform().SetLocalRotation(sv::math::LookRotation(sv::math::Normalized(Vector3(1, 0.7f, -0.25f))));
+    // Up and out to the right, a little back, then falling in the world.
+    ps.transform().SetLocalRotation(sv::math::LookRotation(sv::math::Normalized(Vector3(0.8f, 1.0f, -0.2f))));
     ps.simulationSpace = sv::ParticleSpace::World;
     ps.duration = 0.05f;
     ps.burstCount = count;
     ps.maxParticles = std::max(count * 4, 1);
     ps.startLifetime = 0.6f;
-    ps.startSpeed = 1.6f;
-    ps.startSize = shotgun ? 0.022f : 0.013f;
-    ps.startColor = shotgun ? Color(0.75f, 0.12f, 0.1f, 1) : Color(0.9f, 0.7f, 0.3f, 1);
+    ps.startSpeed = 2.0f;
+    ps.startSize = shotgun ? 0.028f : 0.02f;
+    ps.startColor = shotgun ? Color(0.8f, 0.15f, 0.12f, 1) : Color(1.0f, 0.8f, 0.35f, 1);
     ps.gravityModifier = 1;
     ps.shapeAngle = 15;
     return ps;
