@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/art/WeaponIcons.hpp"
 #include "content/art/WeaponModels.hpp"
 #include "content/art/WeaponSkins.hpp"
 #include "menus/PrefKeys.hpp"
@@ -62,6 +63,14 @@ void FillSkins(Rotator& v, const WeaponRecord& r, const WeaponOffer& offer) {
         }
         v.SkinPrice.push_back(s.price);
     }
+    // The cards' picture: the model's side in that finish, painted when first shown.
+    std::vector<std::string> looks;
+    for (const SkinOffer& s : offer.skins) looks.push_back(s.look);
+    v.skinPicture = [r, looks](int s) {
+        return s >= 0 && static_cast<size_t>(s) < looks.size()
+                   ? art::WeaponIcon(r, looks[static_cast<size_t>(s)])
+                   : std::string();
+    };
     v.weaponMat = art::WeaponBodyMaterial(r.number);
     v.scopeMat = art::WeaponScopeMaterial(r.number);
 }

@@ -9,6 +9,7 @@
 
 #include "content/GameData.hpp"
 #include "content/art/WeaponEffects.hpp"
+#include "content/art/WeaponIcons.hpp"
 #include "content/art/WeaponSkins.hpp"
 #include "content/battle/Arena.hpp"
 #include "match/GameManager.hpp"
@@ -19,6 +20,7 @@
 #include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/TextureLibrary.hpp"
 #include "support/BattleWorld.hpp"
 #include "weapons/EffectLight.hpp"
 #include "weapons/WeaponAnimationSystem.hpp"
@@ -206,6 +208,28 @@ TEST_F(WeaponLooksTest, ExplosionBurnsOutAndItsLightGoesOut) {
     EXPECT_FALSE(light->lit());
     EXPECT_EQ(fire->particleCount(), 0);
     EXPECT_GT(smoke->particleCount(), 0);
+}
+
+// The cards' pictures: each weapon's side as a silhouette on a clear ground, in its finish.
+TEST_F(WeaponLooksTest, CardPicturesShowEachWeaponsSideInItsFinish) {
+    QuietLevel();
+    auto opaque = [](const sv::TextureImage& t) {
+        int n = 0;
+        for (size_t i = 3; i < t.rgba.size(); i += 4) n += t.rgba[i] == 255 ? 1 : 0;
+        return static_cast<float>(n) / static_cast<float>(t.width * t.height);
+    };
+    for (const content::WeaponRecord& r : Data().weapons.weapons) {
+        SCOPED_TRACE(r.object);
+        const sv::TextureImage* plain = sv::textures::Find(content::art::WeaponIcon(r, "factory"));
+        const sv::TextureImage* gold = sv::textures::Find(content::art::WeaponIcon(r, "gold"));
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(gold, nullptr);
+        EXPECT_EQ(plain->width, content::art::kWeaponIconWidth);
+        EXPECT_GT(opaque(*plain), 0.08f) << "a silhouette, not a speck";
+        EXPECT_LT(opaque(*plain), 0.8f) << "a silhouette, not a block";
+        EXPECT_EQ(plain->rgba[3], 0) << "the corner is clear";
+        EXPECT_NE(plain->rgba, gold->rgba) << "the finish shows";
+    }
 }
 
 }  // namespace
