@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/art/WeaponIcons.hpp"
+#include "content/art/WeaponModels.hpp"
 #include "content/art/WeaponSkins.hpp"
 #include "menus/PrefKeys.hpp"
 #include "menus/StoreWidgets.hpp"
@@ -26,53 +28,21 @@ void FillWeaponStats(WeaponStatsUI& s, const WeaponRecord& r, const WeaponOffer&
     s.RefillTime = std::clamp(reload / 4.0f, 0.05f, 1.0f);
 }
 
-namespace {
-void Box(sv::Transform& parent, const char* name, sv::Vector3 at, sv::Vector3 size,
-         const std::shared_ptr<sv::Material>& mat, int layer, const char* mesh = "Cube") {
-    auto& o = sv::CreateObject(name, &parent);
-    o.SetLayer(layer);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(size);
-    o.AddComponent<sv::MeshInstance>(mesh, mat);
-}
-}  // namespace
-
 sv::SceneObject& BuildWeaponModel(sv::Transform& parent, const WeaponRecord& r, int layer) {
     auto& root = sv::CreateObject(r.object + "_Model", &parent);
     root.SetLayer(layer);
-    sv::Transform& t = root.transform();
-    auto body = art::WeaponBodyMaterial(r.number);
-    const bool pistol = r.number < WeaponTable::kPistols;
-    const bool launcher = r.attack == AttackType::Physics;
-    const bool scoped = r.object.find("niper") != std::string::npos;
-    const float length = pistol ? 0.34f : launcher ? 1.1f : r.magazine >= 100 ? 1.0f : 0.85f;
-    if (launcher) {
-        Box(t, "Tube", {0, 0, 0}, {0.16f, length * 0.5f, 0.16f}, body, layer, "Cylinder");
-        root.transform().GetChild(0)->SetLocalRotation(sv::math::Euler(90, 0, 0));
-        Box(t, "Grip", {0, -0.12f, -0.05f}, {0.05f, 0.14f, 0.06f}, body, layer);
-        Box(t, "Sight", {0.09f, 0.06f, 0.1f}, {0.04f, 0.06f, 0.12f}, body, layer);
-        return root;
-    }
-    Box(t, "Receiver", {0, 0, 0}, {0.07f, 0.12f, length * 0.5f}, body, layer);
-    auto& barrel = sv::CreateObject("Barrel", &t);
-    barrel.SetLayer(layer);
-    barrel.transform().SetLocalPosition({0, 0.02f, length * 0.45f});
-    barrel.transform().SetLocalRotation(sv::math::Euler(90, 0, 0));
-    barrel.transform().SetLocalScale({0.03f, length * 0.2f, 0.03f});
-    barrel.AddComponent<sv::MeshInstance>("Cylinder", body);
-    Box(t, "Grip", {0, -0.11f, pistol ? -0.06f : -0.02f}, {0.05f, 0.14f, 0.06f}, body, layer);
-    if (!pistol) {
-        Box(t, "Magazine", {0, -0.13f, length * 0.12f}, {0.045f, 0.16f, 0.07f}, body, layer);
-        Box(t, "Stock", {0, -0.02f, -length * 0.34f}, {0.06f, 0.11f, length * 0.2f}, body, layer);
-    }
-    if (scoped) {
-        auto& scope = sv::CreateObject("Scope", &t);
-        scope.SetLayer(layer);
-        scope.transform().SetLocalPosition({0, 0.11f, 0.02f});
-        scope.transform().SetLocalRotation(sv::math::Euler(90, 0, 0));
-        scope.transform().SetLocalScale({0.045f, 0.14f, 0.045f});
-        scope.AddComponent<sv::MeshInstance>("Cylinder", art::WeaponScopeMaterial(r.number));
-    }
+    // The parts hang about the model's middle, so that a turning display turns it in place,
+    // and every long gun fills the display alike (a handgun or a grenade at half that).
+    const art::WeaponShape shape = art::ShapeOf(r);
+    const bool small = shape == art::WeaponShape::Pistol || shape == art::WeaponShape::Revolver ||
+                       shape == art::WeaponShape::Grenade;
+    const float scale = (small ? 0.5f : 1.0f) / std::max(art::ModelLength(r), 0.05f);
+    auto& body = sv::CreateObject("Body", &root.transform());
+    body.SetLayer(layer);
+    body.transform().SetLocalPosition({0, 0, -art::ModelCentreZ(r) * scale});
+    body.transform().SetLocalScale(sv::Vector3(scale));
+    art::BuildWeaponParts(body.transform(), r, layer);
+    art::BuildWeaponScope(body.transform(), r, layer);
     return root;
 }
 
@@ -93,6 +63,14 @@ void FillSkins(Rotator& v, const WeaponRecord& r, const WeaponOffer& offer) {
         }
         v.SkinPrice.push_back(s.price);
     }
+    // The cards' picture: the model's side in that finish, painted when first shown.
+    std::vector<std::string> looks;
+    for (const SkinOffer& s : offer.skins) looks.push_back(s.look);
+    v.skinPicture = [r, looks](int s) {
+        return s >= 0 && static_cast<size_t>(s) < looks.size()
+                   ? art::WeaponIcon(r, looks[static_cast<size_t>(s)])
+                   : std::string();
+    };
     v.weaponMat = art::WeaponBodyMaterial(r.number);
     v.scopeMat = art::WeaponScopeMaterial(r.number);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // How a weapon is shown outside the hand: its display statistics for the stores and the
-// weapon panel, its store model (boxes in the weapon's shared materials), and the pieces the
+// weapon panel, its store model (the weapon's model in its shared materials), and the pieces the
 // interface uses for a weapon's picture.
 #include <string>
 
@@ -19,8 +19,8 @@ namespace content {
 // Display values from the weapon's record: damage of a shot (100 fills the bar), magazine,
 // shots a second against the fastest weapon, reload time against four seconds.
 void FillWeaponStats(WeaponStatsUI& stats, const WeaponRecord& record, const WeaponOffer& offer);
-// The weapon as a few boxes in its shared body material (the scope in the scope material), on
-// the given layer; the model's length runs along +z.
+// The weapon's model (content/art/WeaponModels) in its shared materials, so the finish shows,
+// on the given layer, centred on its parent; the model's length runs along +z.
 sv::SceneObject& BuildWeaponModel(sv::Transform& parent, const WeaponRecord& record, int layer);
 // The skin lists of the viewer from the offer: two texture names per skin, and the prices.
 void FillSkins(Rotator& viewer, const WeaponRecord& record, const WeaponOffer& offer);

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/kits/DamageEvents.hpp"
+#include "platform/kits/ObjectPool.hpp"
 #include "platform/kits/squad/SoldierHealth.hpp"
 #include "platform/nav/NavAgent.hpp"
 #include "platform/nav/NavSystem.hpp"
@@ -26,6 +27,7 @@
 #include "platform/render/DebugLines.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "player/PlayerHealth.hpp"
+#include "weapons/DecalDestroyer.hpp"
 #include "weapons/HitFxManager.hpp"
 
 namespace {
@@ -438,15 +440,22 @@ void NPC::ApplyHit(const sv::RayHit& hit) {
     // 1. A tracer, unless the player is too close to see one.
     if (Distance >= 1.7f && bulletProjectile.valid()) {
         if (const sv::Transform* muzzle = shootPoint.get()) {
-            auto& tracer = sv::Spawn(bulletProjectile, muzzle->position(), sv::math::kIdentity);
+            auto& tracer =
+                sv::ObjectPool::Current().Spawn(bulletProjectile, muzzle->position(), sv::math::kIdentity);
             tracer.transform().LookAt(hit.point);
             if (auto* rb = tracer.Get<sv::Rigidbody>()) {
                 constexpr float kImpulse = 100;
+                rb->SetVelocity(sv::Vector3(0));  // a reused streak starts from rest
+                rb->SetRotation(tracer.transform().rotation());
                 rb->ApplyForce(tracer.transform().forward() * kImpulse, sv::ForceKind::Impulse);
                 // It ends where the shot did: a streak flying on would cross walls it never hit.
-                if (rb->mass() > 0)
-                    sv::Destroy(tracer,
-                                sv::math::Distance(muzzle->position(), hit.point) * rb->mass() / kImpulse);
+                const float flight =
+                    rb->mass() > 0 ? sv::math::Distance(muzzle->position(), hit.point) * rb->mass() / kImpulse
+                                   : 0.0f;
+                if (auto* life = tracer.Get<DecalDestroyer>())
+                    life->Restart(flight);
+                else if (rb->mass() > 0)
+                    sv::Destroy(tracer, flight);
             }
         }
     }
@@ -476,7 +485,7 @@ void NPC::HitParticlesFXManager(const sv::RayHit& hit) {
     if (!c || !fx || !c->sharedMaterial()) return;
     const sv::Prefab* effect = fx->EffectFor(c->sharedMaterial()->name());
     if (!effect) return;
-    sv::Spawn(*effect, hit.point, sv::math::LookRotation(hit.normal), &c->transform());
+    sv::ObjectPool::Current().Spawn(*effect, hit.point, sv::math::LookRotation(hit.normal), &c->transform());
 }
 
 void NPC::Reload() {

@@ -221,7 +221,8 @@ void CombatSelectedWeapons::Fill(int weapon) {
         if (auto* img = pic ? pic->Get<sv::Image>() : nullptr; img && r && r->skinCount() > 0) {
             int s = sv::Preferences().GetInt(key::WeaponSkin(weapon));
             if (s < 0 || s >= r->skinCount()) s = 0;
-            img->sprite = r->Skins[static_cast<size_t>(2 * s)];
+            const std::string side = r->skinPicture ? r->skinPicture(s) : std::string();
+            img->sprite = side.empty() ? r->Skins[static_cast<size_t>(2 * s)] : side;
         }
     }
     const WeaponStatsUI* s = m->Weapons[static_cast<size_t>(weapon)]->Get<WeaponStatsUI>();

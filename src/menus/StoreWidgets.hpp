@@ -2,6 +2,7 @@
 // The small parts of the weapon store: the statistic bars and their colour rule, the weapon
 // list buttons (`BtnListener`), the 3D viewer of each weapon model (`Rotator`, which also
 // carries the weapon's skins) and the pre-combat loadout cards (`CombatSelectedWeapons`).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ class Rotator : public sv::Component {
     std::shared_ptr<sv::Material> weaponMat, scopeMat;
     std::vector<int> SkinPrice;
     int skinCount() const { return static_cast<int>(Skins.size() / 2); }
+    // The weapon's picture in skin s, for the cards (a sprite name; empty when there is none).
+    std::function<std::string(int)> skinPicture;
     // Puts skin s on the materials (a skin outside the list changes nothing).
     void ApplySkin(int s) const;
 

@@ -11,6 +11,12 @@ void DecalDestroyer::OnEnabled() {
     StartRoutine(Life());
 }
 
+void DecalDestroyer::Restart(float seconds) {
+    lifeTime = seconds;
+    StopAllRoutines();
+    StartRoutine(Life());
+}
+
 sv::Routine DecalDestroyer::Life() {
     if (auto* s = Get<sv::AudioSource>()) s->SetVolume(menus::ReadSoundVolume(sv::Preferences()));
     co_await sv::Seconds(lifeTime);

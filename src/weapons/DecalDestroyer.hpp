@@ -8,6 +8,9 @@ class DecalDestroyer : public sv::Component {
     float lifeTime = 5;
     bool isPoolPart = false;
 
+    // Starts the lifetime over with a new length (a pooled tracer lives as long as its flight).
+    void Restart(float seconds);
+
     void OnEnabled() override;
 
   private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.hpp"
+#include "platform/kits/ObjectPool.hpp"
 #include "platform/kits/squad/HitBox.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics.hpp"
@@ -24,7 +25,7 @@ sv::Routine Grenade::Explosion(float fuse) {
     const sv::Vector3 at = transform().position();
     const auto hits = sv::Physics::CollidersInSphere(at, radius);
     if (effect.valid()) {
-        sv::SceneObject& fx = sv::Spawn(effect, at, effect.rotation);
+        sv::SceneObject& fx = sv::ObjectPool::Current().Spawn(effect, at, effect.rotation);
         if (auto* ps = fx.GetInChildren<sv::ParticleSystem>()) ps->Play();
     }
     // Handles, not pointers: a hurt soldier may remove objects while we go through the list.

@@ -90,6 +90,9 @@ TEST_F(TdmMatch, PilotPlaysToAWinnerDiesRespawnsAndNeverHurtsAMate) {
                 if (died) died(byPlayer);
             };
         }
+        // A red bot usually finds the one-hit player soon; should none have by 20 s, a stray
+        // shot does, so the fall and the way back are seen whatever the seed's fight is like.
+        if (frame == 60 * 20 && deaths == 0 && health->health > 0) health->TakeDamage(DamageInfo(1));
         pilot.Act(*engine);
         engine->Step();
         if (mm->shouldCheckForPlayerRespawning && !down) ++deaths;

@@ -201,11 +201,13 @@ TEST_F(SoldierTest, TheTracerStreaksToWhereTheShotLandedOverSeveralFrames) {
         sv::Ref<sv::SceneObject> ref(tracer);
         const Vector3 start = n.shootPoint->position();
         std::vector<float> travelled;
-        while (ref && travelled.size() < 60) {
+        // Pooled: it is gone from view (back in its pool) once it got there.
+        auto shown = [&] { return ref && ref->activeInHierarchy(); };
+        while (shown() && travelled.size() < 60) {
             Frames(1);
-            if (ref) travelled.push_back(sv::math::Distance(ref->transform().position(), start));
+            if (shown()) travelled.push_back(sv::math::Distance(ref->transform().position(), start));
         }
-        EXPECT_FALSE(ref) << "gone once it got there";
+        EXPECT_FALSE(shown()) << "gone once it got there";
         ASSERT_GE(travelled.size(), static_cast<size_t>(range / 5.0f)) << "seen on several frames";
         for (size_t i = 1; i < travelled.size(); ++i) EXPECT_LT(travelled[i] - travelled[i - 1], 5.0f);
         EXPECT_LE(travelled.back(),

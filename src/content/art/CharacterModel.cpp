@@ -96,15 +96,7 @@ CharacterPalette PaletteFor(const EnemyLook& look) {
 }
 
 sv::Transform& BuildGunLook(sv::SceneObject& model, int layer) {
-    static const Mat metal = Paint("EnemyGunMetal", {0.16f, 0.16f, 0.18f, 1});
-    static const Mat furniture = Paint("EnemyGunStock", {0.32f, 0.24f, 0.16f, 1});
-    sv::Transform& look = Joint(model.transform(), "GunLook", sv::Vector3(0), layer);
-    // Along +z from the grip: stock behind, receiver, barrel to the muzzle at 0.62.
-    Piece(look, "Receiver", "Cube", {0, 0, 0.18f}, {0.07f, 0.11f, 0.34f}, metal);
-    Piece(look, "Barrel", "Cylinder", {0, 0.02f, 0.49f}, {0.035f, 0.13f, 0.035f}, metal, {90, 0, 0});
-    Piece(look, "Magazine", "Cube", {0, -0.11f, 0.2f}, {0.05f, 0.14f, 0.08f}, metal, {-12, 0, 0});
-    Piece(look, "Stock", "Cube", {0, -0.02f, -0.04f}, {0.06f, 0.1f, 0.16f}, furniture);
-    return look;
+    return Joint(model.transform(), "GunLook", sv::Vector3(0), layer);
 }
 
 CharacterLimbs DressCharacter(EnemyRig& rig, const EnemyLook& look, const std::string& prefix, int layer) {

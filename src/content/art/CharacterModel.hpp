@@ -43,8 +43,8 @@ CharacterPalette PaletteFor(const EnemyLook& look);
 // Dresses a rig built by BuildEnemyRig (bones Hips/Lower, Spine/Upper, Chest, Neck/Head).
 CharacterLimbs DressCharacter(EnemyRig& rig, const EnemyLook& look, const std::string& prefix, int layer);
 
-// A gun's drawn shape under its model (receiver, barrel, magazine, stock, sight) on a pivot the
-// pose kicks back on each shot; returns the pivot.
+// The pivot under a gun's model that the pose kicks back on each shot; the gun's drawn parts
+// (the weapon models' soldier guns) hang under it.
 sv::Transform& BuildGunLook(sv::SceneObject& model, int layer);
 
 }  // namespace content

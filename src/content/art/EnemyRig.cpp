@@ -1,5 +1,6 @@
 #include "content/art/EnemyRig.hpp"
 
+#include "content/art/WeaponModels.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/squad/AimAssistMarker.hpp"
 #include "platform/physics/Collider.hpp"
@@ -90,7 +91,9 @@ EnemyRig BuildEnemyRig(sv::SceneObject& root, const EnemyLook& look, int layer) 
     for (const std::string& name : look.guns) {
         EnemyGun g;
         auto& model = Child(holder.transform(), name, sv::Vector3(0), layer);
+        // The gun's parts ride a pivot of their own that a shot kicks back.
         g.look = &BuildGunLook(model, layer);
+        art::BuildEnemyGun(*g.look, name, layer);
         // Muzzles on the chest's own axis: the chest looks straight at the target, so shots
         // leave along the line of sight whatever roll the aim offset adds.
         auto& muzzle = Child(model.transform(), "Muzzle", {0, 0.02f, 0.62f}, layer);

@@ -23,20 +23,21 @@ struct Kind {
     float drawDrop;    // m below the view it is drawn from
     float reloadRoll;  // degrees it is turned over to be reloaded
     float sightX;      // m it moves toward the centre on the sights
+    float sightY;      // m it rises on the sights: its sight line (WeaponModels) comes to the eye
 };
 
 constexpr Kind kKinds[] = {
-    {"pistol", 0.035f, 9.0f, 0.12f, 0.6f, 0.22f, 30, -0.18f},
-    {"revolver", 0.05f, 14.0f, 0.12f, 0.7f, 0.22f, 40, -0.18f},
-    {"twin", 0.02f, 4.0f, 0.2f, 0.7f, 0.25f, 15, 0},
-    {"smg", 0.018f, 2.5f, 0.25f, 0.8f, 0.25f, 25, -0.18f},
-    {"rifle", 0.025f, 3.5f, 0.25f, 1.0f, 0.28f, 28, -0.18f},
-    {"heavy", 0.03f, 3.0f, 0.25f, 1.6f, 0.32f, 20, -0.12f},
-    {"shotgun", 0.09f, 14.0f, 0.1f, 1.2f, 0.3f, 35, 0},
-    {"sniper", 0.08f, 11.0f, 0.1f, 1.3f, 0.3f, 25, -0.18f},
-    {"crossbow", 0.04f, 5.0f, 0.1f, 1.1f, 0.28f, 20, -0.18f},
-    {"launcher", 0.1f, 8.0f, 0.1f, 1.8f, 0.35f, 15, -0.1f},
-    {"grenade", 0.0f, 0.0f, 0.2f, 0.5f, 0.2f, 0, 0},
+    {"pistol", 0.035f, 9.0f, 0.12f, 0.6f, 0.22f, 30, -0.18f, 0.115f},
+    {"revolver", 0.05f, 14.0f, 0.12f, 0.7f, 0.22f, 40, -0.18f, 0.105f},
+    {"twin", 0.02f, 4.0f, 0.2f, 0.7f, 0.25f, 15, 0, 0.05f},
+    {"smg", 0.018f, 2.5f, 0.25f, 0.8f, 0.25f, 25, -0.18f, 0.08f},
+    {"rifle", 0.025f, 3.5f, 0.25f, 1.0f, 0.28f, 28, -0.18f, 0.08f},
+    {"heavy", 0.03f, 3.0f, 0.25f, 1.6f, 0.32f, 20, -0.12f, 0.065f},
+    {"shotgun", 0.09f, 14.0f, 0.1f, 1.2f, 0.3f, 35, 0, 0.05f},
+    {"sniper", 0.08f, 11.0f, 0.1f, 1.3f, 0.3f, 25, -0.18f, 0.065f},
+    {"crossbow", 0.04f, 5.0f, 0.1f, 1.1f, 0.28f, 20, -0.18f, 0.09f},
+    {"launcher", 0.1f, 8.0f, 0.1f, 1.8f, 0.35f, 15, -0.11f, 0.05f},
+    {"grenade", 0.0f, 0.0f, 0.2f, 0.5f, 0.2f, 0, 0, 0.05f},
 };
 
 WeaponClipSet Build(const Kind& k) {
@@ -82,7 +83,7 @@ WeaponClipSet Build(const Kind& k) {
     s["Reload"] = reload;
     WeaponPoseClip sight;  // evaluated by how far the sight is up, 0..1
     sight.px = Keys({{0, 0}, {1, k.sightX}});
-    sight.py = Keys({{0, 0}, {1, 0.05f}});
+    sight.py = Keys({{0, 0}, {1, k.sightY}});
     sight.pz = Keys({{0, 0}, {1, -0.06f}});
     s["Sight"] = sight;
     return s;

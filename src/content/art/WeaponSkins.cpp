@@ -138,12 +138,9 @@ Painted Paint(std::string_view look, int x, int y) {
         return {shade({0.11f, 0.11f, 0.12f}, 0.8f + 0.6f * along), 0.2f, 0.75f};
     }
     // Factory gunmetal.
-    return {shade({0.18f, 0.19f, 0.20f}, 0.95f + 0.1f * Fbm(float(x), float(y), 3)), 0.8f, 0.5f};
+    return {shade({0.27f, 0.28f, 0.3f}, 0.95f + 0.1f * Fbm(float(x), float(y), 3)), 0.8f, 0.5f};
 }
 
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
 
 }  // namespace
 
@@ -171,10 +168,10 @@ void PaintWeaponSkins() {
                 for (int x = 0; x < kSize; ++x) {
                     const Painted p = Paint(look, x, y);
                     uint8_t* b = &base[(size_t(y) * kSize + x) * 4];
-                    b[0] = Byte(p.colour.r), b[1] = Byte(p.colour.g), b[2] = Byte(p.colour.b), b[3] = 255;
+                    b[0] = sv::math::UnitToByte(p.colour.r), b[1] = sv::math::UnitToByte(p.colour.g), b[2] = sv::math::UnitToByte(p.colour.b), b[3] = 255;
                     // Metal in red, smoothness in alpha, as a metallic-gloss map keeps them.
                     uint8_t* g = &gloss[(size_t(y) * kSize + x) * 4];
-                    g[0] = Byte(p.metal), g[1] = g[2] = 0, g[3] = Byte(p.gloss);
+                    g[0] = sv::math::UnitToByte(p.metal), g[1] = g[2] = 0, g[3] = sv::math::UnitToByte(p.gloss);
                 }
             sv::textures::Add(SkinBaseTexture(look), kSize, kSize, std::move(base));
             sv::textures::Add(SkinGlossTexture(look), kSize, kSize, std::move(gloss));

@@ -8,6 +8,7 @@
 #include "content/battle/WeaponPrefabs.hpp"
 #include "content/battle/LeavingControls.hpp"
 #include "content/art/GameAudio.hpp"
+#include "content/art/WeaponEffects.hpp"
 #include "content/battle/GameInput.hpp"
 #include "match/AmbienceLevel.hpp"
 #include "match/Crosshair.hpp"
@@ -201,13 +202,7 @@ void BuildBattleScene(sv::Engine& engine, const GameData& data, int environment)
     auto& floating = sv::CreateObject("FloatingPoints").AddComponent<FloatingPoints>();
     floating.parent = hud.floating;
     GivePickupTexts(floating);
-    floating.EnemyBloodFx = sv::Prefab{"Blood", {}, sv::math::kIdentity, {0.15f, 0.15f, 0.15f},
-                                       [](SceneObject& o) {
-                                           auto mat = std::make_shared<sv::Material>("Blood");
-                                           mat->color = {0.5f, 0.02f, 0.02f, 1};
-                                           o.AddComponent<sv::MeshInstance>("Sphere", mat);
-                                           sv::Destroy(o, 1.0f);
-                                       }};
+    floating.EnemyBloodFx = art::BloodPrefab();
     floating.FloatingPointPrefab = sv::Prefab{"Points", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& o) {
                                                   auto& r = sv::EnsureRect(o);
                                                   r.SetSize({160, 40});

@@ -23,6 +23,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/kits/DamageEvents.hpp"
+#include "platform/kits/ObjectPool.hpp"
 #include "platform/kits/squad/HitBox.hpp"
 #include "platform/kits/squad/SoldierHealth.hpp"
 #include "platform/kits/squad/SquadAgent.hpp"
@@ -36,7 +37,9 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "player/IHealth.hpp"
+#include "weapons/DecalDestroyer.hpp"
 #include "weapons/HitFxManager.hpp"
+#include "content/art/WeaponEffects.hpp"
 
 namespace content {
 namespace {
@@ -64,20 +67,14 @@ sv::Prefab Pickup(const std::string& name, sv::Vector3 size, sv::Color color) {
             }};
 }
 
-// Dust, splinters or sparks where an enemy bullet lands; gone after a second.
-sv::Prefab Impact(const std::string& surface, sv::Color color) {
-    return {surface + "Impact", {}, sv::math::kIdentity, {1, 1, 1}, [color](sv::SceneObject& o) {
-                auto& p = o.AddComponent<sv::ParticleSystem>();
-                p.duration = 0.1f;
-                p.rateOverTime = 0;
-                p.burstCount = 8;
-                p.startSpeed = 2;
-                p.startLifetime = 0.4f;
-                p.startSize = 0.04f;
-                p.startColor = color;
-                p.gravityModifier = 1;
-                p.shapeAngle = 40;
-                sv::Destroy(o, 1.0f);
+// Dust, splinters or sparks where an enemy bullet lands (the player's bullets' bursts);
+// pooled, back after a second.
+sv::Prefab Impact(const std::string& surface) {
+    return {surface + "Impact", {}, sv::math::kIdentity, {1, 1, 1}, [surface](sv::SceneObject& o) {
+                auto& life = o.AddComponent<DecalDestroyer>();
+                life.lifeTime = 1.0f;
+                life.isPoolPart = true;
+                content::art::AddImpactBurst(o, surface);
             }};
 }
 
@@ -85,27 +82,30 @@ sv::Prefab Impact(const std::string& surface, sv::Color color) {
 // shot itself is a ray; the streak only shows it. Launched with the soldier's impulse of
 // 100 N s, its mass sets its speed: 0.5 kg gives 200 m/s, a little over 3 m a frame at 60 fps,
 // so a shot from 10 m crosses three frames and one from 30 m ten (a real bullet's mass would
-// put it 166 m on in a frame, which no one sees). The soldier removes it where the shot ended.
+// put it 166 m on in a frame, which no one sees). Pooled: the soldier hands it back where the
+// shot ended.
 sv::Prefab Tracer() {
     return {"EnemyTracer", {}, sv::math::kIdentity, {1, 1, 1}, [](sv::SceneObject& o) {
                 auto& rb = o.AddComponent<sv::Rigidbody>();
                 rb.SetMass(0.5f);
                 rb.SetUseGravity(false);
+                auto& life = o.AddComponent<DecalDestroyer>();
+                life.lifeTime = 0.5f;
+                life.isPoolPart = true;
                 auto& look = sv::CreateObject("TracerLook", &o.transform());
                 // Centred behind the body's origin: the streak trails the head of the shot.
                 look.transform().SetLocalPosition({0, 0, -0.6f});
-                look.transform().SetLocalScale({0.04f, 0.04f, 1.2f});
-                look.AddComponent<sv::MeshInstance>("Cube", Paint("Tracer", {1, 0.85f, 0.4f, 1}));
-                sv::Destroy(o, 0.5f);
+                look.transform().SetLocalScale({0.03f, 0.03f, 1.2f});
+                look.AddComponent<sv::MeshInstance>("Cube", content::art::TracerMaterial());
             }};
 }
 
 // The soldier's guns, their muzzles and grips, the impacts of its shots and its loot.
 void ArmHitFx(HitFxManager& fx, const EnemyRig& rig, const sv::AudioClipPtr& shot, const EnemyLoot& loot) {
-    fx.WoodEffect = Impact("Wood", {0.55f, 0.4f, 0.25f, 1});
-    fx.SandEffect = Impact("Sand", {0.8f, 0.72f, 0.5f, 1});
-    fx.StoneEffect = Impact("Stone", {0.6f, 0.6f, 0.6f, 1});
-    fx.MetalEffect = Impact("Metal", {1, 0.9f, 0.5f, 1});
+    fx.WoodEffect = Impact("Wood");
+    fx.SandEffect = Impact("Sand");
+    fx.StoneEffect = Impact("Stone");
+    fx.MetalEffect = Impact("Metal");
     for (const EnemyGun& g : rig.guns) {
         fx.guns.push_back(g.model);
         fx.fireSounds.push_back(shot);
@@ -315,8 +315,9 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
         const HitFxManager* f = fxRef.get();
         const sv::Collider* c = hit.collider();
         if (!f || !c || !c->sharedMaterial()) return;
+        // The impacts are pooled parts: taken from the pool, they go back to it.
         if (const sv::Prefab* e = f->EffectFor(c->sharedMaterial()->name()))
-            sv::Spawn(*e, hit.point, sv::math::LookRotation(hit.normal), &c->transform());
+            sv::ObjectPool::Current().Spawn(*e, hit.point, sv::math::LookRotation(hit.normal), &c->transform());
     };
     auto& aim = root.AddComponent<sv::squad::SquadAim>();
     aim.eyes = rig.eyes;

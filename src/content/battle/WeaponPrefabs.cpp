@@ -1,5 +1,7 @@
 #include "content/battle/WeaponPrefabs.hpp"
 
+#include "content/art/WeaponEffects.hpp"
+#include "content/art/WeaponModels.hpp"
 #include "content/art/WeaponSkins.hpp"
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
@@ -49,20 +51,6 @@ void Mesh(SceneObject& on, const char* mesh, const Vector3& scale, const std::sh
     o.AddComponent<sv::MeshInstance>(mesh, mat);
 }
 
-sv::ParticleSystem& Burst(SceneObject& on, const char* name, const Vector3& at, int count, float speed) {
-    auto& o = sv::CreateObject(name, &on.transform());
-    o.transform().SetLocalPosition(at);
-    auto& ps = o.AddComponent<sv::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = false;
-    ps.duration = 0.05f;
-    ps.rateOverTime = 0;
-    ps.burstCount = count;
-    ps.startLifetime = 0.08f;
-    ps.startSpeed = speed;
-    return ps;
-}
-
 sv::AudioClipPtr Clip(const std::string& name, float seconds) {
     return sv::AudioClip::Create(name, seconds);
 }
@@ -75,26 +63,34 @@ Vector3 ModelSize(const WeaponRecord& r) {
     return {0.06f, 0.14f, 0.75f};
 }
 
+// The weapon's model where it lies, centred on its collider.
+void LyingModel(SceneObject& o, const WeaponRecord& r) {
+    auto& model = sv::CreateObject("Model", &o.transform());
+    model.transform().SetLocalPosition({0, 0, -art::ModelCentreZ(r)});
+    art::BuildWeaponParts(model.transform(), r, o.layer());
+    art::BuildWeaponScope(model.transform(), r, o.layer());
+}
+
 Prefab Pickup(const WeaponRecord& r, const WeaponPtr& record) {
     const Vector3 size = ModelSize(r);
     // The record holds this template as its drop: a weak handle back keeps them from holding
     // each other alive. The weapon object in hand keeps the record for the scene's life.
     std::weak_ptr<Weapon> weak = record;
-    return Prefab{r.object + "_Pickup", {}, sv::math::kIdentity, {1, 1, 1}, [size, weak](SceneObject& o) {
+    return Prefab{r.object + "_Pickup", {}, sv::math::kIdentity, {1, 1, 1}, [size, weak, r](SceneObject& o) {
                       o.SetTag("Weapon");
                       o.AddComponent<sv::BoxCollider>(size);
                       o.AddComponent<sv::Rigidbody>().SetMass(3.0f);
                       o.AddComponent<WeaponIdentifier>().weapon = weak.lock();
-                      Mesh(o, "Cube", size, Paint("WeaponDrop", {0.2f, 0.2f, 0.22f, 1}));
+                      LyingModel(o, r);
                   }};
 }
 
 Prefab DeathDrop(const WeaponRecord& r) {
     const Vector3 size = ModelSize(r);
-    return Prefab{r.object + "_Dropped", {}, sv::math::kIdentity, {1, 1, 1}, [size](SceneObject& o) {
+    return Prefab{r.object + "_Dropped", {}, sv::math::kIdentity, {1, 1, 1}, [size, r](SceneObject& o) {
                       o.AddComponent<sv::BoxCollider>(size);
                       o.AddComponent<sv::Rigidbody>().SetMass(3.0f);
-                      Mesh(o, "Cube", size, Paint("WeaponDrop", {0.2f, 0.2f, 0.22f, 1}));
+                      LyingModel(o, r);
                   }};
 }
 
@@ -278,16 +274,19 @@ void AddMagazineParts(const WeaponRecord& r, SceneObject& model, SceneObject& we
         for (int i = 0; i < 6; ++i) {
             auto& c = sv::CreateObject("Cartridge" + std::to_string(i), &model.transform());
             const float a = static_cast<float>(i) * sv::math::kPi / 3.0f;
-            c.transform().SetLocalPosition({0.018f * std::cos(a), 0.03f + 0.018f * std::sin(a), 0.0f});
-            Mesh(c, "Cylinder", {0.008f, 0.02f, 0.008f}, brass);
+            // Lying in the drum, their bases showing at its back.
+            c.transform().SetLocalPosition({0.015f * std::cos(a), 0.03f + 0.015f * std::sin(a), -0.004f});
+            c.transform().SetLocalRotation(sv::math::Euler(90, 0, 0));
+            Mesh(c, "Cylinder", {0.009f, 0.022f, 0.009f}, brass);
             spin.RevolverBullets.emplace_back(&c.transform());
         }
     } else if (r.object.find(weapons::marker::HMG) != std::string::npos) {
         auto& belt = weapon.AddComponent<HMG>();
         for (int i = 0; i < 8; ++i) {
             auto& c = sv::CreateObject("Belt" + std::to_string(i), &model.transform());
-            c.transform().SetLocalPosition({-0.04f - 0.012f * static_cast<float>(i), -0.05f, 0.05f});
-            Mesh(c, "Cube", {0.01f, 0.03f, 0.01f}, brass);
+            // From the box up into the feed, along the gun's left side.
+            c.transform().SetLocalPosition({-0.036f, 0.0f, 0.005f + 0.013f * static_cast<float>(i)});
+            Mesh(c, "Cube", {0.012f, 0.03f, 0.01f}, brass);
             belt.bullets.emplace_back(&c);
         }
     }
@@ -305,6 +304,26 @@ void ApplyReload(const WeaponRecord& r, WeaponReloadSystem& reload) {
     reload.iterationTime = r.iterationTime;
 }
 
+// Bolts and grenades leave no flash; big charges a big one.
+art::FlashSize FlashOf(art::WeaponShape shape) {
+    using S = art::WeaponShape;
+    switch (shape) {
+        case S::Crossbow:
+        case S::Grenade:
+            return art::FlashSize::None;
+        case S::Shotgun:
+        case S::Sniper:
+        case S::Launcher:
+            return art::FlashSize::Large;
+        case S::Rifle:
+        case S::Heavy:
+        case S::Revolver:
+            return art::FlashSize::Medium;
+        default:
+            return art::FlashSize::Small;
+    }
+}
+
 SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Transform& camera,
                          const std::vector<WeaponHitParams>& impacts, const std::vector<float>& shellTimes) {
     auto& w = sv::CreateObject(r.object, &camera);
@@ -317,15 +336,14 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
     auto& rig = sv::CreateObject("Rig", &w.transform());
     rig.transform().SetLocalPosition({0.18f, -0.16f, 0.35f});
     auto& sights = sv::CreateObject("Sights", &rig.transform());
-    if (sniper) {
-        auto& scope = sv::CreateObject("Scope", &sights.transform());
-        scope.transform().SetLocalPosition({0, 0.1f, 0});
-        Mesh(scope, "Cylinder", {0.04f, 0.2f, 0.04f}, art::WeaponScopeMaterial(r.number));
-    }
+    const Vector3 modelAt{0.18f, -0.18f, 0.48f};
+    // The scope rides with the sights (the scope view hides it); it sits on the model's rail.
+    if (sniper) art::BuildWeaponScope(sights.transform(), r, 0, modelAt - rig.transform().localPosition());
     auto& model = sv::CreateObject("Model", &w.transform());
-    model.transform().SetLocalPosition({0.18f, -0.16f, 0.4f});
-    // The weapon's shared body material: it wears the finish chosen in the store.
-    Mesh(model, "Cube", ModelSize(r), art::WeaponBodyMaterial(r.number));
+    model.transform().SetLocalPosition(modelAt);
+    // The parts wear the weapon's shared materials: the finish chosen in the store shows here.
+    art::BuildWeaponParts(model.transform(), r, 0);
+    art::BuildHands(model.transform(), r, 0);
 
     // Rockets and grenades leave from the muzzle, clear of the player's own capsule; rays
     // run along the line of sight (the crosshair) and only their tracers start at the muzzle,
@@ -338,15 +356,26 @@ SceneObject& BuildWeapon(const WeaponRecord& r, const WeaponPtr& record, sv::Tra
                                  ray && view ? view : &w.transform());
     const Vector3 muzzle{0.18f, -0.14f, 0.4f + ModelSize(r).z * 0.5f};
     if (!ray) aim.transform().SetLocalPosition(muzzle);
+    // Projectiles keep their launch point; a ray's tracer leaves the model's own muzzle.
+    const bool bolt = weapons::HasMarker(w, weapons::marker::CrossBow);
+    const Vector3 barrelEnd = modelAt + art::MuzzleOf(r);
     auto& proj = sv::CreateObject("ProjectilePoint", &w.transform());
-    proj.transform().SetLocalPosition(muzzle);
-    auto& flash = Burst(w, "MuzzleFlash", muzzle, 6, 2);
-    auto& shells = Burst(w, "Cartridge", {0.2f, -0.12f, 0.45f}, 1, 1.5f);
+    proj.transform().SetLocalPosition(ray && !bolt ? barrelEnd : muzzle);
+    const art::WeaponShape shape = art::ShapeOf(r);
+    const bool ejects = shape != art::WeaponShape::Crossbow && shape != art::WeaponShape::Grenade &&
+                        shape != art::WeaponShape::Launcher && shape != art::WeaponShape::Revolver;
+    // Under the model, so that the flash and the shells follow its kick and sway.
+    auto& flash = art::AddMuzzleFlash(model.transform(), art::MuzzleOf(r), FlashOf(shape));
+    auto& shells = art::AddShellEjection(model.transform(), art::EjectionPortOf(r), ejects ? 1 : 0,
+                                         shape == art::WeaponShape::Shotgun);
     if (twin) {
         for (const char* n : {"ProjectileP1", "ProjectileP2", "CaritageP1", "CaritageP2"})
             sv::CreateObject(n, &w.transform());
-        w.transform().Find("ProjectileP1")->SetLocalPosition({-0.18f, -0.14f, 0.55f});
-        w.transform().Find("ProjectileP2")->SetLocalPosition(muzzle);
+        const Vector3 left = art::LeftMuzzleOf(r) - art::MuzzleOf(r);
+        w.transform().Find("ProjectileP1")->SetLocalPosition(barrelEnd + left);
+        w.transform().Find("ProjectileP2")->SetLocalPosition(barrelEnd);
+        w.transform().Find("CaritageP1")->SetLocalPosition(modelAt + art::EjectionPortOf(r) + left);
+        w.transform().Find("CaritageP2")->SetLocalPosition(modelAt + art::EjectionPortOf(r));
     }
 
     auto& source = w.AddComponent<sv::AudioSource>();
@@ -411,16 +440,19 @@ std::vector<WeaponHitParams> BulletImpacts() {
     for (const auto& s : surfaces) {
         WeaponHitParams p;
         p.SurfaceName = s.surface;
-        const sv::Color colour = s.colour;
+        // A hole is the surface's colour in shadow.
+        const sv::Color colour(s.colour.r * 0.3f, s.colour.g * 0.3f, s.colour.b * 0.3f, 1);
+        const std::string surface = s.surface;
         p.HitDecal = {Prefab{std::string("BulletHole_") + s.surface,
                              {},
                              sv::math::kIdentity,
                              {1, 1, 1},
-                             [colour](SceneObject& o) {
+                             [colour, surface](SceneObject& o) {
                                  auto& d = o.AddComponent<DecalDestroyer>();
                                  d.lifeTime = 8;
                                  d.isPoolPart = true;
-                                 Mesh(o, "Quad", {0.06f, 0.06f, 1}, Paint("BulletHole", colour));
+                                 Mesh(o, "Quad", {0.05f, 0.05f, 1}, Paint("BulletHole", colour));
+                                 art::AddImpactBurst(o, surface);
                              }}};
         p.HitSound = {Clip(std::string("Impact_") + s.surface + "_1", 0.2f),
                       Clip(std::string("Impact_") + s.surface + "_2", 0.2f)};
@@ -437,7 +469,11 @@ Prefab TracerPrefab() {
                       auto& d = o.AddComponent<DecalDestroyer>();
                       d.lifeTime = 0.4f;
                       d.isPoolPart = true;
-                      Mesh(o, "Cube", {0.01f, 0.01f, 0.5f}, Paint("Tracer", {1, 0.85f, 0.4f, 1}));
+                      // A bright streak trailing the head of the shot.
+                      auto& look = sv::CreateObject("TracerLook", &o.transform());
+                      look.transform().SetLocalPosition({0, 0, -0.6f});
+                      look.transform().SetLocalScale({0.018f, 0.018f, 1.2f});
+                      look.AddComponent<sv::MeshInstance>("Cube", art::TracerMaterial());
                   }};
 }
 
@@ -461,6 +497,9 @@ Prefab RocketPrefab(const ProjectileRecord& p) {
                           "Scorch", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& s) {
                               s.AddComponent<DecalDestroyer>().lifeTime = 12;
                               Mesh(s, "Quad", {1.2f, 1.2f, 1}, Paint("Scorch", {0.08f, 0.07f, 0.06f, 1}));
+                              // The blast itself, where the rocket struck.
+                              auto& blast = sv::CreateObject("RocketBlast", &s.transform());
+                              art::AddExplosion(blast, 1.3f);
                           }}};
                       scorch.HitSound = {Clip("RocketBlast", 1.5f)};
                       pb.bulletHitEffects = {scorch};
@@ -482,14 +521,11 @@ Prefab ThrownGrenadePrefab(const ProjectileRecord& p) {
                       g.time = p.fuse;
                       g.effect =
                           Prefab{"GrenadeExplosion", {}, sv::math::kIdentity, {1, 1, 1}, [](SceneObject& fx) {
-                                     auto& ps = fx.AddComponent<sv::ParticleSystem>();
-                                     ps.playOnAwake = false;
-                                     ps.burstCount = 60;
-                                     ps.rateOverTime = 0;
-                                     ps.shapeAngle = 180;
-                                     ps.startSpeed = 8;
-                                     ps.startLifetime = 0.6f;
-                                     ps.stopAction = sv::ParticleEnd::Destroy;
+                                     // Pooled: it goes back once its smoke has cleared.
+                                     auto& life = fx.AddComponent<DecalDestroyer>();
+                                     life.lifeTime = 2.4f;
+                                     life.isPoolPart = true;
+                                     art::AddExplosion(fx, 1.0f);
                                      auto& s = fx.AddComponent<sv::AudioSource>();
                                      s.SetClip(Clip("GrenadeBlast", 1.5f));
                                  }};

@@ -56,12 +56,12 @@ void BuildLoadoutCards(MenuBuild& b, sv::Transform& row) {
             c.MedkitsText = row2("medkit", {0.92f, 0.30f, 0.28f, 1}, -130, "AddMedkits", "AddMedkits");
             continue;
         }
-        // The weapon's picture: a swatch of its finish, one per weapon the slot can hold.
+        // The weapon's picture: its side in its finish, one per weapon the slot can hold.
         const int first = k == 0 ? 0 : 3;
         const int last = k == 0 ? 2 : static_cast<int>(b.data.store.weapons.size()) - 1;
         for (int n = first; n <= last; ++n) {
             auto& pic = Picture(t, "Picture" + std::to_string(n), "white", sv::Color::White(), {1, 1},
-                                {-12, -12}, {64, 24});
+                                {-8, -8}, {96, 36});
             pic.SetActive(false);
             c.weapons.emplace_back(&pic);
         }

@@ -34,9 +34,6 @@ void Stream(GLuint vbo, size_t& capacity, const void* data, size_t bytes) {
 Vector3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
-}
 
 }  // namespace
 
@@ -635,7 +632,7 @@ void GlDrawer::DrawEffects(const ViewPass& pass) {
     if (pass.ribbons.empty() && pass.billboards.empty()) return;
     effects_.clear();
     auto push = [&](const Vector3& p, float u, float v, const Color& c) {
-        effects_.push_back({p.x, p.y, p.z, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+        effects_.push_back({p.x, p.y, p.z, u, v, sv::math::UnitToByte(c.r), sv::math::UnitToByte(c.g), sv::math::UnitToByte(c.b), sv::math::UnitToByte(c.a)});
     };
     const Matrix4 camToWorld = glm::inverse(pass.view);
     const Vector3 right(camToWorld[0]), up(camToWorld[1]);

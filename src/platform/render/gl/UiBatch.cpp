@@ -5,9 +5,6 @@
 
 namespace sv::gl {
 namespace {
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f));
-}
 }  // namespace
 
 void UiBatch::Clear() {
@@ -47,10 +44,10 @@ void UiBatch::Push(float x, float y, float u, float v, const Color& c, Sheet s) 
                          y,
                          u,
                          v,
-                         Byte(c.r),
-                         Byte(c.g),
-                         Byte(c.b),
-                         Byte(c.a),
+                         sv::math::UnitToByte(c.r),
+                         sv::math::UnitToByte(c.g),
+                         sv::math::UnitToByte(c.b),
+                         sv::math::UnitToByte(c.a),
                          {clip_[0], clip_[1], clip_[2], clip_[3]},
                          float(s)});
 }
