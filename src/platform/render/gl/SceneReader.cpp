@@ -73,7 +73,9 @@ void SceneReader::Read(Engine& engine, FrameBuilder& frame) {
     lamps_.clear();
     for (Light* l : rs->Lights()) {
         if (l->type == LightType::Point) {
-            lamps_.push_back({l->transform().position(), l->range, l->color, l->intensity});
+            // A dark lamp (a flash between shots) would only take a slot from a lit one.
+            if (l->intensity > 0 && l->range > 0)
+                lamps_.push_back({l->transform().position(), l->range, l->color, l->intensity});
             continue;
         }
         if (l->type != LightType::Directional || haveSun) continue;
