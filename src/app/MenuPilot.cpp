@@ -74,9 +74,8 @@ std::optional<MenuPilot::Control> MenuPilot::Find(sv::Engine& engine, const std:
     const sv::Rect screen{0, 0, ui.screenSize().x, ui.screenSize().y};
     std::optional<Control> best;
     auto rank = [](const Control& c) { return (c.free ? 2 : 0) + (c.visible ? 1 : 0); };
-    for (sv::Control* s : engine.world.FindAll<sv::Control>()) {
+    for (sv::Control* s : ui.ScreenControls(name)) {
         sv::SceneObject& obj = s->object();
-        if (obj.name() != name) continue;
         const auto* rt = obj.Get<sv::UiRect>();
         if (!rt) continue;
         sv::Rect r = rt->ScreenRect().Intersect(screen);
@@ -236,7 +235,7 @@ bool MenuPilot::ActInMenu(sv::Engine& engine) {
 
     if (NameEntry(engine)) return false;
     // A message panel in the way is closed first.
-    for (sv::Control* s : engine.world.FindAll<sv::Control>()) {
+    for (sv::Control* s : engine.System<sv::UiSystem>().ScreenControls()) {
         const std::string& n = s->object().name();
         if (n.size() > 5 && n.compare(n.size() - 5, 5, "Close") == 0 && press(n)) return false;
     }

@@ -17,9 +17,9 @@ namespace {
 // A control of that name that is shown and pressable, and the point a finger would tap.
 bool Pressable(sv::Engine& engine, const std::string& name, sv::Vector2& at) {
     auto& ui = engine.System<sv::UiSystem>();
-    for (sv::Control* c : engine.world.FindAll<sv::Control>()) {
+    for (sv::Control* c : ui.ScreenControls(name)) {
         sv::SceneObject& obj = c->object();
-        if (obj.name() != name || !c->IsInteractable()) continue;
+        if (!c->IsInteractable()) continue;
         const auto* rect = obj.Get<sv::UiRect>();
         if (!rect) continue;
         ui.SyncLayout();

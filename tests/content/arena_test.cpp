@@ -56,12 +56,14 @@ TEST_F(ArenaTest, EveryPointStandsOnTheNavMeshInTheOpenAndEnemiesCanReachThePlay
     }
 }
 
+// The surface pictures are painted when something first draws them: matches that only play
+// (headless) never pay for them, and no arena paints them again.
 TEST_F(ArenaTest, SurfacePicturesArePaintedOnceAndEveryTableNameHasOne) {
     ASSERT_NE(QuietMatch(1, 2), nullptr);
     const uint64_t painted = sv::textures::Version();
-    EXPECT_EQ(content::MakeArenaTextures(), 0) << "the first arena painted them all";
+    EXPECT_EQ(content::MakeArenaTextures(), 0) << "the first arena handed over every painter";
     ASSERT_NE(QuietMatch(21, 3), nullptr);
-    EXPECT_EQ(sv::textures::Version(), painted) << "a second arena painted again";
+    EXPECT_EQ(sv::textures::Version(), painted) << "playing a match painted surface pictures";
     for (const content::Environment& e : Data().environments.environments)
         for (const content::ArenaBox& b : e.boxes)
             if (!b.texture.empty()) {
@@ -70,6 +72,10 @@ TEST_F(ArenaTest, SurfacePicturesArePaintedOnceAndEveryTableNameHasOne) {
                 // Detail around a light mean, so a box's colour still gives its hue.
                 EXPECT_GT(t->average.r, 0.45f) << b.texture;
             }
+    const uint64_t drawn = sv::textures::Version();
+    EXPECT_NE(drawn, painted) << "asking for the pictures painted them";
+    EXPECT_NE(sv::textures::Find(content::ArenaTextureKey("Concrete")), nullptr);
+    EXPECT_EQ(sv::textures::Version(), drawn) << "a picture asked for again was painted again";
 }
 
 }  // namespace

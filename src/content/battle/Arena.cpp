@@ -52,7 +52,7 @@ void AddBox(sv::SceneObject& parent, const ArenaBox& b, bool walkable) {
 }  // namespace
 
 sv::SceneObject& BuildArena(const Environment& env) {
-    MakeArenaTextures();  // painted on the first build only
+    MakeArenaTextures();  // their painters, on the first build only
     auto& root = sv::CreateObject("Environment");
     // Floor: a slab whose top is y = 0.
     ArenaBox floor;

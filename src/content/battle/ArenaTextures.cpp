@@ -204,23 +204,25 @@ std::string ArenaTextureKey(const std::string& name) {
 }
 
 int MakeArenaTextures() {
-    int painted = 0;
+    int added = 0;
     for (const Painter& p : kPainters) {
         const std::string key = ArenaTextureKey(p.name);
-        if (sv::textures::Find(key)) continue;
-        std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const float g = Clamp(p.grey((float(x) + 0.5f) / kSize, (float(y) + 0.5f) / kSize, x, y));
-                const auto b = static_cast<uint8_t>(std::lround(g * 255));
-                uint8_t* px = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
-                px[0] = px[1] = px[2] = b;
-                px[3] = 255;
-            }
-        sv::textures::Add(key, kSize, kSize, std::move(rgba));
-        ++painted;
+        if (sv::textures::Has(key)) continue;
+        sv::textures::AddPainter(key, kSize, kSize, [grey = p.grey] {
+            std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const float g = Clamp(grey((float(x) + 0.5f) / kSize, (float(y) + 0.5f) / kSize, x, y));
+                    const auto b = static_cast<uint8_t>(std::lround(g * 255));
+                    uint8_t* px = &rgba[(size_t(y) * kSize + size_t(x)) * 4];
+                    px[0] = px[1] = px[2] = b;
+                    px[3] = 255;
+                }
+            return rgba;
+        });
+        ++added;
     }
-    return painted;
+    return added;
 }
 
 }  // namespace content

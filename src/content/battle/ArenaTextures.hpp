@@ -12,7 +12,8 @@ bool IsArenaTexture(const std::string& name);
 std::string ArenaTextureList();
 // The library's name of an arena texture ("Arena/Concrete").
 std::string ArenaTextureKey(const std::string& name);
-// Paints every arena texture not yet in the library; returns how many it painted.
+// Hands the library a painter for every arena texture it lacks (each is painted when first
+// drawn, so headless runs never paint); returns how many it added.
 int MakeArenaTextures();
 
 }  // namespace content

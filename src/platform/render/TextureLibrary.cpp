@@ -13,6 +13,11 @@ struct Library {
     // the old picture alive beside the new one.
     std::map<std::string, std::shared_ptr<TextureImage>, std::less<>> byName;
     std::vector<std::shared_ptr<TextureImage>> retired;
+    struct Pending {
+        int width = 0, height = 0;
+        std::function<std::vector<uint8_t>()> paint;
+    };
+    std::map<std::string, Pending, std::less<>> painters;
     std::atomic<uint64_t> version = 1;  // read without the lock, once a sprite lookup
 };
 Library& Lib() {
@@ -66,8 +71,33 @@ void Repaint(std::string_view name, int width, int height, const std::vector<uin
     Add(std::string(name), width, height, rgba);
 }
 
+void AddPainter(std::string name, int width, int height, std::function<std::vector<uint8_t>()> paint) {
+    Library& lib = Lib();
+    std::lock_guard g(lib.lock);
+    lib.painters[std::move(name)] = {width, height, std::move(paint)};
+}
+
+bool Has(std::string_view name) {
+    Library& lib = Lib();
+    std::lock_guard g(lib.lock);
+    return lib.byName.find(name) != lib.byName.end() || lib.painters.find(name) != lib.painters.end();
+}
+
 const TextureImage* Find(std::string_view name) {
     Library& lib = Lib();
+    Library::Pending pending;
+    {
+        std::lock_guard g(lib.lock);
+        if (auto it = lib.byName.find(name); it != lib.byName.end()) return it->second.get();
+        auto p = lib.painters.find(name);
+        if (p == lib.painters.end()) return nullptr;
+        pending = std::move(p->second);
+        lib.painters.erase(p);
+    }
+    // Painted outside the lock: a painter may look up other pictures.
+    std::vector<uint8_t> rgba = pending.paint ? pending.paint() : std::vector<uint8_t>();
+    if (rgba.size() != size_t(pending.width) * size_t(pending.height) * 4) return nullptr;
+    Add(std::string(name), pending.width, pending.height, std::move(rgba));
     std::lock_guard g(lib.lock);
     auto it = lib.byName.find(name);
     return it == lib.byName.end() ? nullptr : it->second.get();

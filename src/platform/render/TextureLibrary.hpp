@@ -4,6 +4,7 @@
 // material or an interface image carries. Names that are not here fall back to the drawer's
 // own procedural sprites.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,12 @@ void Add(std::string name, int width, int height, std::vector<uint8_t> rgba);
 // Paints over a picture of the same size in place (a video's target, every frame it
 // changes): nothing piles up. A new name or another size is an Add.
 void Repaint(std::string_view name, int width, int height, const std::vector<uint8_t>& rgba);
-// The picture of that name, or nullptr.
+// A picture made only when something first asks for it (Find): a run that never draws it
+// (headless) never pays for painting it. The painter returns width x height RGBA pixels.
+void AddPainter(std::string name, int width, int height, std::function<std::vector<uint8_t>()> paint);
+// Whether a picture of that name is there or waits for its painter (nothing is painted).
+bool Has(std::string_view name);
+// The picture of that name, painted now if it was waiting; nullptr when there is none.
 const TextureImage* Find(std::string_view name);
 // Changes whenever a picture is added or replaced.
 uint64_t Version();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/TextField.hpp"
 
@@ -128,6 +129,19 @@ void UiSystem::UnregisterCanvas(Canvas& c) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                    [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == &c; }),
                     canvases_.end());
+}
+
+std::vector<Control*> UiSystem::ScreenControls(std::string_view name) const {
+    std::vector<Control*> out;
+    auto walk = [&](auto&& self, const Transform& t) -> void {
+        const SceneObject& o = t.object();
+        if (!o.activeSelf()) return;
+        if (name.empty() || o.name() == name)
+            if (auto* c = o.Get<Control>()) out.push_back(c);
+        for (int i = 0; i < t.childCount(); ++i) self(self, *t.GetChild(i));
+    };
+    for (Canvas* c : SortedCanvases()) walk(walk, c->transform());
+    return out;
 }
 
 std::vector<Canvas*> UiSystem::SortedCanvases() const {

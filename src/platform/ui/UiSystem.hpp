@@ -17,6 +17,8 @@
 
 namespace sv {
 
+class Control;
+
 class Canvas;
 class Graphic;
 class TextField;
@@ -83,6 +85,10 @@ class UiSystem : public EngineSystem {
     void SetFocus(TextField* field);
     void TypeText(std::string_view utf8);
     void PressEditKey(EditKey key);
+
+    // The controls on the active objects of the active canvases (those bearing `name` when one
+    // is given), back to front: a walk of the interface alone, not of the whole world.
+    std::vector<Control*> ScreenControls(std::string_view name = {}) const;
 
     // Every visible graphic of every active canvas, back to front.
     void BuildDrawList(std::vector<DrawItem>& out) const;
