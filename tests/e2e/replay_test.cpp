@@ -20,35 +20,38 @@ nlohmann::json SummaryOf(const svtest::CommandRun& run) {
 }  // namespace
 
 // A recorded run played back reaches the same result frame for frame: the same summary line,
-// whatever route and mode it took.
-TEST(Replay, PlaysBackToTheSameSummary) {
-    struct Case {
-        const char* name;
-        const char* args;
-    };
-    const Case cases[] = {
-        {"campaign, direct", "--mode campaign --level 3 --seed 5 --max-seconds 40"},
-        {"endless", "--mode endless --seed 2 --max-seconds 25"},
-        {"through the menu", "--seed 3 --max-seconds 40"},
-        {"team deathmatch", "--mode tdm --seed 3 --max-seconds 25"},
-    };
-    for (const Case& c : cases) {
-        const auto dir = svtest::MakeTempFolder("sv-e2e-replay");
-        const fs::path file = dir / "run.replay";
-        const auto recorded = svtest::RunCommand(std::string(SV_BINARY) + " --headless --autoplay --quiet --data-dir " +
-                                                 (dir / "save").string() + " " + c.args + " --record " +
-                                                 file.string() + " 2>/dev/null");
-        ASSERT_EQ(recorded.status, 0) << c.name;
-        const auto replayed =
-            svtest::RunCommand(std::string(SV_BINARY) + " --headless --quiet --replay " + file.string() + " 2>&1");
-        ASSERT_EQ(replayed.status, 0) << c.name << "\n" << replayed.out;
-        const nlohmann::json a = SummaryOf(recorded), b = SummaryOf(replayed);
-        ASSERT_TRUE(a.is_object()) << c.name;
-        EXPECT_GT(a["frames"].get<int>(), 100) << c.name;
-        EXPECT_EQ(a, b) << c.name;
-        fs::remove_all(dir);
-    }
+// whatever route and mode it took. One test a route, so that they run side by side.
+struct ReplayRoute {
+    const char* name;
+    const char* args;
+};
+
+class ReplayRoundTrip : public ::testing::TestWithParam<ReplayRoute> {};
+
+TEST_P(ReplayRoundTrip, PlaysBackToTheSameSummary) {
+    const ReplayRoute& c = GetParam();
+    const auto dir = svtest::MakeTempFolder("sv-e2e-replay");
+    const fs::path file = dir / "run.replay";
+    const auto recorded = svtest::RunCommand(std::string(SV_BINARY) + " --headless --autoplay --quiet --data-dir " +
+                                             (dir / "save").string() + " " + c.args + " --record " +
+                                             file.string() + " 2>/dev/null");
+    ASSERT_EQ(recorded.status, 0) << c.name;
+    const auto replayed =
+        svtest::RunCommand(std::string(SV_BINARY) + " --headless --quiet --replay " + file.string() + " 2>&1");
+    ASSERT_EQ(replayed.status, 0) << c.name << "\n" << replayed.out;
+    const nlohmann::json a = SummaryOf(recorded), b = SummaryOf(replayed);
+    ASSERT_TRUE(a.is_object()) << c.name;
+    EXPECT_GT(a["frames"].get<int>(), 100) << c.name;
+    EXPECT_EQ(a, b) << c.name;
+    fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, ReplayRoundTrip,
+                         ::testing::Values(ReplayRoute{"campaign_direct", "--mode campaign --level 3 --seed 5 --max-seconds 40"},
+                                           ReplayRoute{"endless", "--mode endless --seed 2 --max-seconds 25"},
+                                           ReplayRoute{"through_the_menu", "--seed 3 --max-seconds 40"},
+                                           ReplayRoute{"team_deathmatch", "--mode tdm --seed 3 --max-seconds 25"}),
+                         [](const ::testing::TestParamInfo<ReplayRoute>& i) { return std::string(i.param.name); });
 
 TEST(Replay, ARunFromOtherTablesOrADamagedFileIsRefused) {
     const auto dir = svtest::MakeTempFolder("sv-e2e-replay-bad");
