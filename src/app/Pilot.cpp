@@ -49,10 +49,19 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
         s.reactionSeconds = 0.55f;
         s.aimError = 2.6f;
         s.hurtHealth = 15.0f;
+        // Heals late, throws only into a crowd, and never plays for the item stars.
+        s.items.healBelow = 20.0f;
+        s.items.groupSize = 3;
+        s.items.itemDelay = 1.5f;
+        s.items.playsChallenges = false;
     } else if (skill == "expert") {
         s.reactionSeconds = 0.12f;
         s.aimError = 0.5f;
         s.hurtHealth = 55.0f;
+        // Heals while one more volley could still be survived, throws at once.
+        s.items.healBelow = 60.0f;
+        s.items.itemDelay = 0.15f;
+        s.items.throwFar = 26.0f;
     } else if (skill != "average") {
         return false;
     }
@@ -61,7 +70,7 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
 }
 
 Pilot::Pilot(uint64_t seed, PilotSettings settings)
-    : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings), hands_(seed) {}
+    : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings), hands_(seed, settings.items) {}
 
 std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
     sv::Camera* cam = sv::Camera::Main();

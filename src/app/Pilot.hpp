@@ -35,9 +35,11 @@ struct PilotSettings {
     float lullReload = 2.0f;        // seconds without a target before it tops up a used magazine
     float lullReloadShare = 0.9f;   // ... when the magazine holds less than this share
     float blastMargin = 8.0f;       // metres of free line it wants before firing a launcher
+    ItemTactics items;              // when it heals and throws
 
     // The three skill levels of balance runs. They differ only in how quickly it reacts, how
-    // steady its aim is and how readily it backs off to cover; "average" is the default above.
+    // steady its aim is, how readily it backs off to cover and how it uses grenades and
+    // medkits; "average" is the default above.
     static constexpr const char* kSkills[] = {"novice", "average", "expert"};
     // False for a name that is not one of kSkills.
     static bool ForSkill(std::string_view skill, PilotSettings& out);
