@@ -110,7 +110,10 @@ def kills_of(g):
     lvl = (g - 1) % 20 + 1
     extra = knob("extra_kills", g - 1)
     if lvl in TIER_LEVELS:
-        return max(3, VETERAN_KILLS + extra)
+        # Past kill 5 a skirmish meets tier 1, then the later tiers: only the first tier's
+        # level can grow longer without its reinforcements easing it.
+        kills = max(3, VETERAN_KILLS + extra)
+        return kills if lvl == TIER_LEVELS[0] else min(kills, VETERAN_KILLS)
     return max(3, 3 + round(lerp(0, 17, t)) + (1 if lvl % 5 == 0 else 0) + extra)   # every fifth level is a push
 
 

@@ -14,14 +14,18 @@ match is left out and reported):
   2. error(g) = target(g) - won(g), smoothed over the level and its two neighbours each side
      (weights 1 2 3 2 1), so that one unlucky seed does not move a single level on its own.
   3. Each chapter's reinforcement tiers (its levels 2 to 5) take the chapter-wide part: the
-     mean error of its levels, each weighted by the share of its kills made against tiers
-     ((kills - 5) / kills). tier_ease += TIER_GAIN * that mean.
+     mean error of its levels, each weighted by the share of its match played against tiers
+     (all of levels 2 to 5, (kills - 5) / kills of the others). tier_ease += TIER_GAIN * that.
   4. Every other level's opening enemies take what is left of its own error:
      opening_ease += OPENING_GAIN * (error - tier share * chapter mean).
+     No ease moves more than MAX_STEP in one round.
      Levels 2 to 5 shoot with the tiers' values, so their own remainder moves their kill
-     count instead: extra_kills -= round(KILL_GAIN * remainder) (too easy: more kills).
+     count instead: extra_kills -= round(KILL_GAIN * remainder) (too easy: more kills; only
+     level 2 may pass 5 kills, as later tiers only get harder).
   5. A level the expert pilot wins in fewer than 80 % of its seeds gets easier openings (or
-     one kill fewer for levels 2 to 5) by EXPERT_GAIN * the shortfall.
+     one kill fewer for levels 2 to 5) by EXPERT_GAIN * the shortfall, and steps 3 and 4 may
+     not make it, or its chapter's tiers, any harder that round: the expert's floor comes
+     before the average curve.
   6. A star challenge met in fewer than 10 % of the runs of its level is relaxed one step
      (fewer headshots, more time, less health to keep, fewer items); when more than 15 % of
      chapter 5's runs earn three stars, the chapter's most generous levels are tightened a step.
@@ -43,8 +47,11 @@ LEVELS_FILE = os.path.join(ROOT, "data", "levels.json")
 
 LEVELS, PER_CHAPTER = 100, 20
 TIER_LEVELS = (2, 3, 4, 5)
-OPENING_GAIN = 1.2
-TIER_GAIN = 0.8
+# Measured: 20 % less spread and volley gap moves a chapter-2 level's win rate by only a few
+# points, chapter 5's by far more; big gains with a cap on each round's step serve both.
+OPENING_GAIN = 3.0
+TIER_GAIN = 2.5
+MAX_STEP = 0.3
 KILL_GAIN = 10.0
 EXPERT_GAIN = 1.5
 EXPERT_TARGET = 0.80
@@ -52,7 +59,11 @@ CHALLENGE_FLOOR = 0.10
 THREE_STARS_CH5 = 0.15
 MAX_DIFF = 0.15
 EASE_RANGE = (-0.6, 2.0)
-KILLS_RANGE = (-2, 10)
+KILLS_RANGE = (-2, 10)   # level 2 of a chapter; levels 3 to 5 cannot grow past 5 kills
+
+
+def kills_range(g):
+    return KILLS_RANGE if in_chapter(g) == TIER_LEVELS[0] else (KILLS_RANGE[0], 0)
 RELAX_RANGE = (-2, 4)
 # The balance summary's names for the challenges, and the level table's.
 CHALLENGE_FIELDS = {"headshots": "HeadShots", "time": "ChanllengeTime", "health": "WinHealth",
@@ -76,6 +87,11 @@ def in_chapter(g):
 
 def clamp(v, lo_hi):
     return max(lo_hi[0], min(lo_hi[1], v))
+
+
+def eased(ease, step):
+    """An ease moved by step, at most MAX_STEP a round, within EASE_RANGE."""
+    return round(clamp(ease + clamp(step, (-MAX_STEP, MAX_STEP)), EASE_RANGE), 3)
 
 
 def rates(summary):
@@ -106,7 +122,11 @@ def kills_of_table(table):
             for c in table["chapters"] for l in c["levels"]}
 
 
-def tier_share(kills):
+def tier_share(g, kills):
+    """How much of a level is played against its chapter's tiers: all of a skirmish (levels 2
+    to 5 shoot with the tiers' values), the kills after the fifth of the others."""
+    if in_chapter(g) in TIER_LEVELS:
+        return 1.0
     return max(0, kills - 5) / kills if kills > 0 else 0.0
 
 
@@ -121,28 +141,39 @@ def adjust(knobs, summary, table, expert=None):
         num = den = 0.0
         for g, e in err.items():
             if chapter_of(g) == c:
-                w = tier_share(kills[g])
+                w = tier_share(g, kills[g])
                 num += w * e
                 den += w
         if den > 0:
             chapter_mean[c] = num / den
-            k["tier_ease"][c - 1] = round(clamp(k["tier_ease"][c - 1] + TIER_GAIN * chapter_mean[c], EASE_RANGE), 3)
+    # The expert's floor comes first: a level it loses too often is never made harder.
+    short = {g for g, (w, _) in rates(expert).items() if w < EXPERT_TARGET} if expert else set()
+    for c in chapter_mean:
+        if any(chapter_of(g) == c for g in short):
+            chapter_mean[c] = max(0.0, chapter_mean[c])
+    for c, m in chapter_mean.items():
+        k["tier_ease"][c - 1] = eased(k["tier_ease"][c - 1], TIER_GAIN * m)
     for g, e in err.items():
         c = chapter_of(g)
         if in_chapter(g) in TIER_LEVELS:
             rest = e - chapter_mean.get(c, 0.0)
-            k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - round(KILL_GAIN * rest), KILLS_RANGE))
+            more = round(KILL_GAIN * rest)
+            if g in short:
+                more = max(0, more)
+            k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - more, kills_range(g)))
         else:
-            rest = e - tier_share(kills[g]) * chapter_mean.get(c, 0.0)
-            k["opening_ease"][g - 1] = round(clamp(k["opening_ease"][g - 1] + OPENING_GAIN * rest, EASE_RANGE), 3)
+            rest = e - tier_share(g, kills[g]) * chapter_mean.get(c, 0.0)
+            if g in short:
+                rest = max(0.0, rest)
+            k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], OPENING_GAIN * rest)
     if expert:
         for g, (w, _) in rates(expert).items():
             if w < EXPERT_TARGET:
                 if in_chapter(g) in TIER_LEVELS:
-                    k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - 1, KILLS_RANGE))
+                    k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - 1, kills_range(g)))
                 else:
                     short = EXPERT_TARGET + 0.05 - w
-                    k["opening_ease"][g - 1] = round(clamp(k["opening_ease"][g - 1] + EXPERT_GAIN * short, EASE_RANGE), 3)
+                    k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], EXPERT_GAIN * short)
     for l in summary["levels"]:
         g = l["level"]
         for name, rate in l.get("challenge_rates", {}).items():
@@ -240,6 +271,12 @@ def check(summary, expert=None):
     return faults
 
 
+def gear_only(fault):
+    """A launcher or sniper challenge that no pilot on a new profile can meet: it owns neither
+    weapon, so relaxing the challenge cannot help (reported, not tuned)."""
+    return "launchers challenge" in fault or "sniper challenge" in fault
+
+
 def default_knobs():
     return {"opening_ease": [0.0] * LEVELS, "tier_ease": [0.0] * 5, "extra_kills": [0] * LEVELS,
             "relax": [{} for _ in range(LEVELS)]}
@@ -307,16 +344,14 @@ def main():
             print(f"round {rnd}", flush=True)
             here = os.path.join(args.out, f"round-{rnd}")
             avg = sweep(binary, here, "average", args.seeds, args.jobs, args.levels)
-            faults = [f for f in check(avg) if "launchers" not in f and "sniper" not in f]
             expert = None
-            # The expert's sweep costs as much again: only once the average curve is close.
-            if not args.no_expert and len(faults) <= 5:
+            if not args.no_expert:
                 expert = sweep(binary, os.path.join(here, "expert"), "expert", args.seeds, args.jobs, args.levels)
             faults = check(avg, expert)
             for f in faults:
                 print("  " + f)
-            hard = [f for f in faults if "launchers" not in f and "sniper" not in f]
-            if args.check or (not hard and (expert or args.no_expert)):
+            hard = [f for f in faults if not gear_only(f)]
+            if args.check or not hard:
                 print("targets hold" if not hard else "measured (--check)")
                 return 0 if not hard else 1
             knobs = adjust(knobs, avg, table, expert)

@@ -57,7 +57,7 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
     } else if (skill == "expert") {
         s.reactionSeconds = 0.12f;
         s.aimError = 0.5f;
-        s.hurtHealth = 55.0f;
+        s.hurtHealth = 70.0f;
         // Heals while one more volley could still be survived, throws at once.
         s.items.healBelow = 60.0f;
         s.items.itemDelay = 0.15f;

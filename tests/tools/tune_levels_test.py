@@ -71,17 +71,27 @@ class TuneRuleTest(unittest.TestCase):
         # Far levels only share the small move of the chapter's tiers.
         self.assertLess(abs(ease[59]), abs(ease[49]) / 5)
 
-    def test_a_skirmish_too_easy_gets_more_kills(self):
-        s = summary(lambda g: 1.0 if g == 83 else tune.target(g), seeds=1000)
+    def test_a_skirmish_too_easy_gets_more_kills_only_where_tiers_allow(self):
+        s = summary(lambda g: 1.0 if g in (82, 83) else tune.target(g), seeds=1000)
         k = tune.adjust(self.knobs, s, self.table)
-        self.assertGreater(k["extra_kills"][82], 0)
-        self.assertEqual(k["opening_ease"][82], 0, "its values are the chapter's tiers")
+        self.assertGreater(k["extra_kills"][81], 0)
+        self.assertEqual(k["extra_kills"][82], 0, "past kill 5 level 83 would meet the easier tier 1")
+        self.assertEqual(k["opening_ease"][81], 0, "its values are the chapter's tiers")
+        self.assertLess(k["tier_ease"][4], 0, "the chapter's tiers get harder")
+        make.KNOBS = k
+        try:
+            chapters = [{"chapter": c, "levels": [make.level(c, l) for l in range(1, 21)]} for c in range(1, 6)]
+            make.check_reload(chapters)   # the generator still refuses a table that eases a level
+        finally:
+            make.KNOBS = None
 
-    def test_expert_below_eighty_percent_eases_the_level(self):
-        avg = summary(on_target, seeds=1000)
+    def test_expert_below_eighty_percent_eases_the_level_even_when_average_wins_it(self):
+        avg = summary(lambda g: 1.0 if g in (70, 80) else tune.target(g), seeds=1000)
         expert = summary(lambda g: 0.5 if g == 70 else 0.95)
         k = tune.adjust(self.knobs, avg, self.table, expert)
-        self.assertGreater(k["opening_ease"][69], 0.3)
+        self.assertGreater(k["opening_ease"][69], 0.2)
+        self.assertGreaterEqual(k["tier_ease"][3], 0, "nor do its chapter's tiers get harder")
+        self.assertLess(k["opening_ease"][79], 0, "a level the expert wins still follows the curve")
         self.assertTrue(any("level 70: expert" in f for f in tune.check(avg, expert)))
 
     def test_an_unmet_challenge_is_relaxed_until_it_cannot_be(self):
