@@ -57,7 +57,9 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
     } else if (skill == "expert") {
         s.reactionSeconds = 0.12f;
         s.aimError = 0.5f;
+        // Backs off to cover early, and looks round when shot by someone out of view.
         s.hurtHealth = 70.0f;
+        s.searchAfterHit = 1.5f;
         // Heals while one more volley could still be survived, throws at once.
         s.items.healBelow = 60.0f;
         s.items.itemDelay = 0.15f;
@@ -90,7 +92,10 @@ std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
 }
 
 void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
-    if (lastHealth_ >= 0 && health < lastHealth_) tally_.damageTaken += lastHealth_ - health;
+    if (lastHealth_ >= 0 && health < lastHealth_) {
+        tally_.damageTaken += lastHealth_ - health;
+        sinceHit_ = 0;
+    }
     lastHealth_ = health;
     // Rounds: the magazine of the weapon in hand going down (a reload or a switch starts over).
     if (WeaponReloadSystem* w = WeaponInHand(player)) {
@@ -231,6 +236,7 @@ void Pilot::Act(sv::Engine& engine) {
     const float hp = health ? static_cast<float>(health->Health()) : 100.0f;
     // While a tape plays back, the pilot still decides everything (it sees the same match, so it
     // keeps the same tally and record), but the input layer takes only the tape's input.
+    sinceHit_ += dt;
     Count(engine, *player, hp);
 
     if (target) {
@@ -261,6 +267,10 @@ void Pilot::Act(sv::Engine& engine) {
         moveX = strafe_;
         // Hurt: back away from the shooter toward cover behind.
         if (hp < s_.hurtHealth) moveY = -1.0f;
+        waypoint_.reset();
+    } else if (dt > 0 && sinceHit_ < s_.searchAfterHit) {
+        // Shot by someone out of view: stop and turn to find him, as a player looks round.
+        turnYaw = scanDirection_ * s_.turnSpeed * dt;
         waypoint_.reset();
     } else if (dt > 0) {
         // Something to collect in view: that is where it goes next.

@@ -36,6 +36,7 @@ struct PilotSettings {
     float lullReloadShare = 0.9f;   // ... when the magazine holds less than this share
     float blastMargin = 8.0f;       // metres of free line it wants before firing a launcher
     ItemTactics items;              // when it heals and throws
+    float searchAfterHit = 0;       // seconds it stops to look round when shot from out of view
 
     // The three skill levels of balance runs. They differ only in how quickly it reacts, how
     // steady its aim is, how readily it backs off to cover and how it uses grenades and
@@ -95,6 +96,7 @@ class Pilot {
     int framesWithTarget_ = 0;
     int reloadsAsked_ = 0;
     float lull_ = 0;         // seconds since a target was last in sight
+    float sinceHit_ = 1e9f;  // seconds since its health last went down
     bool fireHeld_ = false;  // what it held on the fire button last frame
     PilotTally tally_;
     float lastHealth_ = -1;

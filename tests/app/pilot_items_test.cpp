@@ -1,7 +1,9 @@
-// The pilot's item tactics in the game's own battle scene: each skill level heals and throws
-// when its preset says so, by tapping the HUD's item buttons as a player would.
+// The pilot's tactics in the game's own battle scene: each skill level heals and throws when its
+// preset says so, by tapping the HUD's item buttons as a player would, and the expert looks round
+// when shot by someone it cannot see.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/Pilot.hpp"
@@ -9,6 +11,7 @@
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/render/Camera.hpp"
 #include "player/PlayerHealth.hpp"
 #include "support/BattleWorld.hpp"
 
@@ -88,6 +91,39 @@ TEST_F(PilotItemsTest, EachSkillThrowsIntoTheGroupItsPresetAsksFor) {
         EXPECT_EQ(gm->UsedGrenades, c.throws ? 1 : 0);
         EXPECT_EQ(hands.grenadesThrown(), gm->UsedGrenades);
     }
+}
+
+TEST_F(PilotItemsTest, TheExpertStopsToLookRoundWhenShotFromOutOfView) {
+    GameManager* gm = Match();
+    ASSERT_NE(gm, nullptr);
+    app::PilotSettings expert;
+    ASSERT_TRUE(app::PilotSettings::ForSkill("expert", expert));
+    ASSERT_GT(expert.searchAfterHit, 0.5f);
+    app::Pilot pilot(7, expert);
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            pilot.Act(*engine);
+            engine->Step();
+        }
+    };
+    step(20);  // walking off toward the far side: nobody in sight
+    auto yaw = [] {
+        const sv::Vector3 f = sv::Camera::Main()->transform().forward();
+        return std::atan2(f.x, f.z) * sv::math::kRad2Deg;
+    };
+    gm->Player->object().Get<PlayerHealth>()->health -= 10;  // a hit from behind
+    const sv::Vector3 at = gm->Player->position();
+    float turned = 0, before = yaw();
+    for (int i = 0; i < 30; ++i) {
+        step(1);
+        const float now = yaw();
+        turned += std::fabs(sv::math::DeltaAngle(before, now));
+        before = now;
+    }
+    // Half a second at its full turn speed, standing.
+    EXPECT_GT(turned, 0.8f * expert.turnSpeed * 0.5f);
+    const sv::Vector3 moved = gm->Player->position() - at;
+    EXPECT_LT(std::hypot(moved.x, moved.z), 0.6f) << "it stops walking to look";
 }
 
 }  // namespace
