@@ -7,6 +7,9 @@ tools/make-levels.py, and repeats until the targets hold or the rounds run out.
 usage: tools/tune-levels.py [--rounds N] [--seeds N] [--jobs J] [--binary PATH] [--out DIR]
                             [--levels A-B] [--no-expert] [--check]
 
+--rounds N measures N tables and adjusts between them, so the table it leaves is always the
+one its last round measured (OUT/round-N/balance.json, and OUT/round-N/expert/).
+
 The rule, one round (all rates are shares of the matches that finished; a broken worker's
 match is left out and reported):
   1. target(g): 97 % for the levels of chapter 1, then falling in a straight line from 92 % at
@@ -311,9 +314,13 @@ def sweep(binary, out, pilot, seeds, jobs, levels):
     if jobs:
         cmd += ["--jobs", str(jobs)]
     print("  " + " ".join(cmd), flush=True)
-    subprocess.run(cmd, check=True)
-    with open(os.path.join(out, "balance.json"), encoding="utf-8") as f:
-        data = json.load(f)
+    # A broken match makes the command exit 1 but still writes its results: the rates leave it out.
+    done = subprocess.run(cmd)
+    try:
+        with open(os.path.join(out, "balance.json"), encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        sys.exit(f"tune-levels: the sweep gave no results (exit status {done.returncode}): {e}")
     failed = data.get("totals", {}).get("failures", 0)
     if failed:
         print(f"  warning: {failed} matches broke and are left out", flush=True)
@@ -354,10 +361,12 @@ def main():
             if args.check or not hard:
                 print("targets hold" if not hard else "measured (--check)")
                 return 0 if not hard else 1
+            if rnd == args.rounds:
+                break
             knobs = adjust(knobs, avg, table, expert)
             save_knobs(KNOBS_FILE, knobs)
-        make_levels(KNOBS_FILE)
-        print(f"{args.rounds} rounds done; the last table is written but not measured")
+        # The table left behind is the one last measured, so its numbers are in the last round.
+        print(f"{args.rounds} rounds done; the table of round {args.rounds} is in data/levels.json")
         return 1
 
 
