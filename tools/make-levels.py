@@ -62,7 +62,7 @@ def knob(name, index):
 
 
 def eased(accuracy, fire_rate, ease):
-    ease = max(-0.6, min(2.0, ease))
+    ease = max(-0.6, min(0.6, ease))
     return accuracy * (1 + ease), fire_rate * (1 + ease)
 
 

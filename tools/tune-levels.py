@@ -12,8 +12,8 @@ one its last round measured (OUT/round-N/balance.json, and OUT/round-N/expert/).
 
 The rule, one round (all rates are shares of the matches that finished; a broken worker's
 match is left out and reported):
-  1. target(g): 97 % for the levels of chapter 1, then falling in a straight line from 92 % at
-     level 21 to 50 % at level 100.
+  1. target(g): 97 % for the levels of chapter 1 (a floor there: more is no error), then
+     falling in a straight line from 92 % at level 21 to 50 % at level 100.
   2. error(g) = target(g) - won(g), smoothed over the level and its two neighbours each side
      (weights 1 2 3 2 1), so that one unlucky seed does not move a single level on its own.
   3. Each chapter's reinforcement tiers (its levels 2 to 5) take the chapter-wide part: the
@@ -32,7 +32,8 @@ match is left out and reported):
   6. A star challenge met in fewer than 10 % of the runs of its level is relaxed one step
      (fewer headshots, more time, less health to keep, fewer items); when more than 15 % of
      chapter 5's runs earn three stars, the chapter's most generous levels are tightened a step.
-An ease of +0.2 means 20 % wider spread and 20 % longer gaps between volleys.
+An ease of +0.2 means 20 % wider spread and 20 % longer gaps between volleys (kept within
+-0.6..+0.6).
 """
 import argparse
 import json
@@ -61,7 +62,9 @@ EXPERT_TARGET = 0.80
 CHALLENGE_FLOOR = 0.10
 THREE_STARS_CH5 = 0.15
 MAX_DIFF = 0.15
-EASE_RANGE = (-0.6, 2.0)
+# Easier than +0.6 an opening would undo the campaign's rise (and its five kills hardly move
+# a long level anyway); harder than -0.6 the enemies fire laser-straight bursts.
+EASE_RANGE = (-0.6, 0.6)
 KILLS_RANGE = (-2, 10)   # level 2 of a chapter; levels 3 to 5 cannot grow past 5 kills
 
 
@@ -114,7 +117,11 @@ def smoothed_errors(won):
         num = den = 0.0
         for d, w in weights.items():
             if g + d in won:
-                num += w * (target(g + d) - won[g + d][0])
+                e = target(g + d) - won[g + d][0]
+                # Chapter 1's target is a floor: winning more often than that is no fault.
+                if g + d <= PER_CHAPTER:
+                    e = max(0.0, e)
+                num += w * e
                 den += w
         err[g] = num / den
     return err

@@ -62,7 +62,6 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
         s.searchAfterHit = 1.5f;
         // Heals while one more volley could still be survived, throws at once.
         s.items.healBelow = 60.0f;
-        s.items.itemDelay = 0.15f;
         s.items.throwFar = 26.0f;
     } else if (skill != "average") {
         return false;

@@ -21,7 +21,7 @@ namespace app {
 struct ItemTactics {
     float healBelow = 40.0f;                   // health under which it reaches for a medkit
     int groupSize = 2;                         // enemies in clear sight worth a grenade
-    float itemDelay = 0.6f;                    // seconds the need must last before it acts on it
+    float itemDelay = 0;                       // seconds the need must last before it acts on it
     bool playsChallenges = true;               // uses items toward the level's grenade and medkit stars
     float throwNear = 7.0f, throwFar = 24.0f;  // metres to the target a throw is sensible at
 };
