@@ -5,10 +5,11 @@ corrections in tools/level-knobs.json by the rule below, writes data/levels.json
 tools/make-levels.py, and repeats until the targets hold or the rounds run out.
 
 usage: tools/tune-levels.py [--rounds N] [--seeds N] [--jobs J] [--binary PATH] [--out DIR]
-                            [--levels A-B] [--no-expert] [--check]
+                            [--levels A-B] [--no-expert] [--check] [--resume DIR]
 
---rounds N measures N tables and adjusts between them, so the table it leaves is always the
-one its last round measured (OUT/round-N/balance.json, and OUT/round-N/expert/).
+--rounds N measures N tables and adjusts between them; the table it leaves is the measured
+one with the fewest faults (its round is printed: OUT/round-K/balance.json and expert/).
+--resume DIR first adjusts from a round measured earlier (of the table now in data/levels.json).
 
 The rule, one round (all rates are shares of the matches that finished; a broken worker's
 match is left out and reported):
@@ -344,6 +345,9 @@ def main():
     ap.add_argument("--levels", default="1-100")
     ap.add_argument("--no-expert", action="store_true", help="skip the expert pilot's sweep")
     ap.add_argument("--check", action="store_true", help="measure and report only; change nothing")
+    ap.add_argument("--resume", metavar="DIR",
+                    help="first adjust from the round measured in DIR (its balance.json and expert/), "
+                         "which must be of the table now in data/levels.json")
     args = ap.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit(f"tune-levels: no game at {args.binary} (build it first, or pass --binary)")
@@ -353,6 +357,21 @@ def main():
         binary = os.path.join(tmp, "sarvorak")
         shutil.copy2(args.binary, binary)
         knobs = load_knobs(KNOBS_FILE)
+        if args.resume:
+            def read(path):
+                with open(path, encoding="utf-8") as f:
+                    return json.load(f)
+            try:
+                with open(LEVELS_FILE, encoding="utf-8") as f:
+                    table = json.load(f)
+                avg = read(os.path.join(args.resume, "balance.json"))
+                expert_file = os.path.join(args.resume, "expert", "balance.json")
+                expert = read(expert_file) if os.path.exists(expert_file) else None
+            except (OSError, ValueError) as e:
+                sys.exit(f"tune-levels: cannot resume from {args.resume}: {e}")
+            knobs = adjust(knobs, avg, table, expert)
+            save_knobs(KNOBS_FILE, knobs)
+        best = None  # (faults, round, knobs) of the round with the fewest faults
         for rnd in range(1, args.rounds + 1):
             table = make_levels(KNOBS_FILE)
             print(f"round {rnd}", flush=True)
@@ -365,6 +384,8 @@ def main():
             for f in faults:
                 print("  " + f)
             hard = [f for f in faults if not gear_only(f)]
+            if best is None or len(hard) < best[0]:
+                best = (len(hard), rnd, json.loads(json.dumps(knobs)))
             if args.check or not hard:
                 print("targets hold" if not hard else "measured (--check)")
                 return 0 if not hard else 1
@@ -372,8 +393,12 @@ def main():
                 break
             knobs = adjust(knobs, avg, table, expert)
             save_knobs(KNOBS_FILE, knobs)
-        # The table left behind is the one last measured, so its numbers are in the last round.
-        print(f"{args.rounds} rounds done; the table of round {args.rounds} is in data/levels.json")
+        # Seed noise can make a later round worse: the table left behind is the measured one with
+        # the fewest faults, so its numbers are in that round's folder.
+        if best[1] != args.rounds:
+            save_knobs(KNOBS_FILE, best[2])
+            make_levels(KNOBS_FILE)
+        print(f"{args.rounds} rounds done; the table of round {best[1]} ({best[0]} faults) is in data/levels.json")
         return 1
 
 
