@@ -350,8 +350,12 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
                 engine, 30, [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
                 [&] { menu.Press(engine, "TdmContinue"); });
         const size_t before = menu.pressed().size();
+        // A level-up note can come up over the results once they have counted: it is closed first.
         const bool pressed = StepUntil(
-            engine, 60, [&] { return menu.pressed().size() > before; }, [&] { menu.Press(engine, button); });
+            engine, 60, [&] { return menu.pressed().size() > before && menu.pressed().back() == button; },
+            [&] {
+                if (!menu.Press(engine, "LevelUpOk")) menu.Press(engine, button);
+            });
         if (pressed) m.leftBy = button;
         matches.push_back(m);
         if (!pressed) {
