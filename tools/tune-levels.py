@@ -69,6 +69,10 @@ EASE_RANGE = (-0.6, 0.6)
 KILLS_RANGE = (-2, 10)   # level 2 of a chapter; levels 3 to 5 cannot grow past 5 kills
 
 
+# Challenges a new profile cannot meet at any value (it owns neither weapon): never relaxed.
+GEAR_FIELDS = ("UseLaunchers", "UseSRS")
+
+
 def kills_range(g):
     return KILLS_RANGE if in_chapter(g) == TIER_LEVELS[0] else (KILLS_RANGE[0], 0)
 RELAX_RANGE = (-2, 4)
@@ -189,7 +193,7 @@ def adjust(knobs, summary, table, expert=None):
         g = l["level"]
         for name, rate in l.get("challenge_rates", {}).items():
             field = CHALLENGE_FIELDS.get(name)
-            if field and rate < CHALLENGE_FLOOR and can_relax(table, g, field):
+            if field and rate < CHALLENGE_FLOOR and can_relax(table, g, field) and field not in GEAR_FIELDS:
                 relax = k["relax"][g - 1]
                 relax[field] = int(clamp(relax.get(field, 0) + 1, RELAX_RANGE))
     share, generous = three_star_share(summary)
