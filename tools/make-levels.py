@@ -3,7 +3,12 @@
 
 The numbers follow one difficulty curve over the global level number g = 1..100 (see
 docs/balance.md). Edit the curve here and run this again rather than editing the table by hand.
+The measured corrections to that curve live in tools/level-knobs.json, which
+tools/tune-levels.py rewrites from balance runs (a missing file means no corrections).
+
+usage: tools/make-levels.py [--knobs FILE] [--out FILE]
 """
+import argparse
 import json
 import os
 
@@ -25,27 +30,76 @@ TIER_STEP = 0.03          # each tier: spread and volley gap 3 % below the tier 
 VETERAN_KILLS = 5
 
 
+# The measured corrections (see load_knobs). Ease scales an enemy's spread and volley gap:
+# +0.2 means 20 % wider spread and 20 % longer gaps between volleys, -0.2 the other way.
+KNOBS = None
+
+
+def default_knobs():
+    return {
+        "opening_ease": [0.0] * 100,   # per global level: its opening enemies
+        "tier_ease": [0.0] * 5,        # per chapter: its four reinforcement tiers
+        "extra_kills": [0] * 100,      # per global level: kills added to (or taken from) the curve
+        "relax": [{} for _ in range(100)],  # per level and challenge kind: steps made easier
+    }
+
+
+def load_knobs(path):
+    knobs = default_knobs()
+    if path and os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            stored = json.load(f)
+        for key, value in stored.items():
+            if key in knobs:
+                if len(value) != len(knobs[key]):
+                    raise SystemExit(f"make-levels: {path}: {key} needs {len(knobs[key])} entries")
+                knobs[key] = value
+    return knobs
+
+
+def knob(name, index):
+    return (KNOBS or default_knobs())[name][index]
+
+
+def eased(accuracy, fire_rate, ease):
+    ease = max(-0.6, min(0.6, ease))
+    return accuracy * (1 + ease), fire_rate * (1 + ease)
+
+
 def opening(g):
     """Spread, volley gap and volley size of the enemies a level opens with (its first 5 kills)."""
-    t = (g - 1) / 99.0
     chapter, lvl = (g - 1) // 20 + 1, (g - 1) % 20 + 1
-    within = (lvl - 1) / 19.0
-    # Each chapter starts a little easier than the previous one ended, then climbs past it.
-    accuracy = lerp(0.11, 0.035, t) + 0.01 * (1 - within) * (chapter > 1)
-    fire_rate = lerp(1.3, 0.45, t) + 0.1 * (1 - within) * (chapter > 1)
+    accuracy, fire_rate = curve_opening(g)
     if g <= 10:
         mode = 1          # one or two shots a volley
     elif g <= 80:
         mode = 2
     else:
         mode = 3 if lvl % 2 == 0 else 2
+    accuracy, fire_rate = eased(accuracy, fire_rate, knob("opening_ease", g - 1))
+    # An opening is never harder than the chapter's first reinforcements, or the reload at
+    # kill 5 would ease the level.
+    if lvl not in TIER_LEVELS and kills_of(g) > 5:
+        t_acc, t_rate, _ = tier(chapter, 1)
+        accuracy, fire_rate = max(accuracy, t_acc), max(fire_rate, t_rate)
     return accuracy, fire_rate, mode
+
+
+def curve_opening(g):
+    """The opening curve before any correction: what the tiers are built from."""
+    t = (g - 1) / 99.0
+    chapter, lvl = (g - 1) // 20 + 1, (g - 1) % 20 + 1
+    within = (lvl - 1) / 19.0
+    # Each chapter starts a little easier than the previous one ended, then climbs past it.
+    accuracy = lerp(0.11, 0.035, t) + 0.01 * (1 - within) * (chapter > 1)
+    fire_rate = lerp(1.3, 0.45, t) + 0.1 * (1 - within) * (chapter > 1)
+    return accuracy, fire_rate
 
 
 def tier(chapter, k):
     """Shooting values of reinforcement tier k (1..4) of a chapter."""
     last = (chapter - 1) * 20 + 20
-    accuracy, fire_rate, _ = opening(last)
+    accuracy, fire_rate = eased(*curve_opening(last), knob("tier_ease", chapter - 1))
     harder = (1 - TIER_STEP) ** (k - 1)
     mode = 3 if chapter >= 5 else 2
     return accuracy * harder, fire_rate * harder, mode
@@ -54,9 +108,13 @@ def tier(chapter, k):
 def kills_of(g):
     t = (g - 1) / 99.0
     lvl = (g - 1) % 20 + 1
+    extra = knob("extra_kills", g - 1)
     if lvl in TIER_LEVELS:
-        return VETERAN_KILLS
-    return 3 + round(lerp(0, 17, t)) + (1 if lvl % 5 == 0 else 0)   # every fifth level is a push
+        # Past kill 5 a skirmish meets tier 1, then the later tiers: only the first tier's
+        # level can grow longer without its reinforcements easing it.
+        kills = max(3, VETERAN_KILLS + extra)
+        return kills if lvl == TIER_LEVELS[0] else min(kills, VETERAN_KILLS)
+    return max(3, 3 + round(lerp(0, 17, t)) + (1 if lvl % 5 == 0 else 0) + extra)   # every fifth level is a push
 
 
 def level(chapter, lvl):
@@ -94,21 +152,23 @@ def level(chapter, lvl):
         pool.append("UseSRS")
     first = pool[(g * 2) % len(pool)]
     second = pool[(g * 2 + 1) % len(pool)]
+    relax = knob("relax", g - 1)
     for c in (first, second):
+        r = relax.get(c, 0)   # each step makes the challenge one notch easier
         if c == "HeadShots":
-            rec[c] = max(1, kills // 4)
+            rec[c] = min(kills, max(1, kills // 4 - r))
         elif c == "ChanllengeTime":
-            rec[c] = float(int(total_time * 0.6))
+            rec[c] = float(int(total_time * max(0.3, min(1.0, 0.6 + 0.1 * r))))
         elif c == "WinHealth":
-            rec[c] = int(round(lerp(40, 75, t) / 5) * 5)   # 40 at the start, 75 at the end
+            rec[c] = min(100, max(5, int(round(lerp(40, 75, t) / 5) * 5) - 10 * r))   # 40 at the start, 75 at the end
         elif c == "UseGrenades":
-            rec[c] = 1 + (g > 60)
+            rec[c] = max(1, 1 + (g > 60) - r)
         elif c == "UseMedKit":
             rec[c] = 1
         elif c == "UseLaunchers":
-            rec[c] = 1 + (g > 75)
+            rec[c] = max(1, 1 + (g > 75) - r)
         elif c == "UseSRS":
-            rec[c] = max(1, kills // 5)
+            rec[c] = min(kills, max(1, kills // 5 - r))
     return rec
 
 
@@ -139,6 +199,13 @@ def check_reload(chapters):
 
 
 def main():
+    global KNOBS
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--knobs", default=os.path.join(here, "level-knobs.json"))
+    ap.add_argument("--out", default=os.path.join(here, "..", "data", "levels.json"))
+    args = ap.parse_args()
+    KNOBS = load_knobs(args.knobs)
     doc = {
         "format": "sarvorak-levels",
         "version": 1,
@@ -146,9 +213,7 @@ def main():
         "endless": [endless_tier(i) for i in range(20)],
     }
     check_reload(doc["chapters"])
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "levels.json")
-    with open(out, "w") as f:
+    with open(args.out, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
 

@@ -187,8 +187,10 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             sv::SceneObject* shown = gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get()
                                                                                            : gm->FailedPanel.get();
             const OnLevelFinish* results = shown ? shown->Get<OnLevelFinish>() : nullptr;
-            const double readUntil = engine.clock.Time() + 40;
-            while (results && !results->finished() && engine.clock.Time() < readUntil && !engine.app.quitRequested()) {
+            // Bounded in frames, not game time: a panel that stops the clock over the results
+            // (a crate's reward opened as the level ends) must not hold the run for ever.
+            for (int frame = 0; results && !results->finished() && frame < 40 * 60 && !engine.app.quitRequested();
+                 ++frame) {
                 pilot.Act(engine);
                 engine.Step();
             }
@@ -349,7 +351,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
             StepUntil(
                 engine, 30, [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
                 [&] { menu.Press(engine, "TdmContinue"); });
-        // A level-up note that came up at the end of the results is closed first.
+        // A level-up note can come up over the results once they have counted: it is closed first.
         const size_t before = menu.pressed().size();
         const bool pressed = StepUntil(
             engine, 60, [&] { return menu.pressed().size() > before && menu.pressed().back() == button; },

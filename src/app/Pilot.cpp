@@ -49,10 +49,20 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
         s.reactionSeconds = 0.55f;
         s.aimError = 2.6f;
         s.hurtHealth = 15.0f;
+        // Heals late, throws only into a crowd, and never plays for the item stars.
+        s.items.healBelow = 20.0f;
+        s.items.groupSize = 3;
+        s.items.itemDelay = 1.5f;
+        s.items.playsChallenges = false;
     } else if (skill == "expert") {
         s.reactionSeconds = 0.12f;
         s.aimError = 0.5f;
-        s.hurtHealth = 55.0f;
+        // Backs off to cover early, and looks round when shot by someone out of view.
+        s.hurtHealth = 70.0f;
+        s.searchAfterHit = 1.5f;
+        // Heals while one more volley could still be survived, throws at once.
+        s.items.healBelow = 60.0f;
+        s.items.throwFar = 26.0f;
     } else if (skill != "average") {
         return false;
     }
@@ -61,7 +71,7 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
 }
 
 Pilot::Pilot(uint64_t seed, PilotSettings settings)
-    : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings), hands_(seed) {}
+    : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings), hands_(seed, settings.items) {}
 
 std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
     sv::Camera* cam = sv::Camera::Main();
@@ -81,7 +91,10 @@ std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
 }
 
 void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
-    if (lastHealth_ >= 0 && health < lastHealth_) tally_.damageTaken += lastHealth_ - health;
+    if (lastHealth_ >= 0 && health < lastHealth_) {
+        tally_.damageTaken += lastHealth_ - health;
+        sinceHit_ = 0;
+    }
     lastHealth_ = health;
     // Rounds: the magazine of the weapon in hand going down (a reload or a switch starts over).
     if (WeaponReloadSystem* w = WeaponInHand(player)) {
@@ -223,6 +236,7 @@ void Pilot::Act(sv::Engine& engine) {
     const float hp = health ? static_cast<float>(health->Health()) : 100.0f;
     // While a tape plays back, the pilot still decides everything (it sees the same match, so it
     // keeps the same tally and record), but the input layer takes only the tape's input.
+    sinceHit_ += dt;
     Count(engine, *player, hp);
 
     if (target) {
@@ -253,6 +267,10 @@ void Pilot::Act(sv::Engine& engine) {
         moveX = strafe_;
         // Hurt: back away from the shooter toward cover behind.
         if (hp < s_.hurtHealth) moveY = -1.0f;
+        waypoint_.reset();
+    } else if (dt > 0 && sinceHit_ < s_.searchAfterHit) {
+        // Shot by someone out of view: stop and turn to find him, as a player looks round.
+        turnYaw = scanDirection_ * s_.turnSpeed * dt;
         waypoint_.reset();
     } else if (dt > 0) {
         // Something to collect in view: that is where it goes next.

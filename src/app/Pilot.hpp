@@ -36,11 +36,14 @@ struct PilotSettings {
     float lullReload = 2.0f;        // seconds without a target before it tops up a used magazine
     float lullReloadShare = 0.9f;   // ... when the magazine holds less than this share
     float blastMargin = 8.0f;       // metres of free line it wants before firing a launcher
+    ItemTactics items;              // when it heals and throws
+    float searchAfterHit = 0;       // seconds it stops to look round when shot from out of view
     // Plays with fingers on the HUD's touch controls instead of named input (PilotFingers).
     bool fingers = false;
 
     // The three skill levels of balance runs. They differ only in how quickly it reacts, how
-    // steady its aim is and how readily it backs off to cover; "average" is the default above.
+    // steady its aim is, how readily it backs off to cover and how it uses grenades and
+    // medkits; "average" is the default above.
     static constexpr const char* kSkills[] = {"novice", "average", "expert"};
     // False for a name that is not one of kSkills.
     static bool ForSkill(std::string_view skill, PilotSettings& out);
@@ -96,6 +99,7 @@ class Pilot {
     int framesWithTarget_ = 0;
     int reloadsAsked_ = 0;
     float lull_ = 0;         // seconds since a target was last in sight
+    float sinceHit_ = 1e9f;  // seconds since its health last went down
     bool fireHeld_ = false;  // what it held on the fire button last frame
     PilotTally tally_;
     float lastHealth_ = -1;

@@ -102,14 +102,18 @@ bool PilotHands::Act(sv::Engine& engine) {
         if (Tap(engine, "Resume") || Tap(engine, "TDMResume")) pauseStep_ = 2;
         return true;
     }
-    // A medkit when hurt, or toward a medkit challenge once there is something to heal.
+    // A medkit when hurt (once the need has lasted its reaction time), or toward a medkit
+    // challenge once there is something to heal.
     if (sv::SceneObject* player = engine.world.FindWithTag("Player")) {
         const IHealth* health = FindHealth(*player);
         const int hp = health ? health->Health() : 100;
-        const bool challenge = medkits_ < wantMedkits_ && hp < 100;
-        if (hp > 0 && (hp < 40 || challenge) && CountOn(engine, "MedkitBtn") > 0 &&
-            Tap(engine, "MedkitBtn")) {
+        const bool hurt = hp > 0 && static_cast<float>(hp) < tactics_.healBelow;
+        hurtFor_ = hurt ? hurtFor_ + engine.clock.FrameTime() : 0.0f;
+        const bool challenge = tactics_.playsChallenges && medkits_ < wantMedkits_ && hp < 100;
+        if (hp > 0 && ((hurt && hurtFor_ >= tactics_.itemDelay) || challenge) &&
+            CountOn(engine, "MedkitBtn") > 0 && Tap(engine, "MedkitBtn")) {
             ++medkits_;
+            hurtFor_ = 0;
             return true;
         }
     }
@@ -117,14 +121,15 @@ bool PilotHands::Act(sv::Engine& engine) {
 }
 
 bool PilotHands::MaybeThrow(sv::Engine& engine, int enemiesInSight, float targetDistance) {
-    if (cooldown_ > 0 || grenadeWait_ > 0 || CountOn(engine, "GrenadeBtn") <= 0) return false;
-    // A throw reaches about this far, and closer it would reach back.
-    if (targetDistance < 7.0f || targetDistance > 24.0f) return false;
-    const bool group = enemiesInSight >= 2;
-    const bool challenge = grenades_ < wantGrenades_;
-    if (!group && !challenge) return false;
+    const bool inReach = targetDistance >= tactics_.throwNear && targetDistance <= tactics_.throwFar;
+    const bool group = inReach && enemiesInSight >= tactics_.groupSize;
+    groupFor_ = group ? groupFor_ + engine.clock.FrameTime() : 0.0f;
+    if (cooldown_ > 0 || grenadeWait_ > 0 || !inReach || CountOn(engine, "GrenadeBtn") <= 0) return false;
+    const bool challenge = tactics_.playsChallenges && grenades_ < wantGrenades_;
+    if (!(group && groupFor_ >= tactics_.itemDelay) && !challenge) return false;
     if (!Tap(engine, "GrenadeBtn")) return false;
     ++grenades_;
+    groupFor_ = 0;
     grenadeWait_ = 180;  // the throw, then the weapon back in hand
     return true;
 }

@@ -15,9 +15,21 @@ class Engine;
 
 namespace app {
 
+// How the pilot uses its items: a skill level's tactics. A steady player heals before the next
+// hit could finish it and throws as soon as a group stands together; a beginner waits too long,
+// needs a bigger crowd and plays for the win rather than the item stars.
+struct ItemTactics {
+    float healBelow = 40.0f;                   // health under which it reaches for a medkit
+    int groupSize = 2;                         // enemies in clear sight worth a grenade
+    float itemDelay = 0;                       // seconds the need must last before it acts on it
+    bool playsChallenges = true;               // uses items toward the level's grenade and medkit stars
+    float throwNear = 7.0f, throwFar = 24.0f;  // metres to the target a throw is sensible at
+};
+
 class PilotHands {
   public:
-    explicit PilotHands(uint64_t seed) : rng_(seed ^ 0x51ED2701F3A5ull) {}
+    explicit PilotHands(uint64_t seed, ItemTactics tactics = {})
+        : rng_(seed ^ 0x51ED2701F3A5ull), tactics_(tactics) {}
 
     // The interface's turn this frame; true when it took the frame (a panel is up, a button was
     // tapped), so the pilot does not also move and shoot.
@@ -38,6 +50,9 @@ class PilotHands {
     void ReadObjectives(sv::Engine& engine);
 
     sv::Random rng_;
+    ItemTactics tactics_;
+    float hurtFor_ = 0;   // seconds its health has been under tactics_.healBelow
+    float groupFor_ = 0;  // seconds a group worth a grenade has been on the crosshair
     int cooldown_ = 0;
     int grenades_ = 0, medkits_ = 0;
     bool crate_ = false;

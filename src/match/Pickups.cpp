@@ -132,6 +132,9 @@ void AirDropScript::OnTriggerBegin(sv::Collider& other) {
         return;
     }
     if (!root.HasTag("Player")) return;
+    // Reached as the level is decided: the results own the screen, and a reward panel over them
+    // would stop the clock they count on.
+    if (gm->levelFinished) return;
     opened_ = true;
     // 1, 2.
     sv::Time().SetTimeScale(0);

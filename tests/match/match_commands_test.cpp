@@ -286,6 +286,17 @@ TEST_F(MatchCommandsTest, ACrateStopsTheMatchUntilCollectedAndPaysOnlyItsOwnRewa
               std::to_string(prefs.GetInt(key::TotalMedkits)));
 }
 
+TEST_F(MatchCommandsTest, ACrateReachedOnceTheLevelIsDecidedStaysShut) {
+    GameManager* gm = Match();
+    ASSERT_NE(gm, nullptr);
+    gm->levelFinished = true;  // the last kill landed as the player reached the crate
+    sv::SceneObject& crate = sv::Spawn(gm->AirDropPrefab, gm->Player->position() + sv::Vector3(0, 0, 30),
+                                       gm->AirDropPrefab.rotation);
+    crate.Get<AirDropScript>()->OnTriggerBegin(PlayerCollider(*gm));
+    EXPECT_FALSE(Shown(gm->RewardPanel)) << "no reward panel over the results";
+    EXPECT_EQ(Scale(), 1.0f) << "the results keep their clock";
+}
+
 TEST_F(MatchCommandsTest, PickupsOfEachKind) {
     GameManager* gm = Match();
     ASSERT_NE(gm, nullptr);
