@@ -189,8 +189,8 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             const OnLevelFinish* results = shown ? shown->Get<OnLevelFinish>() : nullptr;
             // Bounded in frames, not game time: a panel that stops the clock over the results
             // (a crate's reward opened as the level ends) must not hold the run for ever.
-            for (int frame = 0; results && !results->finished() && frame < 40 * 60 && !engine.app.quitRequested();
-                 ++frame) {
+            for (int frame = 0;
+                 results && !results->finished() && frame < 40 * 60 && !engine.app.quitRequested(); ++frame) {
                 pilot.Act(engine);
                 engine.Step();
             }

@@ -44,7 +44,6 @@ sv::SceneObject* Child(sv::SceneObject* o, int i) {
     return t ? &t->object() : nullptr;
 }
 
-
 const sv::Color kYellow{1.0f, 0.92f, 0.016f, 1.0f};
 }  // namespace
 

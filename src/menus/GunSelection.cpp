@@ -389,7 +389,8 @@ void GunSelection::OnEquipWeaponClick(const std::string& name, int num) {
 
 void GunSelection::BuyWeaponWithGameCurrency() {
     const int n = selectedWepaon;
-    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || menus::WeaponOwned(sv::Preferences(), n)) return;
+    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || menus::WeaponOwned(sv::Preferences(), n))
+        return;
     const int price = weaponPrices[static_cast<size_t>(n)];
     sv::Ref<GunSelection> self(this);
     menus::AskToBuy(price, NotEnoughPanel, confirmationPanel, YesBtn, [self, n, price] {

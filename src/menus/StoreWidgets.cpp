@@ -256,7 +256,8 @@ void CombatSelectedWeapons::OnEnabled() {
             const int count =
                 MainMenuManager::instance ? static_cast<int>(MainMenuManager::instance->Weapons.size()) : 0;
             for (int n = 4; n < count && found < 0; ++n)
-                if (menus::WeaponOwned(sv::Preferences(), n) && n != prefs.GetInt(key::SelectedWeapon1)) found = n;
+                if (menus::WeaponOwned(sv::Preferences(), n) && n != prefs.GetInt(key::SelectedWeapon1))
+                    found = n;
             if (found >= 0) {
                 prefs.SetInt(key::SelectedWeapon2, found);
                 OwnedState(true);

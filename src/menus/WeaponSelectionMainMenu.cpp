@@ -114,7 +114,8 @@ void WeaponSelectionMainMenu::BuyWeaponWithGameCurrency() {
     if (!m) return;
     m->PlaySound(m->maiMenuClick);
     const int n = activeWeaponNum;
-    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || menus::WeaponOwned(sv::Preferences(), n)) return;
+    if (n < 0 || static_cast<size_t>(n) >= weaponPrices.size() || menus::WeaponOwned(sv::Preferences(), n))
+        return;
     sv::Ref<WeaponSelectionMainMenu> self(this);
     menus::AskToBuy(weaponPrices[static_cast<size_t>(n)], m->NotEnoughCoinsPanel, m->ConfirmationPanel,
                     m->YesBuyProduct, [self, n] {

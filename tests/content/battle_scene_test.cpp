@@ -6,6 +6,7 @@
 #include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/PrefKeys.hpp"
+#include "menus/WeaponHolders.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Log.hpp"
@@ -21,7 +22,6 @@
 #include "support/BattleWorld.hpp"
 #include "weapons/HitFxManager.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
-#include "menus/WeaponHolders.hpp"
 
 class BattleSceneTest : public svtest::BattleWorld {};
 
@@ -171,7 +171,8 @@ TEST_F(BattleSceneTest, AFallenSoldiersRifleCanBeTakenUp) {
     EXPECT_NE(pickup.transform().rotation(), before) << "a pickup spins where it lies";
     gm->Player->SetPosition(at);
     sv::Ref<sv::SceneObject> lying(&pickup);
-    EXPECT_TRUE(StepUntil([&] { return gm->Guns[9]->activeSelf(); }, 120)) << "walking into the rifle takes it up";
+    EXPECT_TRUE(StepUntil([&] { return gm->Guns[9]->activeSelf(); }, 120))
+        << "walking into the rifle takes it up";
     EXPECT_FALSE(lying) << "the pickup is used up";
     EXPECT_TRUE(gm->isAkPickedUp);
     ASSERT_NE(gm->GunHolder3, nullptr);

@@ -32,12 +32,12 @@ TEST_P(ReplayRoundTrip, PlaysBackToTheSameSummary) {
     const ReplayRoute& c = GetParam();
     const auto dir = svtest::MakeTempFolder("sv-e2e-replay");
     const fs::path file = dir / "run.replay";
-    const auto recorded = svtest::RunCommand(std::string(SV_BINARY) + " --headless --autoplay --quiet --data-dir " +
-                                             (dir / "save").string() + " " + c.args + " --record " +
-                                             file.string() + " 2>/dev/null");
+    const auto recorded = svtest::RunCommand(
+        std::string(SV_BINARY) + " --headless --autoplay --quiet --data-dir " + (dir / "save").string() +
+        " " + c.args + " --record " + file.string() + " 2>/dev/null");
     ASSERT_EQ(recorded.status, 0) << c.name;
-    const auto replayed =
-        svtest::RunCommand(std::string(SV_BINARY) + " --headless --quiet --replay " + file.string() + " 2>&1");
+    const auto replayed = svtest::RunCommand(std::string(SV_BINARY) + " --headless --quiet --replay " +
+                                             file.string() + " 2>&1");
     ASSERT_EQ(replayed.status, 0) << c.name << "\n" << replayed.out;
     const nlohmann::json a = SummaryOf(recorded), b = SummaryOf(replayed);
     ASSERT_TRUE(a.is_object()) << c.name;
@@ -46,12 +46,13 @@ TEST_P(ReplayRoundTrip, PlaysBackToTheSameSummary) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, ReplayRoundTrip,
-                         ::testing::Values(ReplayRoute{"campaign_direct", "--mode campaign --level 3 --seed 5 --max-seconds 40"},
-                                           ReplayRoute{"endless", "--mode endless --seed 2 --max-seconds 25"},
-                                           ReplayRoute{"through_the_menu", "--seed 3 --max-seconds 40"},
-                                           ReplayRoute{"team_deathmatch", "--mode tdm --seed 3 --max-seconds 25"}),
-                         [](const ::testing::TestParamInfo<ReplayRoute>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Routes, ReplayRoundTrip,
+    ::testing::Values(ReplayRoute{"campaign_direct", "--mode campaign --level 3 --seed 5 --max-seconds 40"},
+                      ReplayRoute{"endless", "--mode endless --seed 2 --max-seconds 25"},
+                      ReplayRoute{"through_the_menu", "--seed 3 --max-seconds 40"},
+                      ReplayRoute{"team_deathmatch", "--mode tdm --seed 3 --max-seconds 25"}),
+    [](const ::testing::TestParamInfo<ReplayRoute>& i) { return std::string(i.param.name); });
 
 TEST(Replay, ARunFromOtherTablesOrADamagedFileIsRefused) {
     const auto dir = svtest::MakeTempFolder("sv-e2e-replay-bad");

@@ -10,8 +10,9 @@ float LengthFor(const std::string& name) {
         const char* prefix;
         float seconds;
     };
-    static const Rule rules[] = {{"voice_", 1.6f}, {"music_", 90.0f}, {"ambience_", 24.0f}, {"shot_", 0.35f}, {"reload_", 1.2f},
-                                 {"step_", 0.25f}, {"ui_", 0.15f},    {"pain_", 0.5f},  {"impact_", 0.3f}};
+    static const Rule rules[] = {{"voice_", 1.6f}, {"music_", 90.0f}, {"ambience_", 24.0f},
+                                 {"shot_", 0.35f}, {"reload_", 1.2f}, {"step_", 0.25f},
+                                 {"ui_", 0.15f},   {"pain_", 0.5f},   {"impact_", 0.3f}};
     for (const Rule& r : rules)
         if (name.rfind(r.prefix, 0) == 0) return r.seconds;
     return 0.6f;

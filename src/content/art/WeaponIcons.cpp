@@ -91,7 +91,6 @@ bool Inside(const std::vector<Vector2>& hull, const Vector2& p) {
     return true;
 }
 
-
 }  // namespace
 
 std::string WeaponIcon(const WeaponRecord& r, std::string_view look) {
@@ -132,7 +131,8 @@ std::string WeaponIcon(const WeaponRecord& r, std::string_view look) {
                 const float up = (p.y - a.y) / std::max(b.y - a.y, 1e-4f);
                 const float light = 0.8f + 0.45f * up;
                 uint8_t* o = &px[(size_t(y) * W + x) * 4];
-                o[0] = sv::math::UnitToByte(c.r * light), o[1] = sv::math::UnitToByte(c.g * light), o[2] = sv::math::UnitToByte(c.b * light), o[3] = 255;
+                o[0] = sv::math::UnitToByte(c.r * light), o[1] = sv::math::UnitToByte(c.g * light),
+                o[2] = sv::math::UnitToByte(c.b * light), o[3] = 255;
             }
     }
     // A light rim round the silhouette keeps a dark gun readable on a dark card.

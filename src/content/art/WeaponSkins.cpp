@@ -141,7 +141,6 @@ Painted Paint(std::string_view look, int x, int y) {
     return {shade({0.27f, 0.28f, 0.3f}, 0.95f + 0.1f * Fbm(float(x), float(y), 3)), 0.8f, 0.5f};
 }
 
-
 }  // namespace
 
 std::span<const std::string_view> SkinLooks() {
@@ -168,10 +167,12 @@ void PaintWeaponSkins() {
                 for (int x = 0; x < kSize; ++x) {
                     const Painted p = Paint(look, x, y);
                     uint8_t* b = &base[(size_t(y) * kSize + x) * 4];
-                    b[0] = sv::math::UnitToByte(p.colour.r), b[1] = sv::math::UnitToByte(p.colour.g), b[2] = sv::math::UnitToByte(p.colour.b), b[3] = 255;
+                    b[0] = sv::math::UnitToByte(p.colour.r), b[1] = sv::math::UnitToByte(p.colour.g),
+                    b[2] = sv::math::UnitToByte(p.colour.b), b[3] = 255;
                     // Metal in red, smoothness in alpha, as a metallic-gloss map keeps them.
                     uint8_t* g = &gloss[(size_t(y) * kSize + x) * 4];
-                    g[0] = sv::math::UnitToByte(p.metal), g[1] = g[2] = 0, g[3] = sv::math::UnitToByte(p.gloss);
+                    g[0] = sv::math::UnitToByte(p.metal), g[1] = g[2] = 0,
+                    g[3] = sv::math::UnitToByte(p.gloss);
                 }
             sv::textures::Add(SkinBaseTexture(look), kSize, kSize, std::move(base));
             sv::textures::Add(SkinGlossTexture(look), kSize, kSize, std::move(gloss));

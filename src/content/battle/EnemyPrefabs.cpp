@@ -7,6 +7,7 @@
 #include "content/art/CharacterPose.hpp"
 #include "content/art/EnemyAnimators.hpp"
 #include "content/art/EnemyRig.hpp"
+#include "content/art/WeaponEffects.hpp"
 #include "content/battle/MatchPanels.hpp"
 #include "content/battle/TeamLook.hpp"
 #include "enemies/AIControl.hpp"
@@ -39,7 +40,6 @@
 #include "player/IHealth.hpp"
 #include "weapons/DecalDestroyer.hpp"
 #include "weapons/HitFxManager.hpp"
-#include "content/art/WeaponEffects.hpp"
 
 namespace content {
 namespace {
@@ -317,7 +317,8 @@ void BuildSquadSoldier(sv::SceneObject& root, int team, const EnemyLoot& loot) {
         if (!f || !c || !c->sharedMaterial()) return;
         // The impacts are pooled parts: taken from the pool, they go back to it.
         if (const sv::Prefab* e = f->EffectFor(c->sharedMaterial()->name()))
-            sv::ObjectPool::Current().Spawn(*e, hit.point, sv::math::LookRotation(hit.normal), &c->transform());
+            sv::ObjectPool::Current().Spawn(*e, hit.point, sv::math::LookRotation(hit.normal),
+                                            &c->transform());
     };
     auto& aim = root.AddComponent<sv::squad::SquadAim>();
     aim.eyes = rig.eyes;

@@ -98,7 +98,8 @@ void BuildReadouts(Hud& h, sv::Transform& c) {
     toggle("AutoShootGamePlayBtn", "AUTO", "AutoShootGamePlay", {230, -62}, h.autoShootBtn, h.autoShoot);
 
     // Left of the sights button and above the weapons button, so no control covers them.
-    h.weaponName = &MakeText(c, "WeaponName", "", 22, {1, 0}, {-200, 410}, {300, 30}, sv::TextAlign::MiddleRight);
+    h.weaponName =
+        &MakeText(c, "WeaponName", "", 22, {1, 0}, {-200, 410}, {300, 30}, sv::TextAlign::MiddleRight);
     h.ammo = &MakeText(c, "Ammo", "", 38, {1, 0}, {-280, 360}, {150, 48}, sv::TextAlign::MiddleRight);
     h.ammo->Get<sv::Text>()->fontStyle = sv::FontStyle::Bold;
     h.clip = &MakeText(c, "Clip", "", 24, {1, 0}, {-200, 364}, {80, 36}, sv::TextAlign::MiddleLeft);

@@ -28,7 +28,8 @@ namespace {
 using sv::SceneObject;
 using sv::Vector2;
 
-const sv::Color kAccent{1.0f, 0.55f, 0.12f, 1}, kGood{0.30f, 0.75f, 0.35f, 1}, kDimText{0.7f, 0.75f, 0.82f, 1};
+const sv::Color kAccent{1.0f, 0.55f, 0.12f, 1}, kGood{0.30f, 0.75f, 0.35f, 1},
+    kDimText{0.7f, 0.75f, 0.82f, 1};
 constexpr Vector2 kHolder{196, 62};
 
 // The equipped finish of weapon n, as a picture.

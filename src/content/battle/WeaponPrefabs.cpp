@@ -1,5 +1,6 @@
 #include "content/battle/WeaponPrefabs.hpp"
 
+#include "content/art/WeaponClips.hpp"
 #include "content/art/WeaponEffects.hpp"
 #include "content/art/WeaponModels.hpp"
 #include "content/art/WeaponSkins.hpp"
@@ -26,10 +27,9 @@
 #include "weapons/FastProjectile.hpp"
 #include "weapons/Grenade.hpp"
 #include "weapons/PhysicsBullet.hpp"
-#include "content/art/WeaponClips.hpp"
 #include "weapons/WeaponAnimationSystem.hpp"
-#include "weapons/WeaponPose.hpp"
 #include "weapons/WeaponAttackSystem.hpp"
+#include "weapons/WeaponPose.hpp"
 #include "weapons/WeaponReloadSystem.hpp"
 
 namespace content {

@@ -7,9 +7,9 @@
 #include "menus/PrefKeys.hpp"
 #include "menus/TdmUi.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiRect.hpp"
-#include "platform/ui/Control.hpp"
 
 namespace content::menu {
 

@@ -90,8 +90,8 @@ void BuildLoadoutCards(MenuBuild& b, sv::Transform& row) {
         c.bars.refill = &MiniBar(details.object().transform(), "Refill", "RELOAD", -176);
         c.bars.refill->color = {0.55f, 0.7f, 0.9f, 1};
         c.details = &details.object();
-        auto& change =
-            MakeButton(t, changes[k], "CHANGE", {0.5f, 0}, {0, 12}, {kLoadoutCard.x - 24, 48}, palette::Button, 20);
+        auto& change = MakeButton(t, changes[k], "CHANGE", {0.5f, 0}, {0, 12}, {kLoadoutCard.x - 24, 48},
+                                  palette::Button, 20);
         OnClick(change, c, operations[k]);
         c.changeBtn = &change;
         if (k == 2) {

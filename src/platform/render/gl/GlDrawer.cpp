@@ -355,7 +355,8 @@ void GlDrawer::DrawMeshes(const ViewPass& pass) {
     // Nearest first within each shape: hidden fragments then fail the depth test before they
     // are shaded, which is most of the cost on a software renderer.
     depth_.resize(n);
-    for (size_t i = 0; i < n; ++i) depth_[i] = math::SqrMagnitude(Vector3(pass.meshes[i].model[3]) - pass.eye);
+    for (size_t i = 0; i < n; ++i)
+        depth_[i] = math::SqrMagnitude(Vector3(pass.meshes[i].model[3]) - pass.eye);
     for (int k = 0; k < kBuckets * kPrimitiveCount; ++k)
         std::sort(order.begin() + counts[k], order.begin() + counts[k + 1],
                   [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b]; });
@@ -632,7 +633,8 @@ void GlDrawer::DrawEffects(const ViewPass& pass) {
     if (pass.ribbons.empty() && pass.billboards.empty()) return;
     effects_.clear();
     auto push = [&](const Vector3& p, float u, float v, const Color& c) {
-        effects_.push_back({p.x, p.y, p.z, u, v, sv::math::UnitToByte(c.r), sv::math::UnitToByte(c.g), sv::math::UnitToByte(c.b), sv::math::UnitToByte(c.a)});
+        effects_.push_back({p.x, p.y, p.z, u, v, sv::math::UnitToByte(c.r), sv::math::UnitToByte(c.g),
+                            sv::math::UnitToByte(c.b), sv::math::UnitToByte(c.a)});
     };
     const Matrix4 camToWorld = glm::inverse(pass.view);
     const Vector3 right(camToWorld[0]), up(camToWorld[1]);

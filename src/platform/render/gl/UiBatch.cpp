@@ -4,8 +4,7 @@
 #include <cmath>
 
 namespace sv::gl {
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void UiBatch::Clear() {
     vertices_.clear();
