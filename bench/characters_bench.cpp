@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "BattleWindow.hpp"
 #include "app/Autoplay.hpp"
 #include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
@@ -23,35 +24,8 @@
 namespace {
 
 void BM_DrawBattleFrameWithSoldiersInView(benchmark::State& state) {
-    app::SessionOptions o;
-    o.window.vsync = false;
-    o.sound = false;
-    o.fixedFrameTime = true;
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    o.startScenes = [data](sv::Engine& e) {
-        content::RegisterScenes(e, data);
-        e.scenes.Load(content::kStartupScene);
-        e.Step();
-        e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
-        e.scenes.Load(app::PrepareMatch(e, {}));
-    };
-    std::string error;
-    auto session = app::WindowedSession::Start(o, error);
-    if (!session) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    session->wantsPointerCapture = [] { return false; };
-    for (int i = 0; i < 10; ++i) {
-        session->Frame();
-        session->Present();
-    }
+    auto session = svbench::OpenBattleWindow(state, {});
+    if (!session) return;
     GameManager* gm = GameManager::instance.get();
     sv::Camera* cam = sv::Camera::Main();
     if (!gm || !cam || !gm->Player) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "BattleWindow.hpp"
 #include "app/Autoplay.hpp"
 #include "app/window/Mixer.hpp"
 #include "app/window/SoundBank.hpp"
@@ -75,35 +76,8 @@ BENCHMARK(BM_DrawArenaFrame)->Arg(12)->Arg(300)->Unit(benchmark::kMillisecond)->
 
 // The game's own battle scene (campaign level 1), drawn at 1280 x 720.
 void BM_DrawBattleFrame(benchmark::State& state) {
-    app::SessionOptions o;
-    o.window.vsync = false;
-    o.sound = false;
-    o.fixedFrameTime = true;
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    o.startScenes = [data](sv::Engine& e) {
-        content::RegisterScenes(e, data);
-        e.scenes.Load(content::kStartupScene);
-        e.Step();
-        e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
-        e.scenes.Load(app::PrepareMatch(e, {}));
-    };
-    std::string error;
-    auto session = app::WindowedSession::Start(o, error);
-    if (!session) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    session->wantsPointerCapture = [] { return false; };
-    for (int i = 0; i < 30; ++i) {
-        session->Frame();
-        session->Present();
-    }
+    auto session = svbench::OpenBattleWindow(state, {}, 1280, 720, 30);
+    if (!session) return;
     for (auto _ : state) {
         session->Frame();
         glFinish();
@@ -119,40 +93,11 @@ BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // placed 8 to 22 m ahead of the player, all in view: what the drawer costs a player at its busiest.
 void BM_DrawArenaWithSoldiers(benchmark::State& state) {
     const int env = int(state.range(0)), height = int(state.range(1));
-    app::SessionOptions o;
-    o.window.vsync = false;
-    o.window.width = height * 16 / 9;
-    o.window.height = height;
-    o.sound = false;
-    o.fixedFrameTime = true;
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    o.startScenes = [data, env](sv::Engine& e) {
-        content::RegisterScenes(e, data);
-        e.scenes.Load(content::kStartupScene);
-        e.Step();
-        e.prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
-        app::AutoplayOptions m;
-        m.level = (env - 1) * 20 + 1;
-        m.environment = env;
-        e.scenes.Load(app::PrepareMatch(e, m));
-    };
-    std::string error;
-    auto session = app::WindowedSession::Start(o, error);
-    if (!session) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    session->wantsPointerCapture = [] { return false; };
-    for (int i = 0; i < 10; ++i) {
-        session->Frame();
-        session->Present();
-    }
+    app::AutoplayOptions m;
+    m.level = (env - 1) * 20 + 1;
+    m.environment = env;
+    auto session = svbench::OpenBattleWindow(state, m, height * 16 / 9, height);
+    if (!session) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm || gm->Enemies.empty() || !gm->Player) {
         state.SkipWithError("no match manager, soldier template or player in the battle scene");
