@@ -389,6 +389,13 @@ int PrepareMatch(sv::Engine& engine, const AutoplayOptions& o) {
     static const std::vector<int> kWeapons = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const auto start = menus::InitialiseMenuStartKeys("ABCDEFGHIJKLMNOPQRSTUVWXYZ", kWeapons);
     if (start.openNameEntry) engine.prefs.SetString(key::PlayerName, menus::GenerateFallbackPlayerName());
+    // A chosen loadout is bought and equipped as the store and the pre-combat panel would.
+    if (o.loadout)
+        for (int slot = 0; slot < 3; ++slot) {
+            const int weapon = (*o.loadout)[size_t(slot)];
+            engine.prefs.SetString(key::Weapon(weapon), menus::prefdefault::Unlocked);
+            engine.prefs.SetInt(key::SelectedWeapon(slot), weapon);
+        }
     if (o.mode == "practice") {
         MainMenuManager::otherModNum = kPracticeModeNum;
         engine.prefs.SetInt(key::EndlessMode, 0);

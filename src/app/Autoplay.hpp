@@ -4,6 +4,7 @@
 // pressing the menu's buttons; with a match chosen on the command line it loads that match
 // directly, after doing what the menu's start would have done.
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct AutoplayOptions {
     std::optional<std::string> dataDir;
     double maxSeconds = 900;  // simulated seconds of one match before it is stopped
     std::string pilot = "average";  // the match pilot's skill (see PilotSettings::ForSkill)
+    // Weapons the pilot owns and carries in the slots (backup, primary, secondary); none: the
+    // saved loadout.
+    std::optional<std::array<int, 3>> loadout;
     // Saves the run as a replay file there (see Replay.hpp).
     std::optional<std::string> recordFile;
     // Plays this tape back instead of letting the pilots act (the replay's own options and

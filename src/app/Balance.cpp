@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/Pilot.hpp"
+#include "content/LevelTable.hpp"
 #include "match/MatchRules.hpp"
 
 extern char** environ;
@@ -312,10 +313,19 @@ nlohmann::json BalanceJson(const BalanceOptions& o, const std::vector<BalanceRow
     return j;
 }
 
+std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level) {
+    constexpr int kPistol = 0, kRifle = 7, kLauncher = 12, kSniper = 13;
+    if (level.UseLaunchers > 0 && level.UseSRS > 0) return std::array<int, 3>{kPistol, kLauncher, kSniper};
+    if (level.UseLaunchers > 0) return std::array<int, 3>{kPistol, kLauncher, kRifle};
+    if (level.UseSRS > 0) return std::array<int, 3>{kPistol, kSniper, kRifle};
+    return std::nullopt;
+}
+
 namespace {
 struct Job {
     int level = 0;
     uint64_t seed = 0;
+    std::optional<std::array<int, 3>> loadout;
 };
 
 struct Worker {
@@ -349,6 +359,9 @@ bool Start(const std::string& exe, const BalanceOptions& o, const fs::path& work
     if (o.keepLost) args.insert(args.end(), {"--record", (w.dataDir / "match.replay").string()});
     if (o.mode == "campaign") {
         args.insert(args.end(), {"--level", std::to_string(w.job.level)});
+        if (const auto& l = w.job.loadout)
+            args.insert(args.end(), {"--loadout", std::to_string((*l)[0]) + "," + std::to_string((*l)[1]) + "," +
+                                                      std::to_string((*l)[2])});
     } else {
         args.insert(args.end(), {"--env", std::to_string(w.job.level)});
     }
@@ -475,9 +488,24 @@ int RunBalance(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // Campaign levels that ask for launcher or sniper kills are played with those weapons.
+    std::optional<content::LevelTable> levels;
+    if (o.mode == "campaign") {
+        try {
+            levels = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sarvorak balance: %s\n", e.what());
+            return 1;
+        }
+    }
     std::deque<Job> queue;
-    for (int level = o.firstLevel; level <= o.lastLevel; ++level)
-        for (int s = 1; s <= o.seeds; ++s) queue.push_back({level, static_cast<uint64_t>(s)});
+    for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+        std::optional<std::array<int, 3>> loadout;
+        if (levels)
+            loadout = ChallengeLoadout(levels->Level((level - 1) / content::LevelTable::kLevelsPerChapter + 1,
+                                                     (level - 1) % content::LevelTable::kLevelsPerChapter + 1));
+        for (int s = 1; s <= o.seeds; ++s) queue.push_back({level, static_cast<uint64_t>(s), loadout});
+    }
     const size_t total = queue.size();
     std::vector<BalanceRow> rows;
     std::vector<Worker> running;

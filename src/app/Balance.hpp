@@ -2,12 +2,15 @@
 // `sarvorak balance`: the pilot plays many headless matches, each in its own process with a
 // fresh data folder, and the results are written as one row per match plus a summary per
 // level. This is how the game measures its own difficulty curve.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "match/LevelStats.hpp"
 
 namespace app {
 
@@ -70,6 +73,12 @@ nlohmann::json BalanceJson(const BalanceOptions& options, const std::vector<Bala
                            const std::vector<LevelSummary>& summary, double wallSeconds);
 
 // The whole command; returns the exit status.
+// The weapons the pilot brings to a campaign level whose star challenges ask for kills with the
+// launcher or the sniper rifle, as a player reading the objectives would (bought and carried:
+// the launcher or the sniper first, the M4 or the other second); none for other levels (the new
+// profile's own loadout).
+std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level);
+
 int RunBalance(const std::vector<std::string>& args);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "app/InputScript.hpp"
 #include "app/Pilot.hpp"
@@ -15,25 +16,54 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 }
 }  // namespace
 
-bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string& error) {
-    const std::string want =
-        "--safe-area needs four whole numbers of pixels, left,top,right,bottom (e.g. 132,0,132,63)";
+namespace {
+// "a,b,..": exactly `count` whole numbers separated by commas.
+bool SplitWholeNumbers(const std::string& text, size_t count, std::vector<uint64_t>& out) {
+    out.clear();
     size_t p = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const size_t c = std::min(text.find(',', p), text.size());
         uint64_t n = 0;
-        if ((i < 3) != (c < text.size()) || !ParseUnsigned(text.substr(p, c - p), n)) {
-            error = want + ", got '" + text + "'";
-            return false;
-        }
-        if (n > uint64_t(kMaxWindowSide)) {
+        if ((i + 1 < count) != (c < text.size()) || !ParseUnsigned(text.substr(p, c - p), n)) return false;
+        out.push_back(n);
+        p = c + 1;
+    }
+    return true;
+}
+}  // namespace
+
+bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string& error) {
+    std::vector<uint64_t> n;
+    if (!SplitWholeNumbers(text, 4, n)) {
+        error = "--safe-area needs four whole numbers of pixels, left,top,right,bottom (e.g. 132,0,132,63), got '" +
+                text + "'";
+        return false;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (n[i] > uint64_t(kMaxWindowSide)) {
             error = "--safe-area insets are at most " + std::to_string(kMaxWindowSide) + " pixels, got '" +
                     text + "'";
             return false;
         }
-        out[size_t(i)] = int(n);
-        p = c + 1;
+        out[i] = int(n[i]);
     }
+    return true;
+}
+
+bool ParseLoadout(const std::string& text, std::array<int, 3>& out, std::string& error) {
+    std::vector<uint64_t> n;
+    if (!SplitWholeNumbers(text, 3, n)) {
+        error = "--loadout needs three weapon numbers, backup,primary,secondary (e.g. 0,12,7), got '" + text + "'";
+        return false;
+    }
+    if (n[0] > uint64_t(kLastBackupWeapon) || n[1] < uint64_t(kFirstMainWeapon) || n[1] > uint64_t(kLastMainWeapon) ||
+        n[2] < uint64_t(kFirstMainWeapon) || n[2] > uint64_t(kLastMainWeapon) || n[1] == n[2]) {
+        error = "--loadout: the backup is a pistol (0 to " + std::to_string(kLastBackupWeapon) +
+                "), the primary and secondary two different main weapons (" + std::to_string(kFirstMainWeapon) +
+                " to " + std::to_string(kLastMainWeapon) + "), got '" + text + "'";
+        return false;
+    }
+    for (size_t i = 0; i < 3; ++i) out[i] = int(n[i]);
     return true;
 }
 
@@ -62,6 +92,8 @@ std::string Usage() {
            "  --max-seconds T       stop a match after T simulated seconds (default 900)\n"
            "  --pilot SKILL         with --autoplay: the pilot's skill, novice, average (the\n"
            "                        default) or expert\n"
+           "  --loadout P,A,B       with --autoplay and a chosen match: own and carry these\n"
+           "                        weapons (a pistol, then two main weapons, e.g. 0,12,7)\n"
            "  --record FILE         with --headless --autoplay: save the run as a replay (seed,\n"
            "                        options, the saved progress it started from, the input)\n"
            "  --replay FILE         with --headless: play a saved run back on a copy of its saved\n"
@@ -200,6 +232,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--touch") {
             o.touch = true;
             windowOption = a;
+        } else if (a == "--loadout") {
+            if (!value(v)) return r;
+            std::array<int, 3> weapons{};
+            if (!ParseLoadout(v, weapons, r.error)) return r;
+            o.loadout = weapons;
         } else if (a == "--safe-area") {
             if (!value(v)) return r;
             std::array<int, 4> insets{};
@@ -273,17 +310,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         // The replay brings its own run: everything that would change it is refused.
         const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record ||
-                         o.dataDir || o.frames || seedGiven || maxSecondsGiven;
+                         o.dataDir || o.frames || seedGiven || maxSecondsGiven || o.loadout;
         if (own) {
             r.error =
                 "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, "
                 "--level, "
-                "--env, --campaign-run, --seed, --pilot, --max-seconds, --frames, --record or --data-dir";
+                "--env, --campaign-run, --seed, --pilot, --loadout, --max-seconds, --frames, --record or --data-dir";
             return r;
         }
     }
     if (o.viaMenu && (!o.autoplay || o.mode != "tdm" || o.level != 1 || o.campaignRun)) {
         r.error = "--via-menu is for the pilot's team deathmatch (--autoplay --mode tdm [--env E])";
+        return r;
+    }
+    if (o.loadout && (!o.autoplay || !o.matchChosen || o.viaMenu || o.mode == "practice")) {
+        r.error = "--loadout is for a match the pilot starts directly (--autoplay --mode campaign|endless|tdm)";
         return r;
     }
     if (pilotGiven && !o.autoplay) {

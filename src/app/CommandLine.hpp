@@ -23,6 +23,8 @@ struct Options {
     double maxSeconds = 900;
     std::string pilot = "average";      // the pilot's skill: novice, average or expert
     std::optional<std::string> record;  // --record FILE: save the pilot's run as a replay
+    // --loadout P,A,B: the weapons the pilot owns and carries (backup, primary, secondary).
+    std::optional<std::array<int, 3>> loadout;
     std::optional<std::string> replay;  // --replay FILE: play a saved run back
     // --mode, --level or --env was given: that match is started directly (headless and in
     // the window); otherwise autoplay goes through the start-up scene and the menu.
@@ -60,6 +62,11 @@ struct ParseResult {
 // "L,T,R,B": four whole numbers of pixels, each at most kMaxWindowSide; false with the
 // reason in error.
 bool ParseSafeArea(const std::string& text, std::array<int, 4>& out, std::string& error);
+// Weapon numbers of a loadout: a pistol (0..kLastBackupWeapon) and two different main weapons
+// (kFirstMainWeapon..kLastMainWeapon; the grenade goes in no slot).
+inline constexpr int kLastBackupWeapon = 2, kFirstMainWeapon = 3, kLastMainWeapon = 14;
+// "P,A,B"; false with the reason in error.
+bool ParseLoadout(const std::string& text, std::array<int, 3>& out, std::string& error);
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();

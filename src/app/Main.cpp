@@ -115,6 +115,7 @@ int RunMain(const std::vector<std::string>& args) {
         ao.dataDir = o.dataDir;
         ao.maxSeconds = o.maxSeconds;
         ao.pilot = o.pilot;
+        ao.loadout = o.loadout;
         ao.recordFile = o.record;
         // Without a match named on the command line the pilot starts where a player does.
         ao.throughMenu = !o.matchChosen || o.viaMenu;

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/CommandLine.hpp"
 #include "content/LevelTable.hpp"
 #include "platform/core/AtomicFile.hpp"
 
@@ -110,7 +111,7 @@ std::string WriteReplayText(const Replay& r) {
     const AutoplayOptions& o = r.options;
     nlohmann::json saved = nlohmann::json::object();
     for (const auto& [name, bytes] : r.saved) saved[name] = Hex(bytes);
-    const nlohmann::json header = {
+    nlohmann::json header = {
         {"format", kFormat},
         {"version", kVersion},
         {"build", BuildFingerprint()},
@@ -126,6 +127,7 @@ std::string WriteReplayText(const Replay& r) {
           {"pilot", o.pilot}}},
         {"saved", saved},
     };
+    if (o.loadout) header["options"]["loadout"] = *o.loadout;
     return header.dump() + "\n" + r.tape.Write();
 }
 
@@ -160,6 +162,17 @@ bool ReadReplayText(const std::string& text, Replay& out, std::string& error) {
         r.options.seed = o.at("seed").get<uint64_t>();
         r.options.maxSeconds = o.at("max_seconds").get<double>();
         r.options.pilot = o.at("pilot").get<std::string>();
+        if (o.contains("loadout")) {
+            const auto w = o.at("loadout").get<std::array<int, 3>>();
+            std::array<int, 3> checked{};
+            std::string why;
+            if (!ParseLoadout(std::to_string(w[0]) + "," + std::to_string(w[1]) + "," + std::to_string(w[2]), checked,
+                              why)) {
+                error = "the options in it are damaged (" + why + ")";
+                return false;
+            }
+            r.options.loadout = checked;
+        }
         for (const auto& [name, hex] : h.at("saved").items()) {
             std::string bytes;
             if (!PlainName(name) || !hex.is_string() || !Unhex(hex.get<std::string>(), bytes)) {

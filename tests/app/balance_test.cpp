@@ -138,3 +138,24 @@ TEST(BalanceCsv, OneLinePerRowWithEveryChallengeColumn) {
 }
 
 }  // namespace
+
+// A level that asks for launcher or sniper kills is played with those weapons in hand; the
+// others with the new profile's own loadout.
+TEST(BalanceLoadout, TheChallengesWeaponsComeAlong) {
+    struct Case {
+        int launchers, sniper;
+        std::optional<std::array<int, 3>> want;
+    };
+    const Case cases[] = {
+        {0, 0, std::nullopt},
+        {3, 0, std::array<int, 3>{0, 12, 7}},
+        {0, 2, std::array<int, 3>{0, 13, 7}},
+        {1, 1, std::array<int, 3>{0, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        LevelStatsValues level;
+        level.UseLaunchers = c.launchers;
+        level.UseSRS = c.sniper;
+        EXPECT_EQ(app::ChallengeLoadout(level), c.want) << c.launchers << " " << c.sniper;
+    }
+}

@@ -90,6 +90,17 @@ TEST(CommandLine, AutoplayRoutes) {
         {{"--replay", "r.replay"}, "needs --headless"},
         {{"--headless", "--replay", "r.replay", "--seed", "3"}, "plays the recorded run as it was"},
         {{"--headless", "--replay", "r.replay", "--data-dir", "/tmp/x"}, "plays the recorded run as it was"},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,12,7"}, "", true},
+        {{"--headless", "--autoplay", "--mode", "endless", "--loadout", "2,13,14"}, "", true},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,12"}, "three weapon numbers"},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,12,7,3"}, "three weapon numbers"},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,-1,7"}, "three weapon numbers"},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "3,12,7"}, "the backup is a pistol"},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,12,12"}, "two different main"},
+        {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,15,7"}, "two different main"},
+        {{"--headless", "--autoplay", "--loadout", "0,12,7"}, "a match the pilot starts directly"},
+        {{"--headless", "--autoplay", "--mode", "practice", "--loadout", "0,12,7"}, "starts directly"},
+        {{"--headless", "--replay", "r.replay", "--loadout", "0,12,7"}, "plays the recorded run as it was"},
         {{"--headless", "--replay", "r.replay", "--autoplay", "--level", "2"}, "plays the recorded run as it was"},
     };
     for (const auto& c : cases) {

@@ -48,7 +48,7 @@ TEST_P(ReplayRoundTrip, PlaysBackToTheSameSummary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, ReplayRoundTrip,
-    ::testing::Values(ReplayRoute{"campaign_direct", "--mode campaign --level 3 --seed 5 --max-seconds 40"},
+    ::testing::Values(ReplayRoute{"campaign_direct_with_a_loadout", "--mode campaign --level 3 --seed 5 --max-seconds 40 --loadout 0,12,7"},
                       ReplayRoute{"endless", "--mode endless --seed 2 --max-seconds 25"},
                       ReplayRoute{"through_the_menu", "--seed 3 --max-seconds 40"},
                       ReplayRoute{"team_deathmatch", "--mode tdm --seed 3 --max-seconds 25"}),
