@@ -3,6 +3,8 @@
 // cast, and the kill reaches the match.
 #include <gtest/gtest.h>
 
+#include "BattleWeapons.hpp"
+
 #include "content/battle/BasicSoldier.hpp"
 #include "match/Crosshair.hpp"
 #include "match/GameManager.hpp"
@@ -21,22 +23,8 @@
 
 namespace {
 
-class BattleSceneChainTest : public svtest::BattleWorld {
+class BattleSceneChainTest : public wtest::BattleWeapons {
   protected:
-    // Campaign level 1 with nobody to fight, the player standing where it spawned.
-    GameManager& QuietLevel() {
-        GameManager* gm = QuietMatch(1, 2);
-        Frames(1);
-        return *gm;
-    }
-    // The scene's own weapon in hand, drawn and ready.
-    sv::SceneObject& InHand(GameManager& gm, int number) {
-        gm.SelectGun(number);
-        sv::SceneObject& w = *gm.Guns[static_cast<size_t>(number)];
-        EXPECT_TRUE(
-            StepUntil([&] { return w.activeSelf() && w.Get<WeaponAnimationSystem>()->isReady; }, 120));
-        return w;
-    }
     int PlayerHealthNow(GameManager& gm) { return gm.Player->object().Get<PlayerHealth>()->health; }
 };
 

@@ -3,6 +3,8 @@
 // lower right of the view; its flash lights up and goes out again; firing reuses its effects.
 #include <gtest/gtest.h>
 
+#include "BattleWeapons.hpp"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -45,20 +47,8 @@ const std::map<std::string, std::vector<const char*>> kPartsByKind = {
     {"grenade", {"Body", "Lever", "Pin"}},
 };
 
-class WeaponLooksTest : public svtest::BattleWorld {
+class WeaponLooksTest : public wtest::BattleWeapons {
   protected:
-    GameManager& QuietLevel() {
-        GameManager* gm = QuietMatch(1, 2);
-        Frames(1);
-        return *gm;
-    }
-    sv::SceneObject& InHand(GameManager& gm, int number) {
-        gm.SelectGun(number);
-        sv::SceneObject& w = *gm.Guns[static_cast<size_t>(number)];
-        EXPECT_TRUE(
-            StepUntil([&] { return w.activeSelf() && w.Get<WeaponAnimationSystem>()->isReady; }, 120));
-        return w;
-    }
     // A stone slab across the view, `distance` ahead of the eye.
     void WallAhead(GameManager& gm, float distance) {
         sv::Transform& eye = *gm.Player->Find("MainCamera");

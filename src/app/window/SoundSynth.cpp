@@ -177,6 +177,22 @@ void Footstep(Builder& b, const std::string& s) {
     }
 }
 
+// A voice's two formants: two-pole resonators at the vowel's frequencies (the first `bw0` Hz
+// wide, the second `bwStep` wider and `second` as loud) over the source sample, with their state.
+float Formants(const float (&vowel)[2], float src, float bw0, float bwStep, float second, float rate, float (&y1)[2],
+               float (&y2)[2]) {
+    float out = 0;
+    for (int k = 0; k < 2; ++k) {
+        const float rr = std::exp(-kPi * (bw0 + bwStep * float(k)) / rate);
+        const float c1 = 2 * rr * std::cos(kTau * vowel[k] / rate), c2 = -rr * rr;
+        const float y = (1 - rr) * src + c1 * y1[k] + c2 * y2[k];
+        y2[k] = y1[k];
+        y1[k] = y;
+        out += y * (k == 0 ? 1.0f : second);
+    }
+    return out;
+}
+
 void Impact(Builder& b, const std::string& s) {
     if (s == "concrete") {
         b.NoiseBurst(0, 0.02f, 1.0f, 5000);
@@ -234,18 +250,7 @@ void Voice(Builder& b, uint64_t seed) {
             phase += f / float(b.rate);
             phase -= std::floor(phase);
             const float src = (2.0f * phase - 1.0f) + 0.1f * b.Noise();
-            float out = 0;
-            for (int k = 0; k < 2; ++k) {
-                // Two-pole resonator at the formant.
-                const float fr = kVowels[v][k], bw = 90.0f + 40.0f * float(k);
-                const float rr = std::exp(-kPi * bw / float(b.rate));
-                const float c1 = 2 * rr * std::cos(kTau * fr / float(b.rate)), c2 = -rr * rr;
-                const float y = (1 - rr) * src + c1 * y1[k] + c2 * y2[k];
-                y2[k] = y1[k];
-                y1[k] = y;
-                out += y * (k == 0 ? 1.0f : 0.6f);
-            }
-            b.s[i] += env * out;
+            b.s[i] += env * Formants(kVowels[v], src, 90.0f, 40.0f, 0.6f, float(b.rate), y1, y2);
         }
         t0 += len + r.Range(0.02f, 0.06f);
     }
@@ -267,17 +272,7 @@ void Grunt(Builder& b, uint64_t seed, bool enemy) {
         phase += f / float(b.rate);
         phase -= std::floor(phase);
         const float src = (2.0f * phase - 1.0f) + 0.35f * b.Noise();
-        float out = 0;
-        for (int k = 0; k < 2; ++k) {
-            const float fr = kVowels[v][k], bw = 110.0f + 60.0f * float(k);
-            const float rr = std::exp(-kPi * bw / float(b.rate));
-            const float c1 = 2 * rr * std::cos(kTau * fr / float(b.rate)), c2 = -rr * rr;
-            const float y = (1 - rr) * src + c1 * y1[k] + c2 * y2[k];
-            y2[k] = y1[k];
-            y1[k] = y;
-            out += y * (k == 0 ? 1.0f : 0.5f);
-        }
-        b.s[i] += env * out;
+        b.s[i] += env * Formants(kVowels[v], src, 110.0f, 60.0f, 0.5f, float(b.rate), y1, y2);
     }
     b.NoiseBurst(0.005f, 0.05f, 0.05f, 2500);  // the breath pushed out
 }
