@@ -49,7 +49,7 @@ double Round3(double v) {
 std::string BalanceUsage() {
     return "usage: sarvorak balance [--levels A-B] [--seeds N] [--mode campaign|endless|tdm]\n"
            "                        [--pilot novice|average|expert] [--jobs J] [--out DIR]\n"
-           "                        [--max-seconds T] [--keep-lost DIR]\n"
+           "                        [--max-seconds T] [--keep-lost DIR] [--challenge-weapons]\n"
            "  The pilot plays every level of the range with seeds 1..N, each match headless in its\n"
            "  own process with a fresh data folder, J at a time (default: one per core).\n"
            "  --levels A-B   campaign: global levels 1..100 (default all); endless and tdm:\n"
@@ -59,6 +59,8 @@ std::string BalanceUsage() {
            "  --max-seconds T  stop a match after T simulated seconds (default 900)\n"
            "  --keep-lost DIR  keep the replays of lost matches there (LEVEL-SEED.replay), to watch\n"
            "                 with sarvorak --headless --replay FILE\n"
+           "  --challenge-weapons  campaign: levels whose stars ask for launcher or sniper kills\n"
+           "                 are played with those weapons in hand\n"
            "  Progress goes to stderr; tools/plot-balance.py DIR draws DIR/balance.png.\n";
 }
 
@@ -70,6 +72,10 @@ BalanceParse ParseBalanceOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             r.help = true;
+            continue;
+        }
+        if (a == "--challenge-weapons") {
+            o.challengeWeapons = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -131,6 +137,10 @@ BalanceParse ParseBalanceOptions(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.challengeWeapons && o.mode != "campaign") {
+        r.error = "--challenge-weapons is for campaign levels (their star challenges)";
+        return r;
     }
     const int top = LevelsOf(o.mode);
     if (!levelsGiven) {
@@ -267,6 +277,7 @@ nlohmann::json BalanceJson(const BalanceOptions& o, const std::vector<BalanceRow
     j["options"] = {{"mode", o.mode},   {"levels", {o.firstLevel, o.lastLevel}},
                     {"seeds", o.seeds}, {"pilot", o.pilot},
                     {"jobs", o.jobs},   {"max_seconds", o.maxSeconds}};
+    if (o.challengeWeapons) j["options"]["challenge_weapons"] = true;
     j["rows"] = nlohmann::json::array();
     for (const BalanceRow& r : rows) {
         nlohmann::json c = nlohmann::json::object();
@@ -488,9 +499,9 @@ int RunBalance(const std::vector<std::string>& args) {
         return 1;
     }
 
-    // Campaign levels that ask for launcher or sniper kills are played with those weapons.
+    // With --challenge-weapons, levels that ask for launcher or sniper kills are played with them.
     std::optional<content::LevelTable> levels;
-    if (o.mode == "campaign") {
+    if (o.challengeWeapons) {
         try {
             levels = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");
         } catch (const std::exception& e) {

@@ -25,6 +25,9 @@ struct BalanceOptions {
     double maxSeconds = 900;
     // Where the replays of lost matches are kept (each match is recorded; the rest are dropped).
     std::optional<std::string> keepLost;
+    // Campaign: levels whose star challenges ask for launcher or sniper kills are played with
+    // those weapons in hand (ChallengeLoadout); otherwise every match has the new profile's.
+    bool challengeWeapons = false;
 };
 
 struct BalanceParse {
@@ -73,10 +76,10 @@ nlohmann::json BalanceJson(const BalanceOptions& options, const std::vector<Bala
                            const std::vector<LevelSummary>& summary, double wallSeconds);
 
 // The whole command; returns the exit status.
-// The weapons the pilot brings to a campaign level whose star challenges ask for kills with the
-// launcher or the sniper rifle, as a player reading the objectives would (bought and carried:
-// the launcher or the sniper first, the M4 or the other second); none for other levels (the new
-// profile's own loadout).
+// The weapons the pilot brings, with --challenge-weapons, to a campaign level whose star
+// challenges ask for kills with the launcher or the sniper rifle, as a player after those stars
+// would (bought and carried: the launcher or the sniper first, the M4 or the other second); none
+// for other levels (the new profile's own loadout).
 std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level);
 
 int RunBalance(const std::vector<std::string>& args);

@@ -29,6 +29,8 @@ TEST(BalanceOptions, ParsesTheSweepAndRefusesWhatItCannotRun) {
         {{"--mode", "arcade"}, "--mode is campaign, endless or tdm", 0, 0},
         {{"--jobs"}, "option --jobs needs a value", 0, 0},
         {{"--colour", "red"}, "unknown option '--colour'", 0, 0},
+        {{"--challenge-weapons", "--levels", "70-75"}, nullptr, 70, 75},
+        {{"--mode", "tdm", "--challenge-weapons"}, "--challenge-weapons is for campaign", 0, 0},
     };
     for (const Case& c : cases) {
         const app::BalanceParse p = app::ParseBalanceOptions(c.args);
@@ -139,8 +141,8 @@ TEST(BalanceCsv, OneLinePerRowWithEveryChallengeColumn) {
 
 }  // namespace
 
-// A level that asks for launcher or sniper kills is played with those weapons in hand; the
-// others with the new profile's own loadout.
+// With --challenge-weapons, a level that asks for launcher or sniper kills is played with those
+// weapons in hand; the others with the new profile's own loadout.
 TEST(BalanceLoadout, TheChallengesWeaponsComeAlong) {
     struct Case {
         int launchers, sniper;
