@@ -20,11 +20,14 @@ void DeviceControls::OnFrame() {
 void DeviceControls::Apply(bool touch) {
     touchShown_ = touch;
     applied_ = true;
-    if (sv::SceneObject* t = touchControls.get()) {
-        auto* group = t->Get<sv::UiGroup>();
-        if (!group) group = &t->AddComponent<sv::UiGroup>();
+    auto seeThrough = [touch](sv::SceneObject* o) {
+        if (!o) return;
+        auto* group = o->Get<sv::UiGroup>();
+        if (!group) group = &o->AddComponent<sv::UiGroup>();
         group->alpha = touch ? 1.0f : 0.0f;
-    }
+    };
+    seeThrough(touchControls.get());
+    for (const auto& hint : touchHints) seeThrough(hint.get());
     sv::SceneObject* legend = keyLegend.get();
     if (!legend) return;
     const sv::InputSystem* in = sv::engine().FindSystem<sv::InputSystem>();

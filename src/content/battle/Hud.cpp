@@ -3,6 +3,7 @@
 
 #include "content/battle/BattleUi.hpp"
 #include "content/battle/DeviceControls.hpp"
+#include "match/GamePlayTutorial.hpp"
 #include "match/Crosshair.hpp"
 #include "menus/DisplayOptions.hpp"
 #include "platform/core/Engine.hpp"
@@ -202,6 +203,11 @@ Hud BuildHud() {
     h.floating = &floating.object();
 
     BuildHudPanels(h, c);
+    // The first-run guide's pointers at the stick, the weapons button and the item buttons
+    // fade with the touch controls they point at.
+    if (auto* guide = h.tutorial ? h.tutorial->Get<GamePlayTutorial>() : nullptr)
+        for (size_t i : {size_t(0), size_t(2), size_t(3), size_t(4)})
+            if (i < guide->Arrows.size()) device.touchHints.push_back(guide->Arrows[i]);
     return h;
 }
 

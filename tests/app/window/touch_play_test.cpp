@@ -9,6 +9,7 @@
 #include "app/Pilot.hpp"
 #include "app/window/InputFeed.hpp"
 #include "match/GameManager.hpp"
+#include "match/GamePlayTutorial.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/input/TouchControls.hpp"
@@ -60,6 +61,13 @@ class TouchPlayTest : public svtest::BattleWorld {
     }
     float MobAlpha(GameManager& gm) {
         const auto* g = gm.MobController->Get<sv::UiGroup>();
+        return g ? g->alpha : 1.0f;
+    }
+    // The first-run guide's pointer at the stick.
+    float StickPointerAlpha(GameManager& gm) {
+        const auto* guide = gm.TutotrialPanel ? gm.TutotrialPanel->Get<GamePlayTutorial>() : nullptr;
+        const sv::SceneObject* a = guide && !guide->Arrows.empty() ? guide->Arrows[0].get() : nullptr;
+        const auto* g = a ? a->Get<sv::UiGroup>() : nullptr;
         return g ? g->alpha : 1.0f;
     }
     // Rounds in the magazine of the weapon in hand.
@@ -119,12 +127,14 @@ TEST_F(TouchPlayTest, TheFirstTouchShowsTheTouchControlsAndTheMouseHidesThem) {
     ASSERT_NE(gm, nullptr);
     Frames(1);
     EXPECT_EQ(MobAlpha(*gm), 0.0f);
+    EXPECT_EQ(StickPointerAlpha(*gm), 0.0f) << "the guide points at no stick a desktop does not show";
     ASSERT_NE(world().Find("KeyLegend"), nullptr);
     EXPECT_EQ(world().Find("KeyLegend")->Get<sv::Text>()->text(), "W A S D  move");
 
     Finger(SDL_FINGERDOWN, 5, CentreOf("StaticJoystick"));
     Frames(1);
     EXPECT_EQ(MobAlpha(*gm), 1.0f);
+    EXPECT_EQ(StickPointerAlpha(*gm), 1.0f);
     EXPECT_EQ(world().Find("KeyLegend"), nullptr) << "the key legend stays under the stick";
     Finger(SDL_FINGERUP, 5, CentreOf("StaticJoystick"));
 
