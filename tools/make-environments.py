@@ -189,11 +189,11 @@ def piece_parts(kind, rng, t):
             part("Wheel%d" % i, (x, 0.3, z), (0.6, 0.25, 0.6), "decor", "Metal", "Metal", (0.08, 0.08, 0.08),
                  None, shape="cylinder", wheel=True)
     elif kind in ("Truck", "Jeep", "Apc", "WreckedCar"):
-        spec = {"Truck": ((2.2, 1.4, 5.6), (2.1, 1.2, 1.8), (0.28, 0.34, 0.26), "Camouflage", 0.55),
+        vehicle = {"Truck": ((2.2, 1.4, 5.6), (2.1, 1.2, 1.8), (0.28, 0.34, 0.26), "Camouflage", 0.55),
                 "Jeep": ((1.9, 0.9, 4.0), (1.8, 0.8, 1.6), (0.7, 0.6, 0.4), "Camouflage", 0.45),
                 "Apc": ((2.6, 1.6, 5.8), (1.6, 0.7, 2.0), (0.86, 0.88, 0.9), "Camouflage", 0.5),
                 "WreckedCar": ((1.8, 0.8, 4.2), (1.6, 0.6, 2.0), (0.34, 0.2, 0.14), "Rust", 0.35)}[kind]
-        body, cab, col, tex, wheel = spec
+        body, cab, col, tex, wheel = vehicle
         part("", (0, wheel + body[1] / 2, 0), body, "cover", "Metal", "Metal", col, tex)
         part("Cab", (0, wheel + body[1] + cab[1] / 2, body[2] * 0.22), cab, "cover", "Metal", "Metal",
              shade(col, 0.9), tex)
