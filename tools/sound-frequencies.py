@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""A picture of what the game played: a spectrogram of SDL's disk-audio output.
+"""A picture of what the game played: frequencies over time, of SDL's disk-audio output.
 
-    tools/sound-spectrogram.py out.raw picture.png FROM_SECONDS TO_SECONDS
+    tools/sound-frequencies.py out.raw picture.png FROM_SECONDS TO_SECONDS
 
 The file is 32-bit float stereo at 44.1 kHz (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=out.raw).
 Time runs left to right (10 ms a column), frequency bottom to top on a log scale from 40 Hz
@@ -54,8 +54,8 @@ def main():
     bins = [min(n // 2 - 1, int(40 * (10000 / 40) ** (r / (height - 1)) * n / RATE)) for r in range(height)]
     cols = []
     for start in range(0, len(mono) - n, hop):
-        spectrum = fft([complex(mono[start + i] * window[i]) for i in range(n)])
-        cols.append([max(0, min(255, int(255 * (20 * math.log10(abs(spectrum[b]) + 1e-9) + 20) / 70))) for b in bins])
+        levels = fft([complex(mono[start + i] * window[i]) for i in range(n)])
+        cols.append([max(0, min(255, int(255 * (20 * math.log10(abs(levels[b]) + 1e-9) + 20) / 70))) for b in bins])
     if not cols:
         print("too little sound in " + path, file=sys.stderr)
         return 1
