@@ -18,12 +18,7 @@ namespace svbench {
 
 inline std::unique_ptr<app::WindowedSession> OpenBattleWindow(benchmark::State& state, app::AutoplayOptions match,
                                                               int width = 1280, int height = 720, int warmup = 10) {
-    app::SessionOptions o;
-    o.window.vsync = false;
-    o.window.width = width;
-    o.window.height = height;
-    o.sound = false;
-    o.fixedFrameTime = true;
+    app::SessionOptions o = app::SessionOptions::Repeatable(width, height);
     std::shared_ptr<const content::GameData> data;
     try {
         data = content::LoadGameData();

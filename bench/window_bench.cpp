@@ -44,10 +44,7 @@ void BM_BuildArenaFrame(benchmark::State& state) {
 BENCHMARK(BM_BuildArenaFrame)->Arg(12)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawArenaFrame(benchmark::State& state) {
-    app::SessionOptions o;
-    o.window.vsync = false;
-    o.sound = false;
-    o.fixedFrameTime = true;
+    app::SessionOptions o = app::SessionOptions::Repeatable();
     const int crates = int(state.range(0));
     o.startScenes = [crates](sv::Engine& e) {
         e.scenes.Register(0, "Arena", [crates](sv::Engine& en) { app::BuildTestArena(en, crates); });

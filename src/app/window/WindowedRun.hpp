@@ -40,6 +40,18 @@ struct SessionOptions {
     std::array<int, 4> safeArea{0, 0, 0, 0};
     // Registers the scenes and loads the first one.
     std::function<void(sv::Engine&)> startScenes;
+
+    // A window that plays the same frames on every machine, as tests, benchmarks and pictures
+    // want: the given size, game time in fixed steps, no sound, no waiting for the screen.
+    static SessionOptions Repeatable(int width = 1280, int height = 720) {
+        SessionOptions o;
+        o.window.width = width;
+        o.window.height = height;
+        o.window.vsync = false;
+        o.sound = false;
+        o.fixedFrameTime = true;
+        return o;
+    }
 };
 
 class WindowedSession {

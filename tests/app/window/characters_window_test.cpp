@@ -61,12 +61,7 @@ class CharactersWindowTest : public ::testing::Test {
     bool Open(int buildIndex) {
         session.reset();
         static auto data = content::LoadGameData();
-        app::SessionOptions o;
-        o.window.width = 1280;
-        o.window.height = 720;
-        o.window.vsync = false;
-        o.sound = false;
-        o.fixedFrameTime = true;
+        app::SessionOptions o = app::SessionOptions::Repeatable();
         o.dataFolder = dataDir;
         o.startScenes = [buildIndex](sv::Engine& e) {
             content::RegisterScenes(e, data);

@@ -42,12 +42,7 @@ class MatchWindowTest : public ::testing::Test {
     bool Open(int width, int height) {
         session.reset();
         static auto data = content::LoadGameData();
-        app::SessionOptions o;
-        o.window.width = width;
-        o.window.height = height;
-        o.window.vsync = false;
-        o.sound = false;
-        o.fixedFrameTime = true;
+        app::SessionOptions o = app::SessionOptions::Repeatable(width, height);
         o.dataFolder = dataDir;
         o.startScenes = [](sv::Engine& e) {
             content::RegisterScenes(e, data);

@@ -34,12 +34,7 @@ class MenuWindowTest : public ::testing::Test {
     }
     bool Open(bool named = true) {
         static auto data = content::LoadGameData();
-        app::SessionOptions o;
-        o.window.width = 1280;
-        o.window.height = 720;
-        o.window.vsync = false;
-        o.sound = false;
-        o.fixedFrameTime = true;
+        app::SessionOptions o = app::SessionOptions::Repeatable();
         o.dataFolder = dataDir;
         o.startScenes = [named](sv::Engine& e) {
             content::RegisterScenes(e, data);

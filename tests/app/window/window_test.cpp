@@ -115,13 +115,8 @@ class WindowTest : public ::testing::Test {
     }
     // A session showing the test arena; skips when the display refuses a window.
     bool Open(int width = 1280, int height = 720, bool gles = false) {
-        app::SessionOptions o;
-        o.window.width = width;
-        o.window.height = height;
+        app::SessionOptions o = app::SessionOptions::Repeatable(width, height);
         o.window.gles = gles;
-        o.window.vsync = false;
-        o.sound = false;
-        o.fixedFrameTime = true;
         o.dataFolder = dataDir;
         o.startScenes = [this](sv::Engine& e) {
             e.scenes.Register(0, "Arena", [this](sv::Engine& en) { arena = app::BuildTestArena(en); });
@@ -404,10 +399,7 @@ class BattleWindowTest : public WindowTest {
     // Campaign level 1, started as the menus would start it, with the first-match tutorial
     // already seen so that nothing covers the HUD.
     bool OpenBattle() {
-        app::SessionOptions o;
-        o.window.vsync = false;
-        o.sound = false;
-        o.fixedFrameTime = true;
+        app::SessionOptions o = app::SessionOptions::Repeatable();
         o.dataFolder = dataDir;
         std::string error;
         std::shared_ptr<const content::GameData> data;
