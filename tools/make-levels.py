@@ -41,6 +41,7 @@ def default_knobs():
         "tier_ease": [0.0] * 5,        # per chapter: its four reinforcement tiers
         "extra_kills": [0] * 100,      # per global level: kills added to (or taken from) the curve
         "relax": [{} for _ in range(100)],  # per level and challenge kind: steps made easier
+        "time_limit": [0] * 100,       # per global level: its time limit in seconds (0: the curve's)
     }
 
 
@@ -117,12 +118,20 @@ def kills_of(g):
     return max(3, 3 + round(lerp(0, 17, t)) + (1 if lvl % 5 == 0 else 0) + extra)   # every fifth level is a push
 
 
+def designed_time(g, kills):
+    """The curve's time limit: 60 s plus 45 s a kill at the start, 28 s a kill at the end."""
+    per_kill = lerp(45.0, 28.0, (g - 1) / 99.0)
+    return int(round((60 + kills * per_kill) / 10.0) * 10)
+
+
 def level(chapter, lvl):
     g = (chapter - 1) * 20 + lvl
     t = (g - 1) / 99.0                      # 0 at the first level, 1 at the last
     kills = kills_of(g)
-    per_kill = lerp(45.0, 28.0, t)          # seconds allowed per kill shrink over the campaign
-    total_time = int(round((60 + kills * per_kill) / 10.0) * 10)
+    total_time = designed_time(g, kills)
+    # A measured limit replaces the curve's: the short skirmishes are races against the clock.
+    if knob("time_limit", g - 1) > 0:
+        total_time = int(knob("time_limit", g - 1))
     if lvl in TIER_LEVELS:
         accuracy, fire_rate, mode = tier(chapter, TIER_LEVELS.index(lvl) + 1)
     else:
@@ -152,6 +161,11 @@ def level(chapter, lvl):
         pool.append("UseSRS")
     first = pool[(g * 2) % len(pool)]
     second = pool[(g * 2 + 1) % len(pool)]
+    if lvl in TIER_LEVELS[1:]:
+        # These skirmishes are races against a tight clock already: their stars ask for
+        # something else than speed.
+        spare = [c for c in ("HeadShots", "WinHealth") if c not in (first, second)]
+        first, second = [spare.pop(0) if c == "ChanllengeTime" else c for c in (first, second)]
     relax = knob("relax", g - 1)
     for c in (first, second):
         r = relax.get(c, 0)   # each step makes the challenge one notch easier

@@ -37,6 +37,7 @@ An ease of +0.2 means 20 % wider spread and 20 % longer gaps between volleys (ke
 -0.6..+0.6).
 """
 import argparse
+import importlib.util
 import json
 import math
 import os
@@ -50,6 +51,11 @@ ROOT = os.path.normpath(os.path.join(HERE, ".."))
 KNOBS_FILE = os.path.join(HERE, "level-knobs.json")
 LEVELS_FILE = os.path.join(ROOT, "data", "levels.json")
 
+_found = importlib.util.spec_from_file_location("make_levels", os.path.join(HERE, "make-levels.py"))
+make_levels_module = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(make_levels_module)
+designed_time = make_levels_module.designed_time
+
 LEVELS, PER_CHAPTER = 100, 20
 TIER_LEVELS = (2, 3, 4, 5)
 # Measured: 20 % less spread and volley gap moves a chapter-2 level's win rate by only a few
@@ -58,6 +64,8 @@ OPENING_GAIN = 3.0
 TIER_GAIN = 2.5
 MAX_STEP = 0.3
 KILL_GAIN = 10.0
+RACE_SLACK = 0.05   # a raced skirmish within this of its target keeps its clock
+RACE_MIN = 20       # seconds: no skirmish is shorter
 EXPERT_GAIN = 1.5
 EXPERT_TARGET = 0.80
 CHALLENGE_FLOOR = 0.10
@@ -115,21 +123,72 @@ def rates(summary):
     return out
 
 
+def raced(g):
+    """Levels 3 to 5 of a chapter: five-kill skirmishes whose clock is their own lever."""
+    return in_chapter(g) in TIER_LEVELS[1:]
+
+
 def smoothed_errors(won):
-    weights = {-2: 1, -1: 2, 0: 3, 1: 2, 2: 1}
+    """target - won per level, smoothed over two neighbours each side of the same kind: the
+    long levels (and level 2) among themselves across the campaign, the raced skirmishes
+    among their chapter's."""
+    weights = (3, 2, 1)
     err = {}
     for g in won:
+        kind = [h for h in sorted(won) if raced(h) == raced(g) and (not raced(g) or chapter_of(h) == chapter_of(g))]
+        at = kind.index(g)
         num = den = 0.0
-        for d, w in weights.items():
-            if g + d in won:
-                e = target(g + d) - won[g + d][0]
+        for d in range(-2, 3):
+            if 0 <= at + d < len(kind):
+                h = kind[at + d]
+                e = target(h) - won[h][0]
                 # Chapter 1's target is a floor: winning more often than that is no fault.
-                if g + d <= PER_CHAPTER:
+                if h <= PER_CHAPTER:
                     e = max(0.0, e)
-                num += w * e
-                den += w
+                num += weights[abs(d)] * e
+                den += weights[abs(d)]
         err[g] = num / den
     return err
+
+
+def finish_times(summary, g):
+    """The times of a level's runs, a run that was not won counting as never finished."""
+    return sorted(r.get("simulated_seconds", math.inf) if r["result"] == "won" else math.inf
+                  for r in summary.get("rows", []) if r["level"] == g and r["result"] != "failed")
+
+
+def quantile(times, share):
+    """The time by which `share` of the runs had won (inf when fewer ever did)."""
+    if not times:
+        return math.inf
+    return times[max(0, min(len(times) - 1, math.ceil(share * len(times)) - 1))]
+
+
+def race_limit(g, limit, designed, avg, expert):
+    """A raced skirmish's new time limit (0: the curve's) from its runs' finish times.
+
+    Too easy: the clock is set where the target share of the average pilot's runs (and 85 % of
+    the expert's) had won. Lost by the clock too often: the limit grows by the shortfall. The
+    pilot never plays for the clock, so the runs' own times say where a limit would cut."""
+    times = finish_times(avg, g)
+    if not times:
+        return limit
+    want = max(target(g), 0.0)
+    won = sum(t < math.inf for t in times) / len(times)
+    now = limit or designed
+    timed_out = any(r["result"] == "time_out" for r in avg.get("rows", []) if r["level"] == g)
+    if won > want + RACE_SLACK:
+        cut = quantile(times, want)
+        if expert:
+            cut = max(cut, quantile(finish_times(expert, g), EXPERT_TARGET + 0.05))
+        if cut == math.inf:
+            return limit
+        new = min(now, max(RACE_MIN, int(math.ceil(cut)) + 1))
+    elif won < want - RACE_SLACK and timed_out:
+        new = int(math.ceil(now * (1 + (want - won))))
+    else:
+        return limit
+    return 0 if new >= designed else new
 
 
 def kills_of_table(table):
@@ -156,7 +215,8 @@ def adjust(knobs, summary, table, expert=None):
         num = den = 0.0
         for g, e in err.items():
             if chapter_of(g) == c:
-                w = tier_share(g, kills[g])
+                # A raced skirmish that is too easy gets a shorter clock, not harder tiers.
+                w = 0.0 if raced(g) and e < 0 else tier_share(g, kills[g])
                 num += w * e
                 den += w
         if den > 0:
@@ -173,9 +233,14 @@ def adjust(knobs, summary, table, expert=None):
         if in_chapter(g) in TIER_LEVELS:
             rest = e - chapter_mean.get(c, 0.0)
             more = round(KILL_GAIN * rest)
-            if g in short:
-                more = max(0, more)
+            if g in short or raced(g):
+                more = max(0, more)   # a raced skirmish is made harder by its clock (below)
             k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - more, kills_range(g)))
+            if raced(g):
+                rec = level_record(table, g)
+                limit = k["time_limit"][g - 1]
+                designed = rec["LevelTotalTime"] if not limit else designed_time(g, rec["LevelTotalEnemies"])
+                k["time_limit"][g - 1] = race_limit(g, limit, designed, summary, expert)
         else:
             rest = e - tier_share(g, kills[g]) * chapter_mean.get(c, 0.0)
             if g in short:
@@ -294,7 +359,8 @@ def gear_only(fault):
 
 def default_knobs():
     return {"opening_ease": [0.0] * LEVELS, "tier_ease": [0.0] * 5, "extra_kills": [0] * LEVELS,
-            "relax": [{} for _ in range(LEVELS)]}
+            "relax": [{} for _ in range(LEVELS)], "time_limit": [0] * LEVELS}
+
 
 
 def load_knobs(path):

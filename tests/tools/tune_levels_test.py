@@ -85,6 +85,27 @@ class TuneRuleTest(unittest.TestCase):
         finally:
             make.KNOBS = None
 
+    def test_a_raced_skirmish_gets_the_clock_where_its_runs_would_meet_the_target(self):
+        # Level 83 won in every run, finishing after 30, 31, ... 49 s; its target is about 0.70.
+        rows = [{"level": 83, "result": "won", "simulated_seconds": 30.0 + i, "stars": 1} for i in range(20)]
+        s = summary(lambda g: 1.0 if g == 83 else tune.target(g), seeds=20, rows=rows)
+        k = tune.adjust(self.knobs, s, self.table)
+        want = tune.target(83)
+        limit = k["time_limit"][82]
+        self.assertAlmostEqual(sum(r["simulated_seconds"] < limit for r in rows) / 20, want, delta=0.15)
+        self.assertEqual(k["extra_kills"][82], 0)
+        self.assertAlmostEqual(k["tier_ease"][4], 0, delta=0.02, msg="its ease is its clock's, not the tiers'")
+        make.KNOBS = k
+        try:
+            self.assertEqual(make.level(5, 3)["LevelTotalTime"], limit)
+        finally:
+            make.KNOBS = None
+        # Measured again with that clock and lost by it too often: the clock is let out.
+        lost = [dict(r, result="time_out") if r["simulated_seconds"] >= 36 else r for r in rows]
+        s2 = summary(lambda g: 0.3 if g == 83 else tune.target(g), seeds=20, rows=lost)
+        k2 = tune.adjust(k, s2, self.table)
+        self.assertGreater(k2["time_limit"][82], limit)
+
     def test_expert_below_eighty_percent_eases_the_level_even_when_average_wins_it(self):
         avg = summary(lambda g: 1.0 if g in (70, 80) else tune.target(g), seeds=1000)
         expert = summary(lambda g: 0.5 if g == 70 else 0.95)
