@@ -4,7 +4,9 @@
 usage: tools/plot-balance.py DIR [--title TEXT]
 
 Top: the win rate per level with its 95 % interval, over the five chapter bands and the
-target band (95 % in chapter 1 falling to 50 % in chapter 5). Bottom: the mean stars per level.
+target band (97 % in chapter 1, then falling to 50 % at level 100), and, when DIR/expert/
+holds the expert pilot's sweep of the same levels, the expert's win rate over its 80 % floor.
+Bottom: the mean stars per level.
 """
 import argparse
 import json
@@ -13,10 +15,12 @@ import sys
 
 
 def target_band(level, levels_per_chapter=20, chapters=5):
-    """The win rate the campaign aims at for a global level: 95 % at the start, about 50 % at
-    the end, falling linearly; the band is 10 points either side."""
-    t = (level - 1) / (levels_per_chapter * chapters - 1)
-    centre = 0.95 - 0.45 * t
+    """The win rate the tuner aims the average pilot at (tools/tune-levels.py): 97 % through
+    chapter 1, then a straight fall from 92 % at level 21 to 50 % at level 100; the band is
+    10 points either side."""
+    first = levels_per_chapter + 1
+    last = levels_per_chapter * chapters
+    centre = 0.97 if level < first else 0.92 + (0.50 - 0.92) * (level - first) / (last - first)
     return max(0.0, centre - 0.10), min(1.0, centre + 0.10)
 
 
@@ -60,6 +64,16 @@ def main():
         band = [target_band(l) for l in range(1, 101)]
         top.fill_between(range(1, 101), [100 * b[0] for b in band], [100 * b[1] for b in band],
                          color="#9fd89f", alpha=0.45, label="target band", zorder=1)
+    expert_file = os.path.join(args.dir, "expert", "balance.json")
+    if os.path.exists(expert_file):
+        try:
+            with open(expert_file, encoding="utf-8") as f:
+                expert = json.load(f)["levels"]
+        except (OSError, ValueError, KeyError, TypeError) as e:
+            sys.exit(f"plot-balance: cannot read {expert_file}: {e}")
+        top.plot([l["level"] for l in expert], [100 * l["win_rate"] for l in expert], "s-", ms=2.5, lw=0.8,
+                 color="#c05030", alpha=0.8, label="expert pilot", zorder=2)
+        top.axhline(80, color="#c05030", lw=0.8, ls="--", zorder=1)
     top.errorbar(x, win, yerr=[low, high], fmt="o-", ms=3.5, lw=1.2, color="#1f4e9c", ecolor="#8aa6d6",
                  elinewidth=1, capsize=0, label="win rate (95 % interval)", zorder=3)
     top.set_ylim(0, 110)

@@ -75,6 +75,8 @@ MAX_DIFF = 0.15
 # a long level anyway); harder than -0.6 the enemies fire laser-straight bursts.
 EASE_RANGE = (-0.6, 0.6)
 KILLS_RANGE = (-2, 10)   # level 2 of a chapter; levels 3 to 5 cannot grow past 5 kills
+LONG_KILLS_RANGE = (-3, 6)   # the other levels, once their openings are at the end of their range
+KILL_SLACK = 0.05   # a level this close to its target keeps its kills
 
 
 # Challenges a new profile cannot meet at any value (it owns neither weapon): never relaxed.
@@ -82,6 +84,8 @@ GEAR_FIELDS = ("UseLaunchers", "UseSRS")
 
 
 def kills_range(g):
+    if in_chapter(g) not in TIER_LEVELS:
+        return LONG_KILLS_RANGE
     return KILLS_RANGE if in_chapter(g) == TIER_LEVELS[0] else (KILLS_RANGE[0], 0)
 RELAX_RANGE = (-2, 4)
 # The balance summary's names for the challenges, and the level table's.
@@ -228,6 +232,9 @@ def adjust(knobs, summary, table, expert=None):
             chapter_mean[c] = max(0.0, chapter_mean[c])
     for c, m in chapter_mean.items():
         k["tier_ease"][c - 1] = eased(k["tier_ease"][c - 1], TIER_GAIN * m)
+        # Tiers at the end of their range take nothing more: the levels' own levers take it all.
+        if (m < 0 and k["tier_ease"][c - 1] <= EASE_RANGE[0]) or (m > 0 and k["tier_ease"][c - 1] >= EASE_RANGE[1]):
+            chapter_mean[c] = 0.0
     for g, e in err.items():
         c = chapter_of(g)
         if in_chapter(g) in TIER_LEVELS:
@@ -246,6 +253,18 @@ def adjust(knobs, summary, table, expert=None):
             if g in short:
                 rest = max(0.0, rest)
             k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], OPENING_GAIN * rest)
+            # Openings already as hard (or as easy) as they go: the level gets a kill more (or
+            # fewer). An opening also never shoots better than the chapter's first tier.
+            rec, first_tier = level_record(table, g), level_record(table, (c - 1) * PER_CHAPTER + TIER_LEVELS[0])
+            floored = (k["opening_ease"][g - 1] <= EASE_RANGE[0] + 0.05 or
+                       rec["EnemyBulletAccuracy"] <= first_tier["EnemyBulletAccuracy"])
+            ceiled = k["opening_ease"][g - 1] >= EASE_RANGE[1] - 0.05
+            step = 0
+            if rest < -KILL_SLACK and floored and g not in short:
+                step = 1
+            elif rest > KILL_SLACK and ceiled:
+                step = -1
+            k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] + step, kills_range(g)))
     if expert:
         for g, (w, _) in rates(expert).items():
             if w < EXPERT_TARGET:

@@ -106,6 +106,20 @@ class TuneRuleTest(unittest.TestCase):
         k2 = tune.adjust(k, s2, self.table)
         self.assertGreater(k2["time_limit"][82], limit)
 
+    def test_openings_at_the_end_of_their_range_move_the_kills(self):
+        s = summary(lambda g: 1.0 if g == 50 else (0.0 if g == 90 else tune.target(g)), seeds=1000)
+        self.knobs["opening_ease"][49] = tune.EASE_RANGE[0]
+        self.knobs["opening_ease"][89] = tune.EASE_RANGE[1]
+        k = tune.adjust(self.knobs, s, self.table)
+        self.assertEqual(k["extra_kills"][49], 1, "too easy and as hard as it shoots: a kill more")
+        self.assertEqual(k["extra_kills"][89], -1, "too hard and as easy as it shoots: a kill fewer")
+        self.assertEqual(k["extra_kills"][48], 0, "a neighbour with room left keeps its kills")
+        make.KNOBS = k
+        try:
+            self.assertEqual(make.level(3, 10)["LevelTotalEnemies"], self.table["chapters"][2]["levels"][9]["LevelTotalEnemies"] + 1)
+        finally:
+            make.KNOBS = None
+
     def test_expert_below_eighty_percent_eases_the_level_even_when_average_wins_it(self):
         avg = summary(lambda g: 1.0 if g in (70, 80) else tune.target(g), seeds=1000)
         expert = summary(lambda g: 0.5 if g == 70 else 0.95)
