@@ -427,7 +427,7 @@ def sweep(binary, out, pilot, seeds, jobs, levels):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--rounds", type=int, default=6)
-    ap.add_argument("--seeds", type=int, default=10)
+    ap.add_argument("--seeds", type=int, default=20)
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: one per core)")
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "dev", "src", "sarvorak"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "tune"))
