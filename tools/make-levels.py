@@ -186,14 +186,44 @@ def level(chapter, lvl):
     return rec
 
 
+# Endless climbs to a plateau and then barely rises. Enemies step up per kill, so a better shot
+# reaches the top tiers sooner: a climb that kept rising to a deadly top (as it once did, to
+# three-shot volleys every 0.4 s at spread 0.03) killed the expert soonest of all. Instead the
+# tiers climb fast over the first CLIMB_TIERS, which a beginner is still fighting through, to a
+# plateau that an accurate, quick player can hold for a long time while a weaker one is worn
+# down. The plateau still creeps up to the last tier (tier 19, kill 95 on) so no run is endless.
+# Two-shot volleys from tier 4; no three-shot volleys: at the spreads a player can hold for long
+# they raise the enemies' fire by half at one step. Each tier is harder than the one before
+# in its spread and volley gap (rounded finely enough that no two tiers are alike).
+CLIMB_TIERS = 8
+ENDLESS_START = (0.100, 1.20)     # spread, seconds between volleys at tier 0
+ENDLESS_PLATEAU = (0.064, 0.75)   # at tier CLIMB_TIERS
+ENDLESS_TOP = (0.061, 0.71)       # at tier 19
+
+
 def endless_tier(tier):
-    t = tier / 19.0
+    if tier <= CLIMB_TIERS:
+        t = 1 - (1 - tier / CLIMB_TIERS) ** 2   # quick at first, easing into the plateau
+        a, b = ENDLESS_START, ENDLESS_PLATEAU
+    else:
+        t = (tier - CLIMB_TIERS) / (19 - CLIMB_TIERS)
+        a, b = ENDLESS_PLATEAU, ENDLESS_TOP
     return {
         "tier": tier,
-        "EnemyBulletAccuracy": round(lerp(0.10, 0.03, t), 3),
-        "BulletMode": 1 if tier < 4 else (2 if tier < 12 else 3),
-        "FireRate": round(lerp(1.2, 0.4, t), 2),
+        "EnemyBulletAccuracy": round(lerp(a[0], b[0], t), 4),
+        "BulletMode": 1 if tier < 4 else 2,
+        "FireRate": round(lerp(a[1], b[1], t), 3),
     }
+
+
+def check_endless(tiers):
+    """Each endless tier shoots at least as well as the one before, and better in something."""
+    for prev, rec in zip(tiers, tiers[1:]):
+        assert rec["EnemyBulletAccuracy"] <= prev["EnemyBulletAccuracy"], rec["tier"]
+        assert rec["FireRate"] <= prev["FireRate"], rec["tier"]
+        assert max(rec["BulletMode"], 1) >= max(prev["BulletMode"], 1), rec["tier"]
+        assert (rec["EnemyBulletAccuracy"], rec["FireRate"], max(rec["BulletMode"], 1)) != (
+            prev["EnemyBulletAccuracy"], prev["FireRate"], max(prev["BulletMode"], 1)), rec["tier"]
 
 
 def check_reload(chapters):
@@ -227,6 +257,7 @@ def main():
         "endless": [endless_tier(i) for i in range(20)],
     }
     check_reload(doc["chapters"])
+    check_endless(doc["endless"])
     with open(args.out, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

@@ -2,8 +2,12 @@
 #include <nlohmann/json.hpp>
 
 
+#include "content/GameData.hpp"
 #include "content/LevelTable.hpp"
+#include "match/GameManager.hpp"
 #include "match/LevelStats.hpp"
+#include "menus/MainMenuManager.hpp"
+#include "support/BattleWorld.hpp"
 #include "support/ShippedData.hpp"
 
 
@@ -70,4 +74,47 @@ TEST(LevelTableTest, ShippedReinforcementsNeverEaseALevel) {
                 before = &next;
             }
         }
+}
+
+// Endless climbs: no tier shoots worse than the one before it (mode 0 and 1 both fire one or
+// two shots, so they count alike), and each shoots better in something, so every fifth kill
+// makes a difference.
+TEST(LevelTableTest, ShippedEndlessTiersNeverEase) {
+    const auto tiers = content::LoadLevelTable(content::DataTablesFolder() / "levels.json").endless;
+    ASSERT_EQ(tiers.size(), 20u);
+    for (size_t t = 1; t < tiers.size(); ++t) {
+        const auto &before = tiers[t - 1], &next = tiers[t];
+        EXPECT_LE(next.EnemyBulletAccuracy, before.EnemyBulletAccuracy) << "tier " << t;
+        EXPECT_LE(next.FireRate, before.FireRate) << "tier " << t;
+        EXPECT_GE(std::max(next.BulletMode, 1), std::max(before.BulletMode, 1)) << "tier " << t;
+        EXPECT_TRUE(next.EnemyBulletAccuracy < before.EnemyBulletAccuracy ||
+                    next.FireRate < before.FireRate ||
+                    std::max(next.BulletMode, 1) > std::max(before.BulletMode, 1))
+            << "tier " << t << " is the tier before it again";
+    }
+}
+
+// In every arena's own endless scene the enemies' shooting follows the table: tier k from kill
+// 5k, tier 19 from kill 95 on.
+class EndlessTierSceneTest : public svtest::BattleWorld {};
+
+TEST_F(EndlessTierSceneTest, EveryArenaStepsThroughTheTableEveryFiveKills) {
+    const auto& tiers = Data().levels.endless;
+    MainMenuManager::otherModNum = 2;
+    for (int index = 2; index <= 6; ++index) {
+        engine->scenes.Load(index);
+        Frames(1);
+        GameManager* gm = GameManager::instance.get();
+        ASSERT_NE(gm, nullptr) << "build index " << index;
+        ASSERT_TRUE(gm->endlessMode);
+        for (int kills = 0; kills <= 104; ++kills) {
+            if (kills > 0) gm->OnEnemyDestroy(0, true);
+            ASSERT_EQ(gm->levelKilledEnemies, kills);
+            const auto& want = tiers[static_cast<size_t>(std::min(kills / 5, 19))];
+            EXPECT_FLOAT_EQ(gm->levelEnemyBulletAccuracy, want.EnemyBulletAccuracy)
+                << index << " kill " << kills;
+            EXPECT_FLOAT_EQ(gm->enemyFireRate, want.FireRate) << index << " kill " << kills;
+            EXPECT_EQ(gm->enemyBulletMode, want.BulletMode) << index << " kill " << kills;
+        }
+    }
 }

@@ -96,8 +96,9 @@ TEST(Autoplay, CampaignLevelOneIsWonAndRecorded) {
 
 TEST(Autoplay, EndlessEndsWithThePlayersDeathAndItsPayOut) {
     auto dir = svtest::MakeTempFolder("sv-e2e-endless");
-    // The novice pilot: the pay-out is the same sum whoever plays, and he falls sooner.
-    PlayedMatch m = Autoplay("--mode endless --seed 1 --pilot novice", dir);
+    // The novice pilot: the pay-out is the same sum whoever plays, and he falls sooner (in this
+    // arena with this seed, within about two minutes).
+    PlayedMatch m = Autoplay("--mode endless --env 1 --seed 6 --pilot novice", dir);
     ASSERT_EQ(m.status, 0);
     EXPECT_EQ(m.summary["result"], "died") << m.summary.dump();
     const int kills = m.summary["kills"], heads = m.summary["headshots"];
