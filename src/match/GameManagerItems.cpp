@@ -38,7 +38,8 @@ void GameManager::UseMedKit() {
         Float(" No Medkits", 3);
         return;
     }
-    if (!health) return;
+    // A fallen player is not brought back: the medkit stays in the bag and the match stays lost.
+    if (!health || health->health < 1) return;
     if (health->health >= 100) {
         Float(" Health is Full", 3);
         return;

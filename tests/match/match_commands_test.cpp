@@ -201,6 +201,21 @@ TEST_F(MatchCommandsTest, MedkitsHealToFullAndWarnOnce) {
     EXPECT_EQ(engine->prefs.GetInt(key::TotalMedkits), 0);
 }
 
+TEST_F(MatchCommandsTest, AMedkitDoesNotRaiseAFallenPlayer) {
+    engine->prefs.SetInt(key::TotalMedkits, 2);
+    GameManager* gm = Match();
+    ASSERT_NE(gm, nullptr);
+    auto* health = gm->Player->object().Get<PlayerHealth>();
+    // Shot down in the frame the button is tapped: the tap lands before the match sees the death.
+    health->health = 0;
+    Press("MedkitBtn");
+    Frames(2);
+    EXPECT_EQ(health->health, 0);
+    EXPECT_EQ(gm->UsedMedkits, 0);
+    EXPECT_EQ(engine->prefs.GetInt(key::TotalMedkits), 2) << "the saved medkit is not spent";
+    EXPECT_TRUE(gm->levelFinished);
+}
+
 TEST_F(MatchCommandsTest, AGrenadeWaitsForAWeaponChangeThenReturnsTheWeapon) {
     engine->prefs.SetInt(key::TotalGrenades, 3);
     GameManager* gm = Match();
