@@ -21,7 +21,8 @@
 namespace app {
 namespace {}  // namespace
 
-std::string PlayWindowRunHeadless(Replay& r, const std::filesystem::path& folder, std::string& error) {
+std::string PlayWindowRunHeadless(Replay& r, const std::filesystem::path& folder, std::string& error,
+                                  const std::function<void(sv::Engine&)>& atEnd) {
     // The engine started as the window starts it, and every frame given what the window gave
     // it then (HostTape), without drawing.
     std::shared_ptr<const content::GameData> data;
@@ -55,6 +56,7 @@ std::string PlayWindowRunHeadless(Replay& r, const std::filesystem::path& folder
         watch.AfterFrame(engine);
     }
     engine.prefs.Flush();
+    if (atEnd) atEnd(engine);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return watch.Summary(engine, r.options.seed, wall);
 }

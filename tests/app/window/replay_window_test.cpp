@@ -18,9 +18,11 @@
 #include "app/window/MatchWatch.hpp"
 #include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
+#include "match/GameManager.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TestWorld.hpp"
@@ -71,6 +73,9 @@ void PushButton(bool down, int x, int y) {
 // What a person does in the first frames of a match: walks, turns, fires, pauses with Esc and
 // comes back with a click, the window loses focus for a moment, the app is minimised.
 void PersonActs(int frame) {
+    // The first match's guide: its OK button, pressed until it takes.
+    if (frame % 8 == 4 && frame < 40) PushButton(true, 320, 189);
+    if (frame % 8 == 5 && frame < 40) PushButton(false, 320, 189);
     if (frame == 10) PushKey(SDLK_w, true);
     if (frame == 60) PushKey(SDLK_w, false);
     if (frame >= 15 && frame < 45) PushMotion(320, 180, 6, frame % 3 - 1);
@@ -85,6 +90,20 @@ void PersonActs(int frame) {
     if (frame == 107) PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
     if (frame == 120) PushWindow(SDL_WINDOWEVENT_MINIMIZED);
     if (frame == 124) PushWindow(SDL_WINDOWEVENT_RESTORED);
+}
+
+// Where the player stands and looks: what the person's input changed in the match.
+struct PlayerState {
+    sv::Vector3 position, forward;
+    bool operator==(const PlayerState& o) const { return position == o.position && forward == o.forward; }
+};
+PlayerState PlayerNow() {
+    PlayerState s;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->Player) return s;
+    s.position = gm->Player->position();
+    s.forward = gm->Player->GetChild(0) ? gm->Player->GetChild(0)->forward() : gm->Player->forward();
+    return s;
 }
 
 class WindowReplayTest : public ::testing::Test {
@@ -124,6 +143,7 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
     constexpr int kFrames = 150;
     std::string summary, skipped;
     uint64_t frames = 0;
+    PlayerState start, live;
     {
         // The wall clock, as a person plays: frames come unevenly.
         app::SessionOptions so = app::SessionOptions::Repeatable(640, 360);
@@ -140,10 +160,12 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
         for (int f = 0; f < kFrames; ++f) {
             PersonActs(f);
             ASSERT_TRUE(session->Frame());
+            if (f == 0) start = PlayerNow();
             watch.AfterFrame(session->engine());
             if (f % 9 == 4) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         session->engine().prefs.Flush();
+        live = PlayerNow();
         summary = watch.Summary(session->engine(), record.options.seed, 0);
         frames = session->engine().clock.FrameCount();
         session->engine().System<sv::InputSystem>().StopRecording();
@@ -153,9 +175,12 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
     app::Replay back;
     std::string error;
     ASSERT_TRUE(app::ReadReplayText(app::WriteReplayText(record), back, error)) << error;
-    const nlohmann::json live = WithoutWall(summary);
-    ASSERT_EQ(live["frames"], kFrames);
-    ASSERT_EQ(live["mode"], "campaign");
+    const nlohmann::json liveSummary = WithoutWall(summary);
+    ASSERT_EQ(liveSummary["frames"], kFrames);
+    ASSERT_EQ(liveSummary["mode"], "campaign");
+    // The person got past the guide, walked and turned.
+    EXPECT_GT(sv::math::Distance(live.position, start.position), 0.5f);
+    EXPECT_LT(glm::dot(live.forward, start.forward), 0.99f);
     // The steps were the wall clock's, not a fixed 1/60 s: the slow frames are on the tape.
     int slow = 0;
     for (const auto& e : back.tape.entries())
@@ -165,9 +190,12 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
     EXPECT_GE(slow, 5);
 
     app::Replay headless = back;
-    const std::string replayed = app::PlayWindowRunHeadless(headless, Scratch(back, "headless"), error);
+    PlayerState headlessEnd;
+    const std::string replayed = app::PlayWindowRunHeadless(headless, Scratch(back, "headless"), error,
+                                                            [&](sv::Engine&) { headlessEnd = PlayerNow(); });
     EXPECT_TRUE(error.empty()) << error;
-    EXPECT_EQ(live, WithoutWall(replayed));
+    EXPECT_EQ(liveSummary, WithoutWall(replayed));
+    EXPECT_TRUE(headlessEnd == live);
 
     // In the window: the tape at the controls; a person's keys in the meantime change nothing.
     app::SessionOptions so;
@@ -190,7 +218,8 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
     EXPECT_TRUE(session->playbackFinished());
     EXPECT_TRUE(session->playbackError().empty()) << session->playbackError();
     session->engine().prefs.Flush();
-    EXPECT_EQ(live, WithoutWall(watch.Summary(session->engine(), back.options.seed, 0)));
+    EXPECT_TRUE(PlayerNow() == live);
+    EXPECT_EQ(liveSummary, WithoutWall(watch.Summary(session->engine(), back.options.seed, 0)));
 }
 
 TEST_F(WindowReplayTest, AHeadlessPilotsRunPlaysBackInTheWindow) {
