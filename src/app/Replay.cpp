@@ -134,6 +134,7 @@ std::string WriteReplayText(const Replay& r) {
         const WindowStart& w = r.window;
         header["window"] = {{"direct", w.direct},
                             {"key_legend", w.keyLegend},
+                            {"touch", w.touch},
                             {"width", w.width},
                             {"height", w.height},
                             {"safe_area", w.safeArea}};
@@ -199,6 +200,7 @@ bool ReadReplayText(const std::string& text, Replay& out, std::string& error) {
             const nlohmann::json& w = h.at("window");
             r.window.direct = w.at("direct").get<bool>();
             r.window.keyLegend = w.at("key_legend").get<bool>();
+            r.window.touch = w.at("touch").get<bool>();
             r.window.width = w.at("width").get<int>();
             r.window.height = w.at("height").get<int>();
             r.window.safeArea = w.at("safe_area").get<std::array<int, 4>>();

@@ -24,6 +24,7 @@ namespace app {
 struct WindowStart {
     bool direct = false;    // a match named on the command line, loaded before the first frame
     bool keyLegend = true;  // the HUD's key legend (a desktop; a phone has none)
+    bool touch = false;     // the touch controls showing from the start (--touch, a phone)
     int width = 1280, height = 720;
     std::array<int, 4> safeArea{0, 0, 0, 0};
 };

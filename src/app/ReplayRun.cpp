@@ -39,6 +39,7 @@ std::string PlayWindowRunHeadless(Replay& r, const std::filesystem::path& folder
     sv::Engine engine(eo);
     sv::InputSystem& in = engine.System<sv::InputSystem>();
     in.keyLegend = r.window.keyLegend ? KeyLegend() : std::string();
+    in.touchInterface = r.window.touch;
     const auto& a = r.window.safeArea;
     engine.System<sv::UiSystem>().SetSafeInsets(float(a[0]), float(a[1]), float(a[2]), float(a[3]));
     StartWindowScenes(engine, data, r.options, r.window.direct, false);

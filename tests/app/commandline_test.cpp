@@ -50,6 +50,16 @@ TEST(Executable, HeadlessFramesPrintsJsonSummaryLast) {
     std::filesystem::remove_all(dir);
 }
 
+// Before any window opens, so nobody plays a run whose replay cannot be kept.
+TEST(Executable, AWindowRecordingThatCannotBeSavedIsRefusedAtTheStart) {
+    const auto dir = svtest::MakeTempFolder("sv-exe-record");
+    auto r = svtest::RunCommand(std::string(SV_BINARY) + " --frames 1 --data-dir " + dir.string() +
+                                " --record " + (dir / "no-such-folder" / "run.replay").string() + " 2>&1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("--record: no folder"), std::string::npos) << r.out;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Executable, UnknownOptionExitsWithStatusTwo) {
     EXPECT_EQ(RunBinary("--no-such-option").status, 2);
     EXPECT_EQ(RunBinary("--headless --frames").status, 2);

@@ -34,6 +34,11 @@ int ShowPilotReplay(const Options& o, Replay& r, const std::filesystem::path& fo
     so.fixedFrameTime = true;
     so.sound = !o.screenshot.has_value();
     so.startScenes = [data](sv::Engine& e) {
+        // As a headless engine has them, before the scenes are built: the touch interface flag
+        // up, no key legend.
+        sv::InputSystem& in = e.System<sv::InputSystem>();
+        in.touchInterface = true;
+        in.keyLegend.clear();
         content::RegisterScenes(e, data);
         e.scenes.Load(content::kStartupScene);
     };
@@ -44,10 +49,6 @@ int ShowPilotReplay(const Options& o, Replay& r, const std::filesystem::path& fo
                      error.c_str());
         return 1;
     }
-    sv::InputSystem& in = session->engine().System<sv::InputSystem>();
-    // As a headless engine has them: the touch interface flag up, no key legend.
-    in.touchInterface = true;
-    in.keyLegend.clear();
     session->PlayAsHeadless();
     session->StartPlayback(std::move(r.tape));
     AutoplayOptions ao = r.options;
@@ -102,7 +103,12 @@ int RunWindowedReplay(const Options& o, Replay& r, const std::filesystem::path& 
     so.safeArea = r.window.safeArea;
     const AutoplayOptions match = r.options;
     const bool direct = r.window.direct;
-    so.startScenes = [data, match, direct](sv::Engine& e) {
+    const bool touch = r.window.touch, legend = r.window.keyLegend;
+    so.startScenes = [data, match, direct, touch, legend](sv::Engine& e) {
+        // What the recorded window showed before its scenes were built.
+        sv::InputSystem& in = e.System<sv::InputSystem>();
+        in.touchInterface = touch;
+        in.keyLegend = legend ? KeyLegend() : std::string();
         StartWindowScenes(e, data, match, direct, false);
     };
     std::string error;
@@ -112,7 +118,6 @@ int RunWindowedReplay(const Options& o, Replay& r, const std::filesystem::path& 
                      error.c_str());
         return 1;
     }
-    session->engine().System<sv::InputSystem>().keyLegend = r.window.keyLegend ? KeyLegend() : std::string();
     session->StartPlayback(std::move(r.tape));
     const auto wallStart = std::chrono::steady_clock::now();
     MatchWatch watch;

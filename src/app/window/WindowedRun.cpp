@@ -458,6 +458,7 @@ int RunWindowed(const Options& o) {
         record->options.throughMenu = !direct;
         record->window.direct = direct;
         record->window.keyLegend = !IsPhone();
+        record->window.touch = so.touch || IsPhone();
         record->window.safeArea = so.safeArea;
         record->saved = SnapshotDataFolder(dataFolder);
     }
