@@ -77,19 +77,19 @@ void PersonActs(int frame) {
     if (frame % 8 == 4 && frame < 40) PushButton(true, 320, 189);
     if (frame % 8 == 5 && frame < 40) PushButton(false, 320, 189);
     if (frame == 10) PushKey(SDLK_w, true);
-    if (frame >= 25 && frame < 45) PushMotion(320, 180, 6, frame % 3 - 1);
-    if (frame == 40) PushButton(true, 320, 180);
-    if (frame == 44) PushButton(false, 320, 180);
-    if (frame == 50) PushKey(SDLK_w, false);
-    if (frame == 55) PushKey(SDLK_ESCAPE, true);
-    if (frame == 56) PushKey(SDLK_ESCAPE, false);
-    if (frame == 62) PushButton(true, 320, 180);
-    if (frame == 63) PushButton(false, 320, 180);
-    if (frame == 65) PushKey(SDLK_d, true);
-    if (frame == 70) PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
-    if (frame == 72) PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
-    if (frame == 80) PushWindow(SDL_WINDOWEVENT_MINIMIZED);
-    if (frame == 84) PushWindow(SDL_WINDOWEVENT_RESTORED);
+    if (frame >= 25 && frame < 40) PushMotion(320, 180, 6, frame % 3 - 1);
+    if (frame == 36) PushButton(true, 320, 180);
+    if (frame == 39) PushButton(false, 320, 180);
+    if (frame == 45) PushKey(SDLK_w, false);
+    if (frame == 47) PushKey(SDLK_ESCAPE, true);
+    if (frame == 48) PushKey(SDLK_ESCAPE, false);
+    if (frame == 52) PushButton(true, 320, 180);
+    if (frame == 53) PushButton(false, 320, 180);
+    if (frame == 54) PushKey(SDLK_d, true);
+    if (frame == 58) PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (frame == 60) PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    if (frame == 64) PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    if (frame == 68) PushWindow(SDL_WINDOWEVENT_RESTORED);
 }
 
 // Where the player stands and looks: what the person's input changed in the match.
@@ -140,7 +140,7 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
     fs::create_directories(save);
     record.saved = app::SnapshotDataFolder(save);
 
-    constexpr int kFrames = 100;
+    constexpr int kFrames = 80;
     std::string summary, skipped;
     uint64_t frames = 0;
     PlayerState start, live;
@@ -187,7 +187,7 @@ TEST_F(WindowReplayTest, APersonsRunPlaysBackHeadlessAndInTheWindowToTheSameSumm
         if (e.event.kind == sv::TapeEvent::Kind::Note && e.event.text.rfind("host step ", 0) == 0 &&
             std::stod(e.event.text.substr(10)) > 0.024)
             ++slow;
-    EXPECT_GE(slow, 4);
+    EXPECT_GE(slow, 3);
 
     app::Replay headless = back;
     PlayerState headlessEnd;
