@@ -125,6 +125,13 @@ struct MatchRecord {
     }
 };
 
+void StepFrame(sv::Engine& engine, const AutoplayOptions& o) {
+    if (o.step)
+        o.step(engine);
+    else
+        engine.Step();
+}
+
 // The pilot plays the match that has just been loaded until its results panel is up, or until
 // the match has run for maxSeconds.
 MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& o) {
@@ -157,7 +164,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     while (engine.clock.Time() - start < o.maxSeconds && engine.clock.RealTime() - realStart < o.maxSeconds * 2 + 60 &&
            !engine.app.quitRequested()) {
         pilot.Act(engine);
-        engine.Step();
+        StepFrame(engine, o);
         GameManager* gm = GameManager::instance.get();
         if (!gm) continue;
         if (!o.quiet && engine.clock.Time() >= nextReport) {
@@ -192,7 +199,7 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
             for (int frame = 0;
                  results && !results->finished() && frame < 40 * 60 && !engine.app.quitRequested(); ++frame) {
                 pilot.Act(engine);
-                engine.Step();
+                StepFrame(engine, o);
             }
             m.resultsRead = results && results->finished();
             if (gm->preLevelCompletePanel && gm->preLevelCompletePanel->activeSelf()) {
@@ -271,12 +278,12 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
 
 // Steps until pred holds or `seconds` of simulated time have gone by; true if it held.
 template <class Pred, class Act>
-bool StepUntil(sv::Engine& engine, double seconds, Pred pred, Act act) {
+bool StepUntil(sv::Engine& engine, const AutoplayOptions& o, double seconds, Pred pred, Act act) {
     const double until = engine.clock.Time() + seconds;
     while (!pred()) {
         if (engine.clock.Time() >= until || engine.app.quitRequested()) return false;
         act();
-        engine.Step();
+        StepFrame(engine, o);
     }
     return true;
 }
@@ -303,7 +310,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     auto noop = [] {};
     auto inMenu = [&] { return engine.scenes.ActiveIndex() == content::kMainMenuScene; };
     // Through the consent form and the start-up's loading bar, as a player would.
-    if (!StepUntil(engine, 120, inMenu, [&] { menu.ActAtStartup(engine); }))
+    if (!StepUntil(engine, o, 120, inMenu, [&] { menu.ActAtStartup(engine); }))
         error = "the start-up scene did not move on to the menu (" + menu.state() + ")";
 
     for (int i = 0; error.empty() && i < o.campaignRun; ++i) {
@@ -323,7 +330,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
         uint64_t loadingFrames = 0;
         const bool reached = StepUntil(
-            engine, 300, [&] { return InBattle(engine) && GameManager::instance; },
+            engine, o, 300, [&] { return InBattle(engine) && GameManager::instance; },
             [&] {
                 if (inMenu()) menu.ActInMenu(engine);
                 if (engine.scenes.loading()) ++loadingFrames;
@@ -349,12 +356,13 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         // After a green win the team's scoreboard comes first; its continue button leads on.
         if (tdm && m.result == "green_won")
             StepUntil(
-                engine, 30, [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
+                engine, o, 30,
+                [&] { return !menu.pressed().empty() && menu.pressed().back() == "TdmContinue"; },
                 [&] { menu.Press(engine, "TdmContinue"); });
         // A level-up note can come up over the results once they have counted: it is closed first.
         const size_t before = menu.pressed().size();
         const bool pressed = StepUntil(
-            engine, 60, [&] { return menu.pressed().size() > before && menu.pressed().back() == button; },
+            engine, o, 60, [&] { return menu.pressed().size() > before && menu.pressed().back() == button; },
             [&] {
                 if (!menu.Press(engine, "LevelUpOk")) menu.Press(engine, button);
             });
@@ -364,7 +372,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
             error = "the pilot could not press " + button + " on the results panel (" + menu.state() + ")";
             break;
         }
-        if (!StepUntil(engine, 60, inMenu, noop)) {
+        if (!StepUntil(engine, o, 60, inMenu, noop)) {
             error = "the loading panel did not bring the menu back after " + button;
             break;
         }
@@ -372,7 +380,7 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
     // Let the menu finish its start so what it shows (stars, open levels) is up to date.
     if (error.empty())
         StepUntil(
-            engine, 1, [] { return false; }, noop);
+            engine, o, 1, [] { return false; }, noop);
     engine.prefs.Flush();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.json = Summary("menu", o, matches, engine, wall, error);
@@ -487,6 +495,11 @@ AutoplayResult RunAutoplay(const AutoplayOptions& o) {
         failed.status = 1;
         return failed;
     }
+    return RunAutoplayOn(*game, o);
+}
+
+AutoplayResult RunAutoplayOn(sv::Engine& engine, const AutoplayOptions& o) {
+    sv::Engine* game = &engine;
     auto& input = game->System<sv::InputSystem>();
     Replay record;
     if (o.playback) {

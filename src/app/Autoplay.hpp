@@ -3,8 +3,9 @@
 // Through the menu (the default) it starts at build index 0 and reaches every match by
 // pressing the menu's buttons; with a match chosen on the command line it loads that match
 // directly, after doing what the menu's start would have done.
-#include <cstdint>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ struct AutoplayOptions {
     // saved progress must be the run's).
     std::shared_ptr<const sv::InputTape> playback;
     bool quiet = false;
+    // Runs one frame instead of Engine::Step: a window showing the run (a replay played back in
+    // the window). Unset: the engine steps headless.
+    std::function<void(sv::Engine&)> step;
 };
 
 struct AutoplayResult {
@@ -44,6 +48,9 @@ struct AutoplayResult {
 };
 
 AutoplayResult RunAutoplay(const AutoplayOptions& options);
+// The same on an engine already made (with the scenes registered and the start-up scene
+// loaded, as OpenHeadlessGame does): the window's replay of a headless run.
+AutoplayResult RunAutoplayOn(sv::Engine& engine, const AutoplayOptions& options);
 
 // A match started from the command line skips the menu, so this does what the menu's start and
 // choices would: the missing preference keys with their defaults (the menu's own start-up

@@ -94,10 +94,14 @@ std::string Usage() {
            "                        default) or expert\n"
            "  --loadout P,A,B       with --autoplay and a chosen match: own and carry these\n"
            "                        weapons (a pistol, then two main weapons, e.g. 0,12,7)\n"
-           "  --record FILE         with --headless --autoplay: save the run as a replay (seed,\n"
-           "                        options, the saved progress it started from, the input)\n"
-           "  --replay FILE         with --headless: play a saved run back on a copy of its saved\n"
-           "                        progress; prints the same summary line as the recorded run\n"
+           "  --record FILE         save the run as a replay when it ends (seed, options, the saved\n"
+           "                        progress it started from, the input, the window's frame times\n"
+           "                        and size): the window's run, whoever plays, or the pilot's\n"
+           "                        with --headless --autoplay\n"
+           "  --replay FILE         play a saved run back on a copy of its saved progress, headless\n"
+           "                        (--headless) or in the window at its recorded pace (the mouse\n"
+           "                        and keys are ignored; --frames N --screenshot F for a picture);\n"
+           "                        prints the same summary line as the recorded run\n"
            "  --quiet               no progress lines on stderr\n"
            "  --width W             window width in pixels (default 1280)\n"
            "  --height H            window height in pixels (default 720)\n"
@@ -119,6 +123,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     std::string windowOption;  // the last window-only option seen
+    std::string shapeOption;   // the last one that changes what the run plays (a replay brings its own)
     bool pilotGiven = false, seedGiven = false, maxSecondsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -223,15 +228,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             (a == "--width" ? o.width : o.height) = int(n);
             windowOption = a;
+            shapeOption = a;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
             windowOption = a;
+            shapeOption = a;
         } else if (a == "--gles") {
             o.gles = true;
             windowOption = a;
         } else if (a == "--touch") {
             o.touch = true;
             windowOption = a;
+            shapeOption = a;
         } else if (a == "--loadout") {
             if (!value(v)) return r;
             std::array<int, 3> weapons{};
@@ -243,6 +251,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseSafeArea(v, insets, r.error)) return r;
             o.safeArea = insets;
             windowOption = a;
+            shapeOption = a;
         } else if (a == "--screenshot") {
             if (!value(v)) return r;
             if (v.empty()) {
@@ -257,6 +266,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ParseInputScript(v, steps, r.error)) return r;
             o.inputScript = v;
             windowOption = a;
+            shapeOption = a;
         } else if (a == "--menu-panel") {
             if (!value(v)) return r;
             o.menuPanel.clear();
@@ -270,6 +280,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 p = c + 1;
             }
             windowOption = a;
+            shapeOption = a;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -299,23 +310,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.record && (!o.headless || !o.autoplay)) {
-        r.error = "--record saves the pilot's headless runs; it needs --headless --autoplay";
+    if (o.record && o.headless && !o.autoplay) {
+        r.error = "--record saves a played run; headless, the pilot plays it (--headless --autoplay)";
+        return r;
+    }
+    if (o.record && !o.menuPanel.empty()) {
+        r.error = "--record cannot be used with --menu-panel (a picture of the menu, not a run to replay)";
         return r;
     }
     if (o.replay) {
-        if (!o.headless) {
-            r.error = "--replay plays back headless; it needs --headless";
-            return r;
-        }
         // The replay brings its own run: everything that would change it is refused.
         const bool own = o.autoplay || o.matchChosen || o.campaignRun || pilotGiven || o.record ||
-                         o.dataDir || o.frames || seedGiven || maxSecondsGiven || o.loadout;
+                         o.dataDir || (o.frames && o.headless) || seedGiven || maxSecondsGiven || o.loadout;
         if (own) {
             r.error =
                 "--replay plays the recorded run as it was; it cannot be used with --autoplay, --mode, "
                 "--level, "
-                "--env, --campaign-run, --seed, --pilot, --loadout, --max-seconds, --frames, --record or --data-dir";
+                "--env, --campaign-run, --seed, --pilot, --loadout, --max-seconds, --frames (headless), "
+                "--record or "
+                "--data-dir";
+            return r;
+        }
+        if (!shapeOption.empty()) {
+            r.error = "--replay shows the run in the window it was recorded in; it cannot be used with " +
+                      shapeOption;
             return r;
         }
     }

@@ -8,9 +8,9 @@
 
 #include "app/Autoplay.hpp"
 #include "app/Balance.hpp"
-#include "app/Replay.hpp"
 #include "app/CommandLine.hpp"
 #include "app/HeadlessGame.hpp"
+#include "app/ReplayRun.hpp"
 #include "app/SaveStatus.hpp"
 #include "app/SaveTool.hpp"
 #include "app/window/WindowedRun.hpp"
@@ -49,44 +49,6 @@ int RunFrames(const Options& o) {
     }
     return 0;
 }
-// Plays a replay file back on a scratch copy of the saved progress it started from, so the
-// player's own progress is never touched, and prints the run's summary line.
-int RunReplay(const std::string& file, bool quiet) {
-    Replay r;
-    std::string error;
-    if (!LoadReplay(file, r, error)) {
-        std::fprintf(stderr, "sarvorak: --replay: %s\n", error.c_str());
-        return 1;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "sarvorak-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "sarvorak: --replay: cannot make a scratch data folder\n");
-        return 1;
-    }
-    const std::filesystem::path scratch = pattern;
-    int status = 0;
-    for (const auto& [name, bytes] : r.saved) {
-        if (!sv::WriteFileAtomic(scratch / name, bytes, &error)) {
-            std::fprintf(stderr, "sarvorak: --replay: %s\n", error.c_str());
-            status = 1;
-        }
-    }
-    if (status == 0) {
-        AutoplayOptions ao = r.options;
-        ao.dataDir = scratch.string();
-        ao.quiet = quiet;
-        ao.playback = std::make_shared<sv::InputTape>(std::move(r.tape));
-        const AutoplayResult res = RunAutoplay(ao);
-        if (!res.json.empty()) {
-            std::printf("%s\n", res.json.c_str());
-            std::fflush(stdout);
-        }
-        status = res.status;
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-    return status;
-}
 }  // namespace
 
 int RunMain(const std::vector<std::string>& args) {
@@ -103,9 +65,9 @@ int RunMain(const std::vector<std::string>& args) {
         return 0;
     }
     if (o.quiet) sv::Log::SetLevel(sv::LogLevel::Warning);
+    if (o.replay) return RunReplay(o);
     // Headless runs never touch the display or the sound card.
     if (!o.headless) return RunWindowed(o);
-    if (o.replay) return RunReplay(*o.replay, o.quiet);
     if (o.autoplay) {
         AutoplayOptions ao;
         ao.mode = o.mode;

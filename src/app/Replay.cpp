@@ -1,5 +1,6 @@
 #include "app/Replay.hpp"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kFormat = "sarvorak-replay";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr uintmax_t kMaxSavedFile = 1u << 20;
 // Far above any real run (a match of 15 minutes is a few megabytes of tape).
 constexpr uintmax_t kMaxReplayFile = 256u << 20;
@@ -126,8 +127,18 @@ std::string WriteReplayText(const Replay& r) {
           {"max_seconds", o.maxSeconds},
           {"pilot", o.pilot}}},
         {"saved", saved},
+        {"host", r.host},
     };
     if (o.loadout) header["options"]["loadout"] = *o.loadout;
+    if (r.host == "window") {
+        const WindowStart& w = r.window;
+        header["window"] = {{"direct", w.direct},
+                            {"key_legend", w.keyLegend},
+                            {"touch", w.touch},
+                            {"width", w.width},
+                            {"height", w.height},
+                            {"safe_area", w.safeArea}};
+    }
     return header.dump() + "\n" + r.tape.Write();
 }
 
@@ -162,6 +173,13 @@ bool ReadReplayText(const std::string& text, Replay& out, std::string& error) {
         r.options.seed = o.at("seed").get<uint64_t>();
         r.options.maxSeconds = o.at("max_seconds").get<double>();
         r.options.pilot = o.at("pilot").get<std::string>();
+        const std::string& m = r.options.mode;
+        if ((m != "campaign" && m != "endless" && m != "practice" && m != "tdm") || r.options.level < 1 ||
+            r.options.level > 100 || r.options.environment < 0 || r.options.environment > 5 ||
+            r.options.campaignRun < 1 || r.options.campaignRun > 100 || !(r.options.maxSeconds > 0)) {
+            error = "the options in it are damaged (a mode, level or environment out of range)";
+            return false;
+        }
         if (o.contains("loadout")) {
             const auto w = o.at("loadout").get<std::array<int, 3>>();
             std::array<int, 3> checked{};
@@ -172,6 +190,28 @@ bool ReadReplayText(const std::string& text, Replay& out, std::string& error) {
                 return false;
             }
             r.options.loadout = checked;
+        }
+        r.host = h.at("host").get<std::string>();
+        if (r.host != "pilot" && r.host != "window") {
+            error = "its header is damaged (a run of unknown kind '" + r.host + "')";
+            return false;
+        }
+        if (r.host == "window") {
+            const nlohmann::json& w = h.at("window");
+            r.window.direct = w.at("direct").get<bool>();
+            r.window.keyLegend = w.at("key_legend").get<bool>();
+            r.window.touch = w.at("touch").get<bool>();
+            r.window.width = w.at("width").get<int>();
+            r.window.height = w.at("height").get<int>();
+            r.window.safeArea = w.at("safe_area").get<std::array<int, 4>>();
+            const auto& a = r.window.safeArea;
+            const bool sides = r.window.width >= kMinWindowSide && r.window.width <= kMaxWindowSide &&
+                               r.window.height >= kMinWindowSide && r.window.height <= kMaxWindowSide;
+            if (!sides || *std::min_element(a.begin(), a.end()) < 0 ||
+                *std::max_element(a.begin(), a.end()) > kMaxWindowSide) {
+                error = "its header is damaged (the window's size or safe area is out of range)";
+                return false;
+            }
         }
         for (const auto& [name, hex] : h.at("saved").items()) {
             std::string bytes;
@@ -192,6 +232,32 @@ bool ReadReplayText(const std::string& text, Replay& out, std::string& error) {
     }
     out = std::move(r);
     return true;
+}
+
+bool ReplayFileWritable(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (fs::is_directory(file, ec)) {
+        error = file.string() + " is a folder; a replay needs a file name";
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = "no folder " + folder.string() + " to save the replay in";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        error = "the folder " + folder.string() + " does not take new files (no write permission)";
+        return false;
+    }
+    return true;
+}
+
+sv::InputTape FramesOf(const sv::InputTape& tape, uint64_t frames) {
+    sv::InputTape out;
+    for (const auto& e : tape.entries())
+        if (e.frame < frames) out.Add(e.frame, e.event);
+    out.SetFrames(std::min(frames, tape.frames()));
+    return out;
 }
 
 bool SaveReplay(const fs::path& file, const Replay& r, std::string& error) {

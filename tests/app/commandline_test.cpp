@@ -50,6 +50,16 @@ TEST(Executable, HeadlessFramesPrintsJsonSummaryLast) {
     std::filesystem::remove_all(dir);
 }
 
+// Before any window opens, so nobody plays a run whose replay cannot be kept.
+TEST(Executable, AWindowRecordingThatCannotBeSavedIsRefusedAtTheStart) {
+    const auto dir = svtest::MakeTempFolder("sv-exe-record");
+    auto r = svtest::RunCommand(std::string(SV_BINARY) + " --frames 1 --data-dir " + dir.string() +
+                                " --record " + (dir / "no-such-folder" / "run.replay").string() + " 2>&1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("--record: no folder"), std::string::npos) << r.out;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Executable, UnknownOptionExitsWithStatusTwo) {
     EXPECT_EQ(RunBinary("--no-such-option").status, 2);
     EXPECT_EQ(RunBinary("--headless --frames").status, 2);
@@ -83,11 +93,17 @@ TEST(CommandLine, AutoplayRoutes) {
         {{"--headless", "--autoplay", "--pilot", "expert", "--record", "r.replay"}, ""},
         {{"--headless", "--autoplay", "--pilot", "rookie"}, "novice, average or expert"},
         {{"--headless", "--pilot", "expert"}, "needs --autoplay"},
-        {{"--headless", "--record", "r.replay"}, "needs --headless --autoplay"},
-        {{"--autoplay", "--record", "r.replay"}, "needs --headless --autoplay"},
+        {{"--headless", "--record", "r.replay"}, "the pilot plays it (--headless --autoplay)"},
+        {{"--autoplay", "--record", "r.replay"}, ""},
+        {{"--mode", "endless", "--record", "r.replay"}, "", true},
+        {{"--record", "r.replay", "--menu-panel", "Campaign"}, "cannot be used with --menu-panel"},
         {{"--headless", "--autoplay", "--record", ""}, "needs a file name"},
         {{"--headless", "--replay", "r.replay"}, ""},
-        {{"--replay", "r.replay"}, "needs --headless"},
+        {{"--replay", "r.replay"}, ""},
+        {{"--replay", "r.replay", "--frames", "30", "--screenshot", "r.png"}, ""},
+        {{"--headless", "--replay", "r.replay", "--frames", "30"}, "plays the recorded run as it was"},
+        {{"--replay", "r.replay", "--width", "800"}, "cannot be used with --width"},
+        {{"--replay", "r.replay", "--safe-area", "1,2,3,4"}, "cannot be used with --safe-area"},
         {{"--headless", "--replay", "r.replay", "--seed", "3"}, "plays the recorded run as it was"},
         {{"--headless", "--replay", "r.replay", "--data-dir", "/tmp/x"}, "plays the recorded run as it was"},
         {{"--headless", "--autoplay", "--level", "72", "--loadout", "0,12,7"}, "", true},
@@ -101,7 +117,8 @@ TEST(CommandLine, AutoplayRoutes) {
         {{"--headless", "--autoplay", "--loadout", "0,12,7"}, "a match the pilot starts directly"},
         {{"--headless", "--autoplay", "--mode", "practice", "--loadout", "0,12,7"}, "starts directly"},
         {{"--headless", "--replay", "r.replay", "--loadout", "0,12,7"}, "plays the recorded run as it was"},
-        {{"--headless", "--replay", "r.replay", "--autoplay", "--level", "2"}, "plays the recorded run as it was"},
+        {{"--headless", "--replay", "r.replay", "--autoplay", "--level", "2"},
+         "plays the recorded run as it was"},
     };
     for (const auto& c : cases) {
         auto r = app::ParseOptions(c.args);

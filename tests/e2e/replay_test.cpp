@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "support/RunCommand.hpp"
@@ -48,7 +49,8 @@ TEST_P(ReplayRoundTrip, PlaysBackToTheSameSummary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, ReplayRoundTrip,
-    ::testing::Values(ReplayRoute{"campaign_direct_with_a_loadout", "--mode campaign --level 3 --seed 5 --max-seconds 40 --loadout 0,12,7"},
+    ::testing::Values(ReplayRoute{"campaign_direct_with_a_loadout",
+                                  "--mode campaign --level 3 --seed 5 --max-seconds 40 --loadout 0,12,7"},
                       ReplayRoute{"endless", "--mode endless --seed 2 --max-seconds 25"},
                       ReplayRoute{"through_the_menu", "--seed 3 --max-seconds 40"},
                       ReplayRoute{"team_deathmatch", "--mode tdm --seed 3 --max-seconds 25"}),
@@ -57,11 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Replay, ARunFromOtherTablesOrADamagedFileIsRefused) {
     const auto dir = svtest::MakeTempFolder("sv-e2e-replay-bad");
     const fs::path file = dir / "run.replay";
-    ASSERT_EQ(svtest::RunCommand(std::string(SV_BINARY) + " --headless --autoplay --quiet --data-dir " +
-                                 (dir / "save").string() + " --mode campaign --level 1 --max-seconds 5 --record " +
-                                 file.string() + " >/dev/null 2>&1")
-                  .status,
-              0);
+    ASSERT_EQ(
+        svtest::RunCommand(std::string(SV_BINARY) + " --headless --autoplay --quiet --data-dir " +
+                           (dir / "save").string() + " --mode campaign --level 1 --max-seconds 5 --record " +
+                           file.string() + " >/dev/null 2>&1")
+            .status,
+        0);
     // Other tables: one of them a byte longer.
     const fs::path tables = dir / "tables";
     fs::copy(fs::path(SV_SOURCE_DIR) / "data", tables, fs::copy_options::recursive);
@@ -87,6 +90,11 @@ TEST(Replay, ARunFromOtherTablesOrADamagedFileIsRefused) {
         {text.substr(0, text.size() / 2), "its input tape is damaged"},
         {"{\"format\":\"something else\"}\n", "not a replay file"},
         {text.substr(0, text.find('\n')), "its input tape is damaged"},
+        // A window run's header without the window's start.
+        {std::regex_replace(text, std::regex("\"host\":\"pilot\""), "\"host\":\"window\""),
+         "its header is damaged"},
+        {std::regex_replace(text, std::regex("\"host\":\"pilot\""), "\"host\":\"phone\""),
+         "a run of unknown kind"},
     };
     for (const Bad& b : bad) {
         {
@@ -98,7 +106,8 @@ TEST(Replay, ARunFromOtherTablesOrADamagedFileIsRefused) {
         EXPECT_EQ(run.status, 1) << b.why;
         EXPECT_NE(run.out.find(b.why), std::string::npos) << run.out;
     }
-    auto missing = svtest::RunCommand(std::string(SV_BINARY) + " --headless --replay " + (dir / "none").string() + " 2>&1");
+    auto missing = svtest::RunCommand(std::string(SV_BINARY) + " --headless --replay " +
+                                      (dir / "none").string() + " 2>&1");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find("no replay file"), std::string::npos) << missing.out;
     fs::remove_all(dir);

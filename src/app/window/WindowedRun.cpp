@@ -12,8 +12,10 @@
 #include "app/CommandLine.hpp"
 #include "app/InputScript.hpp"
 #include "app/Pilot.hpp"
+#include "app/Replay.hpp"
 #include "app/SaveStatus.hpp"
 #include "app/window/KeyBindings.hpp"
+#include "app/window/MatchWatch.hpp"
 #include "app/window/Png.hpp"
 #include "content/GameData.hpp"
 #include "content/SaveFailureNotice.hpp"
@@ -68,8 +70,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Start(const SessionOptions& o,
     {
         // A phone shows its touch controls; a desktop shows the keys until a finger touches.
         sv::InputSystem& in = s->engine_->System<sv::InputSystem>();
-        const std::string_view platform = SDL_GetPlatform();
-        const bool phone = platform == "Android" || platform == "iOS";
+        const bool phone = IsPhone();
         s->input_.SetMouseIsFinger(o.touch);
         s->input_.SetTouchScreenOnly(phone);
         in.touchInterface = o.touch || phone;
@@ -100,6 +101,7 @@ void WindowedSession::SetAppPaused(bool paused) {
     // Fingers and keys held when the app went away never come up again.
     if (paused) input_.ReleaseAll(in);
     engine_->SetAppPaused(paused);
+    pausesThisFrame_.push_back(paused);
     audio_.SetPaused(paused);
 }
 
@@ -195,17 +197,7 @@ void WindowedSession::UpdatePointerCapture() {
 }
 
 void WindowedSession::ApplyBindings() {
-    sv::InputSystem& in = engine_->System<sv::InputSystem>();
-    // A captured mouse only looks around; a free one points at the interface.
-    in.mouseDrivesPointer = !input_.pointerCaptured();
-    sv::InputConfiguration* c = in.GetPlayerConfiguration(sv::PlayerID::One);
-    if (!c) return;
-    const bool look = input_.pointerCaptured();
-    if (c == boundConfig_ && c->axisCount() == boundAxes_ && look == boundLook_) return;
-    ApplyDesktopBindings(*c, look);
-    boundConfig_ = c;
-    boundAxes_ = c->axisCount();
-    boundLook_ = look;
+    bindings_.Apply(engine_->System<sv::InputSystem>(), input_.pointerCaptured());
 }
 
 void WindowedSession::UpdateTextInput() {
@@ -233,15 +225,68 @@ void WindowedSession::UpdateTextInput() {
     textInputOn_ = want;
 }
 
+void WindowedSession::StartRecording(sv::InputTape& tape) {
+    engine_->System<sv::InputSystem>().StartRecording(tape);
+    recording_ = true;
+    hostTape_ = HostTape();
+    lastFrameAt_ = -1;
+}
+
+void WindowedSession::StartPlayback(sv::InputTape tape) {
+    engine_->System<sv::InputSystem>().StartPlayback(std::move(tape));
+    recording_ = false;
+    playback_ = true;
+    hostTape_ = HostTape();
+    paceTarget_ = -1;
+    // The person's pointer is not the game's while the tape plays.
+    window_->SetPointerCaptured(false);
+    input_.SetPointerCaptured(false);
+}
+
+void WindowedSession::PlayAsHeadless() {
+    asHeadless_ = true;
+    fixed_ = true;
+    if (auto* ui = engine_->FindSystem<sv::UiSystem>())
+        headlessScreen_ = {ui->screenWidth(), ui->screenHeight()};
+    engine_->clock.SetMode(sv::Clock::Mode::Fixed);
+}
+
+bool WindowedSession::playbackFinished() {
+    return engine_->System<sv::InputSystem>().playbackFinished();
+}
+
+void WindowedSession::ApplyHeadlessScreen() {
+    // The interface's screen as a headless engine keeps it (its default size); the cameras keep
+    // their own size, which is the size the window opens at for such a replay.
+    if (auto* ui = engine_->FindSystem<sv::UiSystem>();
+        ui && (ui->screenWidth() != headlessScreen_[0] || ui->screenHeight() != headlessScreen_[1]))
+        ui->SetScreenSize(headlessScreen_[0], headlessScreen_[1]);
+}
+
+namespace {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 bool WindowedSession::Frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) {
+        // A tape at the controls: only closing the window (and its size) reach the game's host.
+        if (playback_ && e.type != SDL_QUIT && e.type != SDL_APP_TERMINATING &&
+            !(e.type == SDL_WINDOWEVENT &&
+              (e.window.event == SDL_WINDOWEVENT_CLOSE || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+               e.window.event == SDL_WINDOWEVENT_RESIZED)))
+            continue;
+        HandleEvent(e);
+    }
     if (engine_->app.quitRequested()) return false;
     // A full-screen window takes the display's size after it opens, and not every window
     // system says so with an event: the surface is measured each frame (a cheap query).
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
     if (dw != drawableWidth_ || dh != drawableHeight_) UpdateSurface();
+    if (playback_) return PlayedFrame();
     UpdatePointerCapture();
     ApplyBindings();
     // The screen's size, for layouts and aiming that run before the frame is drawn.
@@ -256,11 +301,60 @@ bool WindowedSession::Frame() {
     if (!shortcutsPressed_.empty()) {
         if (auto* ui = engine_->FindSystem<sv::UiSystem>())
             for (sv::KeyCode k : shortcutsPressed_) PressShortcut(*ui, k);
+        if (recording_) recordedShortcuts_ = shortcutsPressed_;
         shortcutsPressed_.clear();
     }
     if (beforeStep) beforeStep(*engine_);
+    if (recording_) {
+        HostFrame f;
+        const double now = SteadySeconds();
+        f.seconds =
+            fixed_ || lastFrameAt_ < 0 ? engine_->clock.FixedFrameSeconds() : float(now - lastFrameAt_);
+        lastFrameAt_ = now;
+        f.width = drawableWidth_;
+        f.height = drawableHeight_;
+        f.look = input_.pointerCaptured();
+        f.touch = engine_->System<sv::InputSystem>().touchInterface;
+        f.pauses = std::move(pausesThisFrame_);
+        f.shortcuts = recordedShortcuts_;
+        hostTape_.Note(engine_->System<sv::InputSystem>(), f);
+        engine_->clock.GiveFrameSeconds(f.seconds);
+    }
+    pausesThisFrame_.clear();
+    recordedShortcuts_.clear();
     engine_->Step();
+    // Between frames the game sees the screen the window gave it, whatever the frame loaded.
+    ApplyScreenSize(*engine_, drawableWidth_, drawableHeight_);
     UpdateTextInput();
+    if (auto* audio = engine_->FindSystem<sv::AudioSystem>()) {
+        const sv::Camera* ear = sv::Camera::Main();
+        audioFeed_->Sync(*audio, ear ? &ear->transform() : nullptr);
+    }
+    audio_.Pump(*mixer_);
+    return !engine_->app.quitRequested();
+}
+
+bool WindowedSession::PlayedFrame() {
+    sv::InputSystem& in = engine_->System<sv::InputSystem>();
+    // A window run's tape holds every frame it played; a headless run's is followed by its
+    // own route, which ends the run itself.
+    if (!asHeadless_ && in.playbackFinished()) return false;
+    HostFrame f;
+    if (asHeadless_) {
+        f.seconds = engine_->clock.FixedFrameSeconds();
+        f.touch = in.touchInterface;
+        ApplyHeadlessScreen();
+    } else {
+        if (!hostTape_.Take(in, f, playbackError_)) return false;
+        ApplyHostFrame(*engine_, f, bindings_);
+    }
+    playedSeconds_ = f.seconds;
+    if (beforeStep) beforeStep(*engine_);
+    engine_->Step();
+    if (asHeadless_)
+        ApplyHeadlessScreen();
+    else
+        ApplyScreenSize(*engine_, f.width, f.height);
     if (auto* audio = engine_->FindSystem<sv::AudioSystem>()) {
         const sv::Camera* ear = sv::Camera::Main();
         audioFeed_->Sync(*audio, ear ? &ear->transform() : nullptr);
@@ -271,6 +365,14 @@ bool WindowedSession::Frame() {
 
 void WindowedSession::Present() {
     window_->Present();
+    if (playback_) {
+        // At the recorded pace: each frame shown for the seconds it lasted when it was played.
+        const double now = SteadySeconds();
+        if (paceTarget_ < 0 || now > paceTarget_ + 0.25) paceTarget_ = now;
+        paceTarget_ += playedSeconds_;
+        if (paceTarget_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(paceTarget_ - now));
+        return;
+    }
     if (fixed_) return;
     int fps = engine_->clock.TargetFrameRate();
     if (fps <= 0 && !window_->vsync()) fps = 120;  // no pacing from the screen: do not spin
@@ -279,6 +381,26 @@ void WindowedSession::Present() {
     const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
     const double wait = pacer_.Wait(now, 1.0 / double(fps));
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void StartWindowScenes(sv::Engine& e, const std::shared_ptr<const content::GameData>& data,
+                       const AutoplayOptions& match, bool direct, bool menuRoute) {
+    content::RegisterScenes(e, data);
+    // Headless runs report a failed save in their summary; the window tells the player.
+    content::AddSaveFailureNotice();
+    e.scenes.Load(content::kStartupScene);
+    // A route through the menu's panels is a picture of the menu: it starts there, past the
+    // consent form and the start-up's loading bar.
+    if (menuRoute && !direct) e.scenes.Load(content::kMainMenuScene);
+    if (!direct) return;
+    // As the headless direct start does: the menus' choices are made and the match is
+    // loaded before the start-up scene's first frame, so it never moves on to the menu.
+    e.scenes.Load(PrepareMatch(e, match));
+}
+
+bool IsPhone() {
+    const std::string_view platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
 }
 
 int RunWindowed(const Options& o) {
@@ -307,17 +429,7 @@ int RunWindowed(const Options& o) {
     const bool menuRoute = !o.menuPanel.empty();
     SessionOptions so;
     so.startScenes = [data, direct, match, menuRoute](sv::Engine& e) {
-        content::RegisterScenes(e, data);
-        // Headless runs report a failed save in their summary; the window tells the player.
-        content::AddSaveFailureNotice();
-        e.scenes.Load(content::kStartupScene);
-        // A route through the menu's panels is a picture of the menu: it starts there, past the
-        // consent form and the start-up's loading bar.
-        if (menuRoute && !direct) e.scenes.Load(content::kMainMenuScene);
-        if (!direct) return;
-        // As the headless direct start does: the menus' choices are made and the match is
-        // loaded before the start-up scene's first frame, so it never moves on to the menu.
-        e.scenes.Load(PrepareMatch(e, match));
+        StartWindowScenes(e, data, match, direct, menuRoute);
     };
     so.window.width = o.width;
     so.window.height = o.height;
@@ -332,11 +444,33 @@ int RunWindowed(const Options& o) {
     so.sound = !o.screenshot.has_value();
     // A screenshot is taken from what the GL surface holds, whatever the screen does.
     so.window.vsync = !o.screenshot.has_value();
+    // What a recording starts from, before the engine's first look at the data folder.
+    std::unique_ptr<Replay> record;
+    if (o.record) {
+        if (!ReplayFileWritable(*o.record, error)) {
+            std::fprintf(stderr, "sarvorak: --record: %s\n", error.c_str());
+            return 1;
+        }
+        record = std::make_unique<Replay>();
+        record->host = "window";
+        record->options = match;
+        record->options.seed = o.seed;
+        record->options.throughMenu = !direct;
+        record->window.direct = direct;
+        record->window.keyLegend = !IsPhone();
+        record->window.touch = so.touch || IsPhone();
+        record->window.safeArea = so.safeArea;
+        record->saved = SnapshotDataFolder(dataFolder);
+    }
     auto session = WindowedSession::Start(so, error);
     if (!session) {
         std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
                      error.c_str());
         return 1;
+    }
+    if (record) {
+        session->window().DrawableSize(record->window.width, record->window.height);
+        session->StartRecording(record->tape);
     }
     if (menuRoute) {
         auto route = std::make_shared<content::menu::MenuRoute>(o.menuPanel);
@@ -357,11 +491,42 @@ int RunWindowed(const Options& o) {
         auto driver = std::make_shared<AutoplayDriver>(o.seed);
         session->beforeStep = [driver](sv::Engine& e) { driver->Act(e); };
     }
+    const auto wallStart = std::chrono::steady_clock::now();
+    MatchWatch watch;
+    const int status = PlayWindowFrames(*session, o, watch);
+    sv::Engine& engine = session->engine();
+    engine.prefs.Flush();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("%s\n", watch.Summary(engine, o.seed, wall).c_str());
+    std::fflush(stdout);
+    if (record) {
+        engine.System<sv::InputSystem>().StopRecording();
+        // Input that came with the closing of the window belongs to no frame that was played.
+        record->tape = FramesOf(record->tape, engine.clock.FrameCount());
+        if (!SaveReplay(*o.record, *record, error)) {
+            std::fprintf(stderr, "sarvorak: cannot save the replay: %s\n", error.c_str());
+            return 1;
+        }
+        if (!o.quiet) std::fprintf(stderr, "sarvorak: saved the replay as %s\n", o.record->c_str());
+    }
+    return status;
+}
+
+int PlayWindowFrames(WindowedSession& session, const Options& o, MatchWatch& watch) {
+    std::string error;
     const uint64_t frames = o.frames.value_or(0);
+    uint64_t watched = session.engine().clock.FrameCount();
+    auto follow = [&] {
+        if (session.engine().clock.FrameCount() == watched) return;
+        watched = session.engine().clock.FrameCount();
+        watch.AfterFrame(session.engine());
+    };
     for (uint64_t n = 1; frames == 0 || n <= frames; ++n) {
-        if (!session->Frame()) break;
+        const bool going = session.Frame();
+        follow();
+        if (!going) break;
         if (o.screenshot && n == frames) {
-            const sv::gl::Image shot = session->window().ReadPixels();
+            const sv::gl::Image shot = session.window().ReadPixels();
             if (!WritePng(*o.screenshot, shot, error)) {
                 std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
                 return 1;
@@ -372,11 +537,11 @@ int RunWindowed(const Options& o) {
                              shot.height);
             break;
         }
-        session->Present();
+        session.Present();
     }
-    if (o.screenshot && session->engine().clock.FrameCount() < frames) {
+    if (o.screenshot && session.engine().clock.FrameCount() < frames) {
         std::fprintf(stderr, "sarvorak: the game ended after %llu of %llu frames; no screenshot saved\n",
-                     static_cast<unsigned long long>(session->engine().clock.FrameCount()),
+                     static_cast<unsigned long long>(session.engine().clock.FrameCount()),
                      static_cast<unsigned long long>(frames));
         return 1;
     }

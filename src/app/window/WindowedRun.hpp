@@ -13,14 +13,20 @@
 #include "app/window/AudioFeed.hpp"
 #include "app/window/AudioOut.hpp"
 #include "app/window/FramePacer.hpp"
+#include "app/window/HostTape.hpp"
 #include "app/window/InputFeed.hpp"
 #include "app/window/Mixer.hpp"
 #include "app/window/SoundBank.hpp"
 #include "app/window/Window.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/InputTape.hpp"
 #include "platform/render/gl/GlRenderSystem.hpp"
 
 union SDL_Event;
+
+namespace content {
+struct GameData;
+}
 
 namespace app {
 
@@ -77,6 +83,21 @@ class WindowedSession {
     bool soundOn() const { return audio_.open(); }
     bool soundPaused() const { return audio_.paused(); }
 
+    // Recording: from the next frame on, what reaches the input layer and what the window hands
+    // the game besides (HostTape) go on the tape, which must outlive the session's recording.
+    void StartRecording(sv::InputTape& tape);
+    // Playback: from the next frame on the tape drives the game, at its recorded pace; the
+    // person's keys, mouse and fingers are ignored, closing the window still ends the run.
+    void StartPlayback(sv::InputTape tape);
+    // A replay of a headless run (call before the first frame): the interface keeps its default
+    // screen size as a headless engine does, whatever the window's size, and frames are fixed
+    // 1/60 s shown at 60 a second. The window should open at the cameras' own size (1280x720).
+    void PlayAsHeadless();
+    // The tape has been played to its end.
+    bool playbackFinished();
+    // Why playback stopped early (a damaged note), empty otherwise.
+    const std::string& playbackError() const { return playbackError_; }
+
     // Whether the scene wants mouse look. Unset: while it shows a look pad (a touch track
     // pad) and the game is not paused; set, it decides instead (tests, menus-only tools).
     std::function<bool()> wantsPointerCapture;
@@ -108,14 +129,43 @@ class WindowedSession {
     bool textInputOn_ = true;  // SDL starts with text events on; the first frame sets it right
     FramePacer pacer_;
     int drawableWidth_ = 1, drawableHeight_ = 1;
-    // What the bindings were last written for: the configuration, its size and the mouse mode.
-    const void* boundConfig_ = nullptr;
-    size_t boundAxes_ = 0;
-    bool boundLook_ = false;
+    HostBindings bindings_;
+    // Recording and playback of the window's own input (HostTape).
+    bool recording_ = false;
+    bool playback_ = false;
+    bool asHeadless_ = false;
+    std::array<int, 2> headlessScreen_{1920, 1080};
+    HostTape hostTape_;
+    std::vector<bool> pausesThisFrame_;
+    double lastFrameAt_ = -1;  // steady seconds at the previous recorded frame
+    double paceTarget_ = -1;   // when the played-back frame is due on the wall clock
+    float playedSeconds_ = 0;  // the last played-back frame's recorded seconds
+    std::string playbackError_;
+    std::vector<sv::KeyCode> recordedShortcuts_;
+    void ApplyHeadlessScreen();
+    bool PlayedFrame();
     // The look-pad test, refreshed every few frames rather than searched every frame.
     bool lookPadSeen_ = false;
     uint64_t lookPadCheckedAt_ = 0;
 };
+
+struct AutoplayOptions;
+class MatchWatch;
+struct Replay;
+
+// The game's scenes as a window run starts them: registered, the save-failure notice added,
+// the start-up scene loaded, then the menu (a route through its panels) or the chosen match
+// (direct). A headless replay of a window run starts the same way.
+void StartWindowScenes(sv::Engine& engine, const std::shared_ptr<const content::GameData>& data,
+                       const AutoplayOptions& match, bool direct, bool menuRoute);
+// Whether this is a phone (its touch controls show from the start, no key legend).
+bool IsPhone();
+// Frames until the window closes, the game quits or a tape ends, or for --frames frames (the last
+// saved with --screenshot), each followed by the watch. Returns the exit status.
+int PlayWindowFrames(WindowedSession& session, const Options& options, MatchWatch& watch);
+// --replay in the window: the tape at the controls, shown at its recorded pace, on a scratch
+// copy of the saved progress in `dataFolder`; prints the same summary line as the headless replay.
+int RunWindowedReplay(const Options& options, Replay& replay, const std::filesystem::path& dataFolder);
 
 // The executable's windowed mode: the game from build index 0, or the match that --mode,
 // --level or --env name (played by the pilot with --autoplay), until the window is closed or

@@ -6,7 +6,11 @@ namespace sv {
 
 void Clock::BeginFrame() {
     float real = fixedFrame_;
-    if (mode_ == Mode::Wall) {
+    if (hasGiven_) {
+        real = given_;
+        hasGiven_ = false;
+        if (mode_ == Mode::Wall) last_ = std::chrono::steady_clock::now();
+    } else if (mode_ == Mode::Wall) {
         const auto now = std::chrono::steady_clock::now();
         real = started_ ? std::chrono::duration<float>(now - last_).count() : fixedFrame_;
         last_ = now;

@@ -36,6 +36,13 @@ public:
     float FixedFrameSeconds() const { return fixedFrame_; }
     void SetFixedFrameSeconds(float s) { fixedFrame_ = s; }
 
+    // The real seconds the next frame lasted, given instead of measured or fixed: a run driven
+    // by recorded frame steps plays the same frames again. Used by the next BeginFrame only.
+    void GiveFrameSeconds(float s) {
+        given_ = s;
+        hasGiven_ = true;
+    }
+
     // Engine side: begin a frame (advances every time), and the fixed-step bookkeeping.
     void BeginFrame();
     int DueFixedSteps();
@@ -53,6 +60,8 @@ private:
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
     bool started_ = false;
+    bool hasGiven_ = false;
+    float given_ = 0;
     int targetFrameRate_ = -1;
     bool screenNeverSleeps_ = false;
     std::chrono::steady_clock::time_point last_{};
