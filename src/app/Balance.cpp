@@ -330,7 +330,8 @@ nlohmann::json BalanceJson(const BalanceOptions& o, const std::vector<BalanceRow
 
 std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level) {
     constexpr int kPistol = 0, kRifle = 7, kLauncher = 12, kSniper = 13;
-    if (level.UseLaunchers > 0 && level.UseSRS > 0) return std::array<int, 3>{kPistol, kSniper, kLauncher};
+    // Both asked: the launcher first (its rockets come early); the pilot takes the sniper
+    // on the weapon panel once they are fired.
     if (level.UseLaunchers > 0) return std::array<int, 3>{kPistol, kRifle, kLauncher};
     if (level.UseSRS > 0) return std::array<int, 3>{kPistol, kRifle, kSniper};
     return std::nullopt;

@@ -80,10 +80,10 @@ nlohmann::json BalanceJson(const BalanceOptions& options, const std::vector<Bala
 // The whole command; returns the exit status.
 // The weapons the pilot brings to a campaign level whose star challenges ask for launcher
 // rockets or sniper kills, as a player after those stars would: the M4 stays the main gun and
-// the star's weapon rides in the second slot. A level asking for both gets the sniper as the
-// main gun and the launcher second: its star wants several kills, which come from fighting
-// with it, while the launcher's wants one or two rockets, a short change. None for other
-// levels (the new profile's own loadout).
+// the star's weapon rides in the second slot. A level asking for both gets the launcher there
+// (its one or two rockets come early); once they are fired the pilot swaps it for the sniper
+// on the match's weapon panel, buying it with the profile's coins as a player who had not yet
+// would. None for other levels (the new profile's own loadout).
 std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level);
 
 int RunBalance(const std::vector<std::string>& args);

@@ -52,6 +52,11 @@ int CountOn(sv::Engine& engine, const std::string& button) {
 
 }  // namespace
 
+bool PilotHands::CanTap(sv::Engine& engine, const std::string& name) {
+    sv::Vector2 at;
+    return Pressable(engine, name, at);
+}
+
 bool PilotHands::Tap(sv::Engine& engine, const std::string& name) {
     sv::Vector2 at;
     if (!Pressable(engine, name, at)) return false;

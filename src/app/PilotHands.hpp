@@ -54,6 +54,8 @@ class PilotHands {
     // the finger is still busy or the control cannot be pressed.
     bool TapIfFree(sv::Engine& engine, const std::string& name) { return fingerFree() && Tap(engine, name); }
     bool fingerFree() const { return cooldown_ <= 0; }
+    // Whether the named control is shown, pressable and not covered.
+    static bool CanTap(sv::Engine& engine, const std::string& name);
 
   private:
     bool Tap(sv::Engine& engine, const std::string& name);

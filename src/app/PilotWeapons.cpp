@@ -29,6 +29,29 @@ std::string HolderShows(sv::Engine& engine, const char* holder) {
     return {};
 }
 
+// A number as the panel writes it ("9,600"), digits only; -1 when there are none.
+long DigitsOf(const std::string& text) {
+    long v = -1;
+    for (char c : text)
+        if (c >= '0' && c <= '9') v = (v < 0 ? 0 : v * 10) + (c - '0');
+    return v;
+}
+
+std::string TextUnder(const sv::Transform* t) {
+    const sv::Text* text = t ? t->object().Get<sv::Text>() : nullptr;
+    return text ? text->plainText() : std::string();
+}
+
+// Whether the coins the panel shows cover the price on the weapon's button.
+bool Affordable(sv::Engine& engine, const std::string& button) {
+    long price = -1, coins = -1;
+    for (sv::Control* c : engine.System<sv::UiSystem>().ScreenControls(button))
+        price = DigitsOf(TextUnder(c->object().transform().Find("Price")));
+    if (const sv::SceneObject* cash = engine.world.Find("CashText"); cash && cash->activeInHierarchy())
+        coins = DigitsOf(TextUnder(&cash->transform()));
+    return price >= 0 && coins >= price;
+}
+
 }  // namespace
 
 PilotWeapons::Kind PilotWeapons::KindOf(std::string_view name) {
@@ -55,24 +78,77 @@ bool PilotWeapons::Change(sv::Engine& engine, PilotHands& hands, const std::stri
     return true;
 }
 
+void PilotWeapons::Next(Panel step) {
+    panel_ = step;
+    panelFrames_ = 0;
+}
+
 bool PilotWeapons::OnPanel(sv::Engine& engine, PilotHands& hands) {
-    if (swapStep_ == 0) return false;
-    static const char* const kSteps[] = {"SelectGun", "", "GunsEquip", "GunsDone"};
-    const std::string control = swapStep_ == 2 ? swapButton_ : kSteps[swapStep_ - 1];
-    if (hands.TapIfFree(engine, control)) {
-        swapFrames_ = 0;
-        if (++swapStep_ > 4) {
-            swapStep_ = 0;
-            ++swaps_;
-            sinceChange_ = 0;
-        }
-        return true;
-    }
-    // Something covers it or it never shows: leave the panel as it was and play on.
-    if (++swapFrames_ > 120) {
-        if (swapStep_ > 1) hands.TapIfFree(engine, "GunsCancel");
-        swapStep_ = 0;
+    if (panel_ == Panel::None) return false;
+    // A step that cannot be done (something covers it, it never shows): leave it all as it was.
+    if (panel_ != Panel::Leave && ++panelFrames_ > 150) {
         swapFailed_ = true;
+        Next(Panel::Leave);
+    }
+    if (!hands.fingerFree()) return true;
+    auto tap = [&](const std::string& control, Panel then) {
+        if (hands.TapIfFree(engine, control)) Next(then);
+    };
+    switch (panel_) {
+        case Panel::None:
+            break;
+        case Panel::Open:
+            tap("SelectGun", Panel::Pick);
+            break;
+        case Panel::Pick:
+            // The weapons fill two pages: the other page when it is not on this one.
+            if (!PilotHands::CanTap(engine, pick_)) {
+                if (!hands.TapIfFree(engine, "GunsNext")) hands.TapIfFree(engine, "GunsPrevious");
+                break;
+            }
+            tap(pick_, Panel::Look);
+            break;
+        case Panel::Look:
+            // The panel shows what the weapon needs: equipping, or buying first.
+            if (PilotHands::CanTap(engine, "GunsEquip")) {
+                Next(Panel::Equip);
+            } else if (PilotHands::CanTap(engine, "GunsBuy")) {
+                if (Affordable(engine, pick_)) {
+                    Next(Panel::Buy);
+                } else if (pick_ != backup_) {
+                    pick_ = backup_;
+                    Next(Panel::Pick);
+                } else {
+                    swapFailed_ = true;
+                    Next(Panel::Leave);
+                }
+            }
+            break;
+        case Panel::Buy:
+            tap("GunsBuy", Panel::Confirm);
+            break;
+        case Panel::Confirm:
+            tap("GunsYes", Panel::Look);
+            break;
+        case Panel::Equip:
+            tap("GunsEquip", Panel::Done);
+            break;
+        case Panel::Done:
+            if (hands.TapIfFree(engine, "GunsDone")) {
+                Next(Panel::None);
+                ++swaps_;
+                sinceChange_ = 0;
+            }
+            break;
+        case Panel::Leave:
+            // Whatever message is up first, then the panel's own way out.
+            for (const char* control : {"GunsNotEnoughClose", "GunsNo", "GunsCancel"})
+                if (hands.TapIfFree(engine, control)) {
+                    if (std::string_view(control) == "GunsCancel") Next(Panel::None);
+                    return true;
+                }
+            Next(Panel::None);  // nothing of the panel is up any more
+            break;
     }
     return true;
 }
@@ -102,9 +178,12 @@ bool PilotWeapons::Act(sv::Engine& engine, PilotHands& hands, const WeaponSituat
         const bool done = dry || !Wanted(hands, s, kind);
         // Done with it for good: a back-up gun takes its slot, as a player re-arms on the panel.
         if (done && star == kSecondHolder && !swapFailed_ && hands.fingerFree()) {
-            swapButton_ = mainShows.find("M4A1") != std::string::npos ? "Guns_MP5" : "Guns_M4A1";
-            swapStep_ = 1;
-            swapFrames_ = 0;
+            backup_ = mainShows.find("M4A1") != std::string::npos ? "Guns_MP5" : "Guns_M4A1";
+            // After the launcher, the sniper when the level wants its kills too.
+            const bool sniperNext = kind == Kind::Launcher && first != Kind::Sniper && !sniperSpent_ &&
+                                    s.sniperKills < hands.wantSniperKills();
+            pick_ = sniperNext ? "Guns_SRS-A1_snniper" : backup_;
+            Next(Panel::Open);
             return OnPanel(engine, hands);
         }
         if (close || done) return Change(engine, hands, home);

@@ -4,9 +4,10 @@
 // wants that star and the fight suits it - the launcher at a target with room for the blast,
 // the sniper at one far off - and goes away again when the star is met, when it is dry or
 // when an enemy comes close. Once a star weapon in the second slot has done its part it is
-// swapped, on the match's weapon panel, for a back-up gun (the MP5 beside the M4, the M4
-// beside a sniper carried as the main gun), so a long level is not fought out with the pistol
-// when the main gun runs dry. It tells the weapons apart by the names the HUD's holders show
+// swapped, on the match's weapon panel, for the next one the level wants (the sniper after the
+// launcher, bought with the match's coins when they cover it) or a back-up gun (the MP5 beside
+// the M4, the M4 beside a sniper carried as the main gun), so a long level is not fought out
+// with the pistol when the main gun runs dry. It tells the weapons apart by the names the HUD's holders show
 // and changes them by tapping a holder (or, with no holder to tap, the slot's key) and the
 // panel's buttons, so a change goes through the same input a person's would. A change takes a
 // moment, so after one it keeps what it took out a while before it decides again.
@@ -65,10 +66,15 @@ class PilotWeapons {
     bool Wanted(const PilotHands& hands, const WeaponSituation& s, Kind k) const;
     bool Change(sv::Engine& engine, PilotHands& hands, const std::string& holder);
 
-    // The swap on the panel: open it, the back-up gun's button, equip, done.
-    std::string swapButton_;  // the back-up gun's button on the panel
-    int swapStep_ = 0;        // 0 none, then the next of the four taps
-    int swapFrames_ = 0;      // frames on the current step (a step that cannot be done gives up)
+    // The swap on the panel: open it, tap the weapon's button, look whether it is owned (buy
+    // it when the coins shown cover the price shown, or take the back-up gun instead), equip,
+    // done; or leave the panel as it was.
+    enum class Panel { None, Open, Pick, Look, Buy, Confirm, Equip, Done, Leave };
+    void Next(Panel step);
+    Panel panel_ = Panel::None;
+    std::string pick_;     // the weapon's button on the panel
+    std::string backup_;   // the back-up gun's, when the pick cannot be had
+    int panelFrames_ = 0;  // frames on the current step (one that cannot be done gives up)
     int swaps_ = 0;
     bool swapFailed_ = false;  // the panel would not do it: the holders alone from then on
 

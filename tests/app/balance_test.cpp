@@ -162,8 +162,8 @@ TEST(BalanceCsv, OneLinePerRowWithEveryChallengeColumn) {
 }  // namespace
 
 // A level that asks for launcher rockets or sniper kills is played with that weapon beside the
-// M4 (both: the sniper as the main gun, the launcher beside it); the others with the new
-// profile's own loadout.
+// M4 (both: the launcher, which the pilot swaps for the sniper after its rockets); the others
+// with the new profile's own loadout.
 TEST(BalanceLoadout, TheChallengesWeaponsComeAlong) {
     struct Case {
         int launchers, sniper;
@@ -173,7 +173,7 @@ TEST(BalanceLoadout, TheChallengesWeaponsComeAlong) {
         {0, 0, std::nullopt},
         {3, 0, std::array<int, 3>{0, 7, 12}},
         {0, 2, std::array<int, 3>{0, 7, 13}},
-        {1, 1, std::array<int, 3>{0, 13, 12}},
+        {1, 1, std::array<int, 3>{0, 7, 12}},
     };
     for (const Case& c : cases) {
         LevelStatsValues level;

@@ -12,6 +12,7 @@
 #include "app/Pilot.hpp"
 #include "app/PilotHands.hpp"
 #include "app/PilotWeapons.hpp"
+#include "content/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "menus/PrefKeys.hpp"
 #include "platform/core/Engine.hpp"
@@ -23,7 +24,8 @@ struct Step {
     const char* what;
     float target;   // metres to the enemy on the crosshair; 0: none in sight
     float nearest;  // metres to the nearest enemy in sight
-    bool starMet;   // the star's rockets fired or kills made
+    bool rockets;   // the launcher's star met (its rockets fired)
+    bool kills;     // the sniper's star met (its kills made)
     int inHand;     // the weapon number expected in hand after the step
 };
 
@@ -34,6 +36,7 @@ struct Scenario {
     std::array<int, 3> loadout;
     std::vector<Step> steps;
     int wantSlot2 = -1;  // the weapon the second slot holds at the end (-1: unchanged)
+    int coins = menus::prefdefault::Cash;
 };
 
 // The weapon number in hand, as the HUD's ammunition counter follows it.
@@ -46,9 +49,12 @@ int InHand(const GameManager& gm) {
 
 class PilotWeaponsTest : public svtest::BattleWorld {
   protected:
-    GameManager* Match(int level, const std::array<int, 3>& loadout) {
-        // A new profile's weapons, and these bought and equipped, as a player after the stars
+    GameManager* Match(int level, const std::array<int, 3>& loadout, int coins) {
+        // A new profile's coins and weapons, and these bought and equipped, as a player after the stars
         // would have them.
+        engine->prefs.DeleteAll();  // the profile of the scenario before stays behind
+        engine->prefs.SetInt(menus::prefkey::GamePlayTutorial, 1);
+        engine->prefs.SetInt(menus::prefkey::Cash, coins);
         for (int n : menus::prefdefault::OwnedWeapons)
             engine->prefs.SetString(menus::prefkey::Weapon(n), menus::prefdefault::Unlocked);
         for (int slot = 0; slot < 3; ++slot) {
@@ -68,37 +74,53 @@ TEST_F(PilotWeaponsTest, TakesTheStarWeaponOutWhenTheFightSuitsAndPutsItAwayAfte
          "average",
          26,
          {0, 7, 12},
-         {{"nobody in sight", 0, 1e9f, false, 7},
-          {"a target too close for a rocket", 6, 6, false, 7},
-          {"a target at rocket range", 25, 25, false, 12},
-          {"the rocket fired: swapped for the MP5", 25, 25, true, 3}},
+         {{"nobody in sight", 0, 1e9f, false, false, 7},
+          {"a target too close for a rocket", 6, 6, false, false, 7},
+          {"a target at rocket range", 25, 25, false, false, 12},
+          {"the rocket fired: swapped for the MP5", 25, 25, true, true, 3}},
          3},
         {"sniper level",
          "average",
          45,
          {0, 7, 13},
-         {{"a target at rifle range", 12, 12, false, 7},
-          {"a target far off", 35, 35, false, 13},
-          {"an enemy comes close", 35, 5, false, 7},
-          {"far again", 35, 35, false, 13}}},
-        {"both stars: the sniper is the main gun",
+         {{"a target at rifle range", 12, 12, false, false, 7},
+          {"a target far off", 35, 35, false, false, 13},
+          {"an enemy comes close", 35, 5, false, false, 7},
+          {"far again", 35, 35, false, false, 13}}},
+        {"both stars: the sniper bought after the rocket",
+         "average",
+         41,
+         {0, 7, 12},
+         {{"a target at rocket range", 25, 25, false, false, 12},
+          {"the rocket fired: the sniper bought in its place", 25, 25, true, false, 13},
+          {"an enemy comes close", 35, 5, true, false, 7}},
+         13},
+        {"both stars, and not the coins for the sniper",
+         "average",
+         41,
+         {0, 7, 12},
+         {{"a target at rocket range", 25, 25, false, false, 12},
+          {"the rocket fired: the MP5 instead", 25, 25, true, false, 3}},
+         3,
+         500},
+        {"both stars, a sniper carried as the main gun",
          "average",
          41,
          {0, 13, 12},
-         {{"a target at rocket range", 25, 25, false, 12},
-          {"the rocket fired: swapped for the M4", 25, 25, true, 7},
-          {"a target far off: the sniper from the main slot", 35, 35, false, 13}},
+         {{"a target at rocket range", 25, 25, false, false, 12},
+          {"the rocket fired: swapped for the M4", 15, 15, true, false, 7},
+          {"a target far off: the sniper from the main slot", 35, 35, false, false, 13}},
          7},
         {"the novice plays for the win only",
          "novice",
          26,
          {0, 7, 12},
-         {{"a target at rocket range", 25, 25, false, 7}}},
+         {{"a target at rocket range", 25, 25, false, false, 7}}},
     };
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE(sc.name);
         Restart();
-        GameManager* gm = Match(sc.level, sc.loadout);
+        GameManager* gm = Match(sc.level, sc.loadout, sc.coins);
         ASSERT_NE(gm, nullptr);
         ASSERT_EQ(InHand(*gm), sc.loadout[1]) << "the main gun in hand at the start";
         app::PilotSettings settings;
@@ -124,8 +146,8 @@ TEST_F(PilotWeaponsTest, TakesTheStarWeaponOutWhenTheFightSuitsAndPutsItAwayAfte
                 const std::string name = held >= 0 ? gm->Guns[size_t(held)]->name() : "";
                 s.inHand = name;
                 s.rounds = s.reserve = 5;
-                s.rocketsFired = st.starMet ? hands.wantRockets() : 0;
-                s.sniperKills = st.starMet ? hands.wantSniperKills() : 0;
+                s.rocketsFired = st.rockets ? hands.wantRockets() : 0;
+                s.sniperKills = st.kills ? hands.wantSniperKills() : 0;
                 if (!hands.Act(*engine) && !weapons.OnPanel(*engine, hands))
                     weapons.Act(*engine, hands, s, engine->clock.FrameTime());
                 engine->Step();
@@ -135,8 +157,11 @@ TEST_F(PilotWeaponsTest, TakesTheStarWeaponOutWhenTheFightSuitsAndPutsItAwayAfte
         if (sc.wantSlot2 >= 0) {
             EXPECT_EQ(weapons.swaps(), 1);
             EXPECT_EQ(engine->prefs.GetInt(menus::prefkey::SelectedWeapon(2)), sc.wantSlot2)
-                << "the panel put the back-up gun in the second slot";
+                << "the panel put the next gun in the second slot";
             EXPECT_EQ(engine->clock.TimeScale(), 1.0f) << "the panel closed and the match runs";
+            const int price = Data().store.weapons[size_t(sc.wantSlot2)].matchPrice;
+            EXPECT_EQ(engine->prefs.GetInt(menus::prefkey::Cash), sc.coins - price)
+                << "paid what the panel asked";
         }
         if (std::string(sc.skill) == "novice") {
             EXPECT_EQ(weapons.changes(), 0);
