@@ -20,6 +20,7 @@
 namespace app {
 namespace {
 constexpr float kRad2Deg = sv::math::kRad2Deg;
+constexpr float kSteadyAim = 1.0f;  // degrees: close enough for a sniper rifle's single round
 
 float YawOf(const sv::Vector3& d) {
     return std::atan2(d.x, d.z) * kRad2Deg;
@@ -246,6 +247,7 @@ void Pilot::Act(sv::Engine& engine) {
 
     float moveX = 0, moveY = 0, turnYaw = 0, turnPitch = 0;
     bool fire = false;
+    float aimOff = INFINITY;  // degrees between the aim and where it wants it
     sv::Vector3 aim;
     sv::SceneObject* target = dt > 0 ? PickTarget(engine, view, aim) : nullptr;
     if (target != target_.get()) seenFor_ = 0;
@@ -274,6 +276,7 @@ void Pilot::Act(sv::Engine& engine) {
         turnYaw = sv::math::Clamp(dyaw * 0.35f, -maxStep, maxStep);
         turnPitch = sv::math::Clamp(dpitch * 0.35f, -maxStep, maxStep);
         const float off = std::sqrt(dyaw * dyaw + dpitch * dpitch);
+        aimOff = off;
         fire = seenFor_ >= s_.reactionSeconds && off <= s_.fireCone + s_.aimError;
         // A grenade at a group (or toward a grenade challenge), once it is lined up.
         if (fire && hands_.MaybeThrow(engine, inSight_, glm::length(d))) fire = false;
@@ -308,6 +311,8 @@ void Pilot::Act(sv::Engine& engine) {
         ws.target = target != nullptr;
         ws.targetDistance = target ? glm::length(aim - view.eye) : 0.0f;
         ws.nearest = nearest_;
+        ws.inSight = inSight_;
+        ws.hurt = hp < s_.hurtHealth;
         ws.rocketsFired = tally_.rockets;
         ws.sniperKills = tally_.sniperKills;
         if (const WeaponReloadSystem* w = WeaponInHand(*player)) {
@@ -341,6 +346,9 @@ void Pilot::Act(sv::Engine& engine) {
         }
         // The scoped sniper shoots on letting go: press, then let go on the next frame.
         if (fire && name.find("Sniper") != std::string::npos && fireHeld_) fire = false;
+        // One slow round at a time: a sniper rifle waits until the aim has settled on the mark.
+        if (fire && PilotWeapons::KindOf(name) == PilotWeapons::Kind::Sniper && aimOff > kSteadyAim)
+            fire = false;
     }
 
     // The look axes are in the controller's units: degrees per unit of sensitivity.

@@ -135,6 +135,8 @@ bool PilotWeapons::OnPanel(sv::Engine& engine, PilotHands& hands) {
             break;
         case Panel::Done:
             if (hands.TapIfFree(engine, "GunsDone")) {
+                // The panel hands over the weapon of the slot it changed; the M4 fights on.
+                homeAfterSwap_ = pick_ == "Guns_MP5";
                 Next(Panel::None);
                 ++swaps_;
                 sinceChange_ = 0;
@@ -161,6 +163,10 @@ bool PilotWeapons::Act(sv::Engine& engine, PilotHands& hands, const WeaponSituat
     if (dry && inHand == Kind::Launcher) launcherSpent_ = true;
     if (dry && inHand == Kind::Sniper) sniperSpent_ = true;
     if (sinceChange_ < r_.settle) return false;
+    if (homeAfterSwap_) {
+        homeAfterSwap_ = false;
+        return Change(engine, hands, kMainHolder);
+    }
     // The star weapon is the second slot's; or, once that slot holds a back-up gun, a star
     // weapon carried as the main gun. The other holder is the one to go back to.
     const std::string mainShows = HolderShows(engine, kMainHolder);
@@ -174,7 +180,9 @@ bool PilotWeapons::Act(sv::Engine& engine, PilotHands& hands, const WeaponSituat
     if (!star) return false;
     const bool launcher = kind == Kind::Launcher;
     if (inHand == kind) {
-        const bool close = s.nearest < (launcher ? r_.launcherClose : r_.sniperClose);
+        // The slow scope is no weapon to hold while hurt or against a crowd.
+        const bool close = s.nearest < (launcher ? r_.launcherClose : r_.sniperClose) ||
+                           (!launcher && (s.hurt || s.inSight > r_.sniperCrowd + 1));
         const bool done = dry || !Wanted(hands, s, kind);
         // Done with it for good: a back-up gun takes its slot, as a player re-arms on the panel.
         if (done && star == kSecondHolder && !swapFailed_ && hands.fingerFree()) {
@@ -189,12 +197,13 @@ bool PilotWeapons::Act(sv::Engine& engine, PilotHands& hands, const WeaponSituat
         if (close || done) return Change(engine, hands, home);
         return false;
     }
-    if (!s.target || !Wanted(hands, s, kind)) return false;
+    if (!s.target || s.hurt || !Wanted(hands, s, kind)) return false;
     // The line to the target is clear (it is in sight), so a target past launcherNear leaves
     // the blast room; nobody else may stand nearer either.
     const bool suits = launcher ? s.targetDistance >= r_.launcherNear && s.targetDistance <= r_.launcherFar &&
                                       s.nearest >= r_.launcherNear
-                                : s.targetDistance >= r_.sniperNear && s.nearest >= r_.sniperNear;
+                                : s.targetDistance >= r_.sniperNear && s.nearest >= r_.sniperNear &&
+                                      s.inSight <= r_.sniperCrowd;
     return suits && Change(engine, hands, star);
 }
 

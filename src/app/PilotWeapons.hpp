@@ -28,6 +28,8 @@ struct WeaponSituation {
     bool target = false;                                     // an enemy on the crosshair's way
     float targetDistance = 0;                                // metres to it
     float nearest = std::numeric_limits<float>::infinity();  // metres to the nearest enemy in sight
+    int inSight = 0;                                         // enemies in clear sight
+    bool hurt = false;                                       // low enough to back off to cover
     std::string_view inHand;                                 // the weapon in hand's object name
     int rounds = 0, reserve = 0;                             // its magazine and reserve
     int rocketsFired = 0;                                    // launcher rounds it has fired
@@ -43,8 +45,9 @@ class PilotWeapons {
     struct Ranges {
         float launcherNear = 12, launcherFar = 45;  // a target worth a rocket
         float launcherClose = 8;                    // an enemy this near: the rifle again
-        float sniperNear = 18;                      // a target far enough for the scope
-        float sniperClose = 10;                     // an enemy this near: the rifle again
+        float sniperNear = 25;                      // a target far enough for the scope
+        float sniperClose = 8;                      // an enemy this near: the rifle again
+        int sniperCrowd = 2;                        // enemies in sight the scope can take on
         float settle = 1.2f;                        // seconds after a change before the next
     };
 
@@ -76,7 +79,8 @@ class PilotWeapons {
     std::string backup_;   // the back-up gun's, when the pick cannot be had
     int panelFrames_ = 0;  // frames on the current step (one that cannot be done gives up)
     int swaps_ = 0;
-    bool swapFailed_ = false;  // the panel would not do it: the holders alone from then on
+    bool swapFailed_ = false;     // the panel would not do it: the holders alone from then on
+    bool homeAfterSwap_ = false;  // the back-up gun came in hand: back to the main gun
 
     Ranges r_;
     float sinceChange_ = std::numeric_limits<float>::infinity();

@@ -1,8 +1,9 @@
 // The pilot's play for the launcher's and the sniper's stars in the game's own battle scene,
 // with the real HUD: it takes the star's weapon out by tapping its holder when the level asks
 // for that star and the fight suits it, goes back to the main gun when an enemy comes close,
-// swaps the weapon for a back-up gun on the match's weapon panel once the star is met, and as
-// a novice never plays for these stars at all.
+// swaps the weapon on the match's weapon panel once the star is met (for the sniper when the
+// level wants it too, bought with the coins, or else a back-up gun, and then fights on with
+// the M4), and as a novice never plays for these stars at all.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -77,7 +78,7 @@ TEST_F(PilotWeaponsTest, TakesTheStarWeaponOutWhenTheFightSuitsAndPutsItAwayAfte
          {{"nobody in sight", 0, 1e9f, false, false, 7},
           {"a target too close for a rocket", 6, 6, false, false, 7},
           {"a target at rocket range", 25, 25, false, false, 12},
-          {"the rocket fired: swapped for the MP5", 25, 25, true, true, 3}},
+          {"the rocket fired: the MP5 in its slot, the M4 in hand", 25, 25, true, true, 7}},
          3},
         {"sniper level",
          "average",
@@ -100,7 +101,7 @@ TEST_F(PilotWeaponsTest, TakesTheStarWeaponOutWhenTheFightSuitsAndPutsItAwayAfte
          41,
          {0, 7, 12},
          {{"a target at rocket range", 25, 25, false, false, 12},
-          {"the rocket fired: the MP5 instead", 25, 25, true, false, 3}},
+          {"the rocket fired: the MP5 instead", 25, 25, true, false, 7}},
          3,
          500},
         {"both stars, a sniper carried as the main gun",
