@@ -62,6 +62,7 @@ std::string BalanceUsage() {
            "  --no-challenge-weapons  campaign: play the levels whose stars ask for launcher\n"
            "                 rockets or sniper kills with the new profile's loadout; by default\n"
            "                 the pilot carries that weapon beside the M4 and plays for the star\n"
+           "                 (not the novice, who does not play for these stars)\n"
            "                 (--challenge-weapons, the default, is accepted)\n"
            "  Progress goes to stderr; tools/plot-balance.py DIR draws DIR/balance.png.\n";
 }
@@ -504,8 +505,12 @@ int RunBalance(const std::vector<std::string>& args) {
         return 1;
     }
 
-    // Levels that ask for launcher or sniper kills are played with those weapons carried.
+    // Levels that ask for launcher or sniper kills are played with those weapons carried, by a
+    // pilot that plays for those stars (a novice would only lose the second gun to them).
     std::optional<content::LevelTable> levels;
+    PilotSettings skill;
+    PilotSettings::ForSkill(o.pilot, skill);
+    if (!skill.items.playsChallenges) o.challengeWeapons = false;  // and the results say so
     if (o.challengeWeapons) {
         try {
             levels = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");
