@@ -49,7 +49,7 @@ double Round3(double v) {
 std::string BalanceUsage() {
     return "usage: sarvorak balance [--levels A-B] [--seeds N] [--mode campaign|endless|tdm]\n"
            "                        [--pilot novice|average|expert] [--jobs J] [--out DIR]\n"
-           "                        [--max-seconds T] [--keep-lost DIR] [--challenge-weapons]\n"
+           "                        [--max-seconds T] [--keep-lost DIR] [--no-challenge-weapons]\n"
            "  The pilot plays every level of the range with seeds 1..N, each match headless in its\n"
            "  own process with a fresh data folder, J at a time (default: one per core).\n"
            "  --levels A-B   campaign: global levels 1..100 (default all); endless and tdm:\n"
@@ -59,23 +59,27 @@ std::string BalanceUsage() {
            "  --max-seconds T  stop a match after T simulated seconds (default 900)\n"
            "  --keep-lost DIR  keep the replays of lost matches there (LEVEL-SEED.replay), to watch\n"
            "                 with sarvorak --headless --replay FILE\n"
-           "  --challenge-weapons  campaign: levels whose stars ask for launcher or sniper kills\n"
-           "                 are played with those weapons in hand\n"
+           "  --no-challenge-weapons  campaign: play the levels whose stars ask for launcher\n"
+           "                 rockets or sniper kills with the new profile's loadout; by default\n"
+           "                 the pilot carries that weapon beside the M4 and plays for the star\n"
+           "                 (not the novice, who does not play for these stars)\n"
+           "                 (--challenge-weapons, the default, is accepted)\n"
            "  Progress goes to stderr; tools/plot-balance.py DIR draws DIR/balance.png.\n";
 }
 
 BalanceParse ParseBalanceOptions(const std::vector<std::string>& args) {
     BalanceParse r;
     BalanceOptions& o = r.options;
-    bool levelsGiven = false;
+    bool levelsGiven = false, gearAsked = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             r.help = true;
             continue;
         }
-        if (a == "--challenge-weapons") {
-            o.challengeWeapons = true;
+        if (a == "--challenge-weapons" || a == "--no-challenge-weapons") {
+            o.challengeWeapons = a == "--challenge-weapons";
+            gearAsked = o.challengeWeapons;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -138,10 +142,11 @@ BalanceParse ParseBalanceOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.challengeWeapons && o.mode != "campaign") {
+    if (gearAsked && o.mode != "campaign") {
         r.error = "--challenge-weapons is for campaign levels (their star challenges)";
         return r;
     }
+    if (o.mode != "campaign") o.challengeWeapons = false;
     const int top = LevelsOf(o.mode);
     if (!levelsGiven) {
         o.firstLevel = 1;
@@ -277,7 +282,7 @@ nlohmann::json BalanceJson(const BalanceOptions& o, const std::vector<BalanceRow
     j["options"] = {{"mode", o.mode},   {"levels", {o.firstLevel, o.lastLevel}},
                     {"seeds", o.seeds}, {"pilot", o.pilot},
                     {"jobs", o.jobs},   {"max_seconds", o.maxSeconds}};
-    if (o.challengeWeapons) j["options"]["challenge_weapons"] = true;
+    if (o.mode == "campaign") j["options"]["challenge_weapons"] = o.challengeWeapons;
     j["rows"] = nlohmann::json::array();
     for (const BalanceRow& r : rows) {
         nlohmann::json c = nlohmann::json::object();
@@ -326,9 +331,10 @@ nlohmann::json BalanceJson(const BalanceOptions& o, const std::vector<BalanceRow
 
 std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level) {
     constexpr int kPistol = 0, kRifle = 7, kLauncher = 12, kSniper = 13;
-    if (level.UseLaunchers > 0 && level.UseSRS > 0) return std::array<int, 3>{kPistol, kLauncher, kSniper};
-    if (level.UseLaunchers > 0) return std::array<int, 3>{kPistol, kLauncher, kRifle};
-    if (level.UseSRS > 0) return std::array<int, 3>{kPistol, kSniper, kRifle};
+    // Both asked: the launcher first (its rockets come early); the pilot takes the sniper
+    // on the weapon panel once they are fired.
+    if (level.UseLaunchers > 0) return std::array<int, 3>{kPistol, kRifle, kLauncher};
+    if (level.UseSRS > 0) return std::array<int, 3>{kPistol, kRifle, kSniper};
     return std::nullopt;
 }
 
@@ -499,8 +505,12 @@ int RunBalance(const std::vector<std::string>& args) {
         return 1;
     }
 
-    // With --challenge-weapons, levels that ask for launcher or sniper kills are played with them.
+    // Levels that ask for launcher or sniper kills are played with those weapons carried, by a
+    // pilot that plays for those stars (a novice would only lose the second gun to them).
     std::optional<content::LevelTable> levels;
+    PilotSettings skill;
+    PilotSettings::ForSkill(o.pilot, skill);
+    if (!skill.items.playsChallenges) o.challengeWeapons = false;  // and the results say so
     if (o.challengeWeapons) {
         try {
             levels = content::LoadLevelTable(content::DataTablesFolder() / "levels.json");

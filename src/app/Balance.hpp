@@ -26,8 +26,10 @@ struct BalanceOptions {
     // Where the replays of lost matches are kept (each match is recorded; the rest are dropped).
     std::optional<std::string> keepLost;
     // Campaign: levels whose star challenges ask for launcher or sniper kills are played with
-    // those weapons in hand (ChallengeLoadout); otherwise every match has the new profile's.
-    bool challengeWeapons = false;
+    // those weapons carried beside the main gun (ChallengeLoadout), as a player who has earned
+    // them by then would; off (--no-challenge-weapons, and outside the campaign) every match
+    // has the new profile's loadout.
+    bool challengeWeapons = true;
 };
 
 struct BalanceParse {
@@ -76,10 +78,12 @@ nlohmann::json BalanceJson(const BalanceOptions& options, const std::vector<Bala
                            const std::vector<LevelSummary>& summary, double wallSeconds);
 
 // The whole command; returns the exit status.
-// The weapons the pilot brings, with --challenge-weapons, to a campaign level whose star
-// challenges ask for kills with the launcher or the sniper rifle, as a player after those stars
-// would (bought and carried: the launcher or the sniper first, the M4 or the other second); none
-// for other levels (the new profile's own loadout).
+// The weapons the pilot brings to a campaign level whose star challenges ask for launcher
+// rockets or sniper kills, as a player after those stars would: the M4 stays the main gun and
+// the star's weapon rides in the second slot. A level asking for both gets the launcher there
+// (its one or two rockets come early); once they are fired the pilot swaps it for the sniper
+// on the match's weapon panel, buying it with the profile's coins as a player who had not yet
+// would. None for other levels (the new profile's own loadout).
 std::optional<std::array<int, 3>> ChallengeLoadout(const LevelStatsValues& level);
 
 int RunBalance(const std::vector<std::string>& args);

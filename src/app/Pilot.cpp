@@ -1,5 +1,6 @@
 #include "app/Pilot.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "match/Pickups.hpp"
@@ -19,6 +20,7 @@
 namespace app {
 namespace {
 constexpr float kRad2Deg = sv::math::kRad2Deg;
+constexpr float kSteadyAim = 1.0f;  // degrees: close enough for a sniper rifle's single round
 
 float YawOf(const sv::Vector3& d) {
     return std::atan2(d.x, d.z) * kRad2Deg;
@@ -97,8 +99,13 @@ void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
     }
     lastHealth_ = health;
     // Rounds: the magazine of the weapon in hand going down (a reload or a switch starts over).
-    if (WeaponReloadSystem* w = WeaponInHand(player)) {
-        if (w == lastWeapon_ && w->bulletCount < lastRounds_) tally_.shots += lastRounds_ - w->bulletCount;
+    WeaponReloadSystem* w = WeaponInHand(player);
+    const PilotWeapons::Kind held = w ? PilotWeapons::KindOf(w->object().name()) : PilotWeapons::Kind::Other;
+    if (w) {
+        if (w == lastWeapon_ && w->bulletCount < lastRounds_) {
+            tally_.shots += lastRounds_ - w->bulletCount;
+            if (held == PilotWeapons::Kind::Launcher) tally_.rockets += lastRounds_ - w->bulletCount;
+        }
         lastWeapon_ = w;
         lastRounds_ = w->bulletCount;
     } else {
@@ -116,6 +123,8 @@ void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
         if (auto it = enemyHealth_.find(h); it != enemyHealth_.end() && now < it->second) {
             ++tally_.hits;
             tally_.damageDealt += it->second - now;
+            // The match counts a kill toward the sniper's star while the SRS-A1 is in hand.
+            if (it->second > 0 && now <= 0 && held == PilotWeapons::Kind::Sniper) ++tally_.sniperKills;
         }
         seen.emplace(h, now);
     }
@@ -144,6 +153,7 @@ sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vec
     sv::SceneObject* best = nullptr;
     float bestScore = INFINITY;
     inSight_ = 0;
+    nearest_ = INFINITY;
     for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
         if (auto* agent = e->Get<sv::squad::SquadAgent>();
             agent && (agent->dead() || !agent->hostileToPlayer()))
@@ -152,6 +162,7 @@ sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vec
         sv::Vector3 p;
         if (!InClearSight(view, *e, p)) continue;
         ++inSight_;
+        nearest_ = std::min(nearest_, glm::length(p - view.eye));
         // Prefer the one nearest the crosshair, then the nearest.
         const sv::Vector3 d = p - view.eye;
         const float off = std::fabs(sv::math::DeltaAngle(view.yaw, YawOf(d)));
@@ -219,6 +230,14 @@ void Pilot::Act(sv::Engine& engine) {
         fireHeld_ = false;
         return;
     }
+    // A weapon swap on the match's weapon panel, while it is under way.
+    if (weapons_.OnPanel(engine, hands_)) {
+        for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) keys.SetAxis(axis, 0);
+        keys.Release("Fire");
+        if (s_.fingers) fingers_.LiftAll(engine);
+        fireHeld_ = false;
+        return;
+    }
     const float dt = engine.clock.FrameTime();
     View view;
     view.eye = cam->transform().position();
@@ -228,6 +247,7 @@ void Pilot::Act(sv::Engine& engine) {
 
     float moveX = 0, moveY = 0, turnYaw = 0, turnPitch = 0;
     bool fire = false;
+    float aimOff = INFINITY;  // degrees between the aim and where it wants it
     sv::Vector3 aim;
     sv::SceneObject* target = dt > 0 ? PickTarget(engine, view, aim) : nullptr;
     if (target != target_.get()) seenFor_ = 0;
@@ -256,6 +276,7 @@ void Pilot::Act(sv::Engine& engine) {
         turnYaw = sv::math::Clamp(dyaw * 0.35f, -maxStep, maxStep);
         turnPitch = sv::math::Clamp(dpitch * 0.35f, -maxStep, maxStep);
         const float off = std::sqrt(dyaw * dyaw + dpitch * dpitch);
+        aimOff = off;
         fire = seenFor_ >= s_.reactionSeconds && off <= s_.fireCone + s_.aimError;
         // A grenade at a group (or toward a grenade challenge), once it is lined up.
         if (fire && hands_.MaybeThrow(engine, inSight_, glm::length(d))) fire = false;
@@ -284,6 +305,23 @@ void Pilot::Act(sv::Engine& engine) {
     }
 
     lull_ = target ? 0.0f : lull_ + dt;
+    // The star weapons come out when the fight suits them; a change takes the trigger finger.
+    if (dt > 0) {
+        WeaponSituation ws;
+        ws.target = target != nullptr;
+        ws.targetDistance = target ? glm::length(aim - view.eye) : 0.0f;
+        ws.nearest = nearest_;
+        ws.inSight = inSight_;
+        ws.hurt = hp < s_.hurtHealth;
+        ws.rocketsFired = tally_.rockets;
+        ws.sniperKills = tally_.sniperKills;
+        if (const WeaponReloadSystem* w = WeaponInHand(*player)) {
+            ws.inHand = w->object().name();
+            ws.rounds = w->bulletCount;
+            ws.reserve = w->clipCount;
+        }
+        if (weapons_.Act(engine, hands_, ws, dt)) fire = false;
+    }
     if (WeaponReloadSystem* w = WeaponInHand(*player)) {
         const std::string& name = w->object().name();
         // Reload when dry, and top up a used magazine when nothing has been in sight a while.
@@ -308,6 +346,9 @@ void Pilot::Act(sv::Engine& engine) {
         }
         // The scoped sniper shoots on letting go: press, then let go on the next frame.
         if (fire && name.find("Sniper") != std::string::npos && fireHeld_) fire = false;
+        // One slow round at a time: a sniper rifle waits until the aim has settled on the mark.
+        if (fire && PilotWeapons::KindOf(name) == PilotWeapons::Kind::Sniper && aimOff > kSteadyAim)
+            fire = false;
     }
 
     // The look axes are in the controller's units: degrees per unit of sensitivity.

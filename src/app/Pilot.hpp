@@ -5,8 +5,9 @@
 // a human turn speed and aim error, walks the arena toward the fight, fires at enemies in
 // sight, reloads (when dry, and tops up in a lull), and backs away into cover when hurt. It
 // handles its weapon as the weapon asks: a scoped sniper fires on letting go of the button, so
-// it presses and lets go; a launcher it fires only with room for the blast. Seeded: one seed,
-// one match.
+// it presses and lets go; a launcher it fires only with room for the blast. It takes out the
+// launcher or the sniper rifle it carries when the level wants their star (PilotWeapons).
+// Seeded: one seed, one match.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "app/PilotFingers.hpp"
 #include "app/PilotHands.hpp"
+#include "app/PilotWeapons.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/math/Math.hpp"
@@ -56,6 +58,8 @@ struct PilotTally {
     int hits = 0;             // times an enemy's health went down (in a campaign only the player hurts them)
     float damageTaken = 0;    // health lost (healing not subtracted)
     float damageDealt = 0;    // enemy health taken away
+    int rockets = 0;          // of the shots, those from a launcher
+    int sniperKills = 0;      // enemies that fell while the SRS-A1 was in hand
 };
 
 class Pilot {
@@ -69,6 +73,7 @@ class Pilot {
     int reloadsAsked() const { return reloadsAsked_; }
     const PilotTally& tally() const { return tally_; }
     const PilotHands& hands() const { return hands_; }
+    const PilotWeapons& weapons() const { return weapons_; }
 
   private:
     struct View {
@@ -108,7 +113,9 @@ class Pilot {
     std::unordered_map<const void*, float> enemyHealth_, scratch_;  // by health component, last frame
     PilotFingers fingers_;
     PilotHands hands_;
+    PilotWeapons weapons_;
     int inSight_ = 0;          // enemies in clear sight this frame
+    float nearest_ = 0;        // metres to the nearest of them
     bool pickupGoal_ = false;  // the waypoint is something to collect
 };
 

@@ -52,6 +52,11 @@ int CountOn(sv::Engine& engine, const std::string& button) {
 
 }  // namespace
 
+bool PilotHands::CanTap(sv::Engine& engine, const std::string& name) {
+    sv::Vector2 at;
+    return Pressable(engine, name, at);
+}
+
 bool PilotHands::Tap(sv::Engine& engine, const std::string& name) {
     sv::Vector2 at;
     if (!Pressable(engine, name, at)) return false;
@@ -64,9 +69,12 @@ bool PilotHands::Tap(sv::Engine& engine, const std::string& name) {
 void PilotHands::ReadObjectives(sv::Engine& engine) {
     const std::string lines = TextOf(engine, "ObjectiveText");
     std::smatch m;
-    static const std::regex grenades(R"(Use (\d+) Grenade)"), medkits(R"(Use at least (\d+) Medkit)");
+    static const std::regex grenades(R"(Use (\d+) Grenade)"), medkits(R"(Use at least (\d+) Medkit)"),
+        rockets(R"(Launch (\d+) Rocket)"), sniper(R"(Use SRS-A1 Sniper to kill (\d+))");
     if (std::regex_search(lines, m, grenades)) wantGrenades_ = std::atoi(m[1].str().c_str());
     if (std::regex_search(lines, m, medkits)) wantMedkits_ = std::atoi(m[1].str().c_str());
+    if (std::regex_search(lines, m, rockets)) wantRockets_ = std::atoi(m[1].str().c_str());
+    if (std::regex_search(lines, m, sniper)) wantSniperKills_ = std::atoi(m[1].str().c_str());
 }
 
 bool PilotHands::Act(sv::Engine& engine) {

@@ -3,8 +3,9 @@
 // first match's guide, pauses once early on to read the objectives (and checks that the clock
 // stands still meanwhile), collects a supply crate's reward, uses a medkit when hurt (or when
 // the level asks for medkits) and throws grenades at groups (or when the level asks for
-// grenades), always by tapping the buttons on the screen. It reads what the screen shows: the
-// buttons' counts, the clock, the pause panel's objective lines.
+// grenades), always by tapping the buttons on the screen, and changes weapons by tapping the
+// weapon holders (PilotWeapons decides when). It reads what the screen shows: the buttons'
+// counts, the clock, the pause panel's objective lines.
 #include <string>
 
 #include "platform/core/Random.hpp"
@@ -44,6 +45,17 @@ class PilotHands {
     bool pauseChecked() const { return pauseChecked_; }
     int wantGrenades() const { return wantGrenades_; }
     int wantMedkits() const { return wantMedkits_; }
+    // The launcher's and the sniper's stars as the objectives read: rockets to launch, kills to
+    // make with the SRS-A1 (0 when the level does not ask).
+    int wantRockets() const { return wantRockets_; }
+    int wantSniperKills() const { return wantSniperKills_; }
+    bool playsChallenges() const { return tactics_.playsChallenges; }
+    // Taps the named control (a weapon holder) when it is shown and free to press; false when
+    // the finger is still busy or the control cannot be pressed.
+    bool TapIfFree(sv::Engine& engine, const std::string& name) { return fingerFree() && Tap(engine, name); }
+    bool fingerFree() const { return cooldown_ <= 0; }
+    // Whether the named control is shown, pressable and not covered.
+    static bool CanTap(sv::Engine& engine, const std::string& name);
 
   private:
     bool Tap(sv::Engine& engine, const std::string& name);
@@ -56,7 +68,7 @@ class PilotHands {
     int cooldown_ = 0;
     int grenades_ = 0, medkits_ = 0;
     bool crate_ = false;
-    int wantGrenades_ = 0, wantMedkits_ = 0;
+    int wantGrenades_ = 0, wantMedkits_ = 0, wantRockets_ = 0, wantSniperKills_ = 0;
     // The pause check: 0 not yet, 1 paused and watching, 2 done.
     int pauseStep_ = 0;
     int pauseFrames_ = 0;

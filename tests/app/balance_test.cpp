@@ -46,6 +46,26 @@ TEST(BalanceOptions, ParsesTheSweepAndRefusesWhatItCannotRun) {
     }
 }
 
+// A campaign sweep brings the star weapons unless told not to; the other modes never do.
+TEST(BalanceOptions, TheStarWeaponsComeAlongInTheCampaignByDefault) {
+    struct Case {
+        std::vector<std::string> args;
+        bool gear;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--challenge-weapons"}, true},
+        {{"--no-challenge-weapons"}, false},
+        {{"--mode", "endless"}, false},
+        {{"--mode", "tdm", "--no-challenge-weapons"}, false},
+    };
+    for (const Case& c : cases) {
+        const app::BalanceParse p = app::ParseBalanceOptions(c.args);
+        EXPECT_EQ(p.error, "");
+        EXPECT_EQ(p.options.challengeWeapons, c.gear) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
 TEST(BalanceRows, AWorkerLineBecomesARowAndABrokenWorkerAFailedOne) {
     const std::string line =
         R"({"result":"won","kills":12,"headshots":4,"stars":2,"simulated_seconds":300.5,)"
@@ -141,8 +161,9 @@ TEST(BalanceCsv, OneLinePerRowWithEveryChallengeColumn) {
 
 }  // namespace
 
-// With --challenge-weapons, a level that asks for launcher or sniper kills is played with those
-// weapons in hand; the others with the new profile's own loadout.
+// A level that asks for launcher rockets or sniper kills is played with that weapon beside the
+// M4 (both: the launcher, which the pilot swaps for the sniper after its rockets); the others
+// with the new profile's own loadout.
 TEST(BalanceLoadout, TheChallengesWeaponsComeAlong) {
     struct Case {
         int launchers, sniper;
@@ -150,9 +171,9 @@ TEST(BalanceLoadout, TheChallengesWeaponsComeAlong) {
     };
     const Case cases[] = {
         {0, 0, std::nullopt},
-        {3, 0, std::array<int, 3>{0, 12, 7}},
-        {0, 2, std::array<int, 3>{0, 13, 7}},
-        {1, 1, std::array<int, 3>{0, 12, 13}},
+        {3, 0, std::array<int, 3>{0, 7, 12}},
+        {0, 2, std::array<int, 3>{0, 7, 13}},
+        {1, 1, std::array<int, 3>{0, 7, 12}},
     };
     for (const Case& c : cases) {
         LevelStatsValues level;
