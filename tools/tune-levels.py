@@ -79,8 +79,6 @@ LONG_KILLS_RANGE = (-3, 6)   # the other levels, once their openings are at the 
 KILL_SLACK = 0.05   # a level this close to its target keeps its kills
 
 
-# Challenges a new profile cannot meet at any value (it owns neither weapon): never relaxed.
-GEAR_FIELDS = ("UseLaunchers", "UseSRS")
 
 
 def kills_range(g):
@@ -277,7 +275,7 @@ def adjust(knobs, summary, table, expert=None):
         g = l["level"]
         for name, rate in l.get("challenge_rates", {}).items():
             field = CHALLENGE_FIELDS.get(name)
-            if field and rate < CHALLENGE_FLOOR and can_relax(table, g, field) and field not in GEAR_FIELDS:
+            if field and rate < CHALLENGE_FLOOR and can_relax(table, g, field):
                 relax = k["relax"][g - 1]
                 relax[field] = int(clamp(relax.get(field, 0) + 1, RELAX_RANGE))
     share, generous = three_star_share(summary)
@@ -368,12 +366,6 @@ def check(summary, expert=None):
     if share is not None and share > THREE_STARS_CH5:
         faults.append(f"chapter 5: three stars in {share:.0%} of runs (wants <= 15 %)")
     return faults
-
-
-def gear_only(fault):
-    """A launcher or sniper challenge that no pilot on a new profile can meet: it owns neither
-    weapon, so relaxing the challenge cannot help (reported, not tuned)."""
-    return "launchers challenge" in fault or "sniper challenge" in fault
 
 
 def default_knobs():
@@ -472,12 +464,11 @@ def main():
             faults = check(avg, expert)
             for f in faults:
                 print("  " + f)
-            hard = [f for f in faults if not gear_only(f)]
-            if best is None or len(hard) < best[0]:
-                best = (len(hard), rnd, json.loads(json.dumps(knobs)))
-            if args.check or not hard:
-                print("targets hold" if not hard else "measured (--check)")
-                return 0 if not hard else 1
+            if best is None or len(faults) < best[0]:
+                best = (len(faults), rnd, json.loads(json.dumps(knobs)))
+            if args.check or not faults:
+                print("targets hold" if not faults else "measured (--check)")
+                return 0 if not faults else 1
             if rnd == args.rounds:
                 break
             knobs = adjust(knobs, avg, table, expert)

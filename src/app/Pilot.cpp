@@ -75,7 +75,11 @@ bool PilotSettings::ForSkill(std::string_view skill, PilotSettings& out) {
 Pilot::Pilot(uint64_t seed, PilotSettings settings)
     : rng_(seed ^ 0x9E3779B97F4A7C15ull), s_(settings), hands_(seed, settings.items) {}
 
-std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
+std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) {
+    // A player glances round for things to collect a few times a second, not every frame.
+    glance_ -= sv::engine().clock.FrameTime();
+    if (glance_ > 0) return std::nullopt;
+    glance_ = kGlanceSeconds;
     sv::Camera* cam = sv::Camera::Main();
     if (!cam) return std::nullopt;
     std::optional<sv::Vector3> best;
@@ -92,14 +96,13 @@ std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) const {
     return best;
 }
 
-void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
+void Pilot::Count(const std::vector<sv::SceneObject*>& enemies, WeaponReloadSystem* w, float health) {
     if (lastHealth_ >= 0 && health < lastHealth_) {
         tally_.damageTaken += lastHealth_ - health;
         sinceHit_ = 0;
     }
     lastHealth_ = health;
     // Rounds: the magazine of the weapon in hand going down (a reload or a switch starts over).
-    WeaponReloadSystem* w = WeaponInHand(player);
     const PilotWeapons::Kind held = w ? PilotWeapons::KindOf(w->object().name()) : PilotWeapons::Kind::Other;
     if (w) {
         if (w == lastWeapon_ && w->bulletCount < lastRounds_) {
@@ -115,7 +118,7 @@ void Pilot::Count(sv::Engine& engine, sv::SceneObject& player, float health) {
     // newcomer.
     auto& seen = scratch_;
     seen.clear();
-    for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
+    for (sv::SceneObject* e : enemies) {
         // Every enemy kind takes its hits through the kit's health on its root.
         const auto* h = e->transform().root().object().Get<sv::squad::SoldierHealth>();
         if (!h) continue;
@@ -149,12 +152,13 @@ bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& 
     return c && &c->object().transform().root() == &enemy.transform().root();
 }
 
-sv::SceneObject* Pilot::PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint) {
+sv::SceneObject* Pilot::PickTarget(const std::vector<sv::SceneObject*>& enemies, const View& view,
+                                   sv::Vector3& aimPoint) {
     sv::SceneObject* best = nullptr;
     float bestScore = INFINITY;
     inSight_ = 0;
     nearest_ = INFINITY;
-    for (sv::SceneObject* e : engine.world.FindAllWithTag("AI")) {
+    for (sv::SceneObject* e : enemies) {
         if (auto* agent = e->Get<sv::squad::SquadAgent>();
             agent && (agent->dead() || !agent->hostileToPlayer()))
             continue;  // down already, or one of his own side (their look tells them apart)
@@ -249,7 +253,9 @@ void Pilot::Act(sv::Engine& engine) {
     bool fire = false;
     float aimOff = INFINITY;  // degrees between the aim and where it wants it
     sv::Vector3 aim;
-    sv::SceneObject* target = dt > 0 ? PickTarget(engine, view, aim) : nullptr;
+    // Everyone tagged as an enemy, looked up once for the frame's aiming and its tally.
+    const std::vector<sv::SceneObject*> enemies = engine.world.FindAllWithTag("AI");
+    sv::SceneObject* target = dt > 0 ? PickTarget(enemies, view, aim) : nullptr;
     if (target != target_.get()) seenFor_ = 0;
     target_ = target;
     IHealth* health = FindHealth(*player);
@@ -257,7 +263,9 @@ void Pilot::Act(sv::Engine& engine) {
     // While a tape plays back, the pilot still decides everything (it sees the same match, so it
     // keeps the same tally and record), but the input layer takes only the tape's input.
     sinceHit_ += dt;
-    Count(engine, *player, hp);
+    // Nothing the pilot does this frame changes the weapon in hand before the next step.
+    WeaponReloadSystem* const inHand = WeaponInHand(*player);
+    Count(enemies, inHand, hp);
 
     if (target) {
         ++framesWithTarget_;
@@ -315,14 +323,14 @@ void Pilot::Act(sv::Engine& engine) {
         ws.hurt = hp < s_.hurtHealth;
         ws.rocketsFired = tally_.rockets;
         ws.sniperKills = tally_.sniperKills;
-        if (const WeaponReloadSystem* w = WeaponInHand(*player)) {
+        if (const WeaponReloadSystem* w = inHand) {
             ws.inHand = w->object().name();
             ws.rounds = w->bulletCount;
             ws.reserve = w->clipCount;
         }
         if (weapons_.Act(engine, hands_, ws, dt)) fire = false;
     }
-    if (WeaponReloadSystem* w = WeaponInHand(*player)) {
+    if (WeaponReloadSystem* w = inHand) {
         const std::string& name = w->object().name();
         // Reload when dry, and top up a used magazine when nothing has been in sight a while.
         const bool dry = w->bulletCount <= 0;

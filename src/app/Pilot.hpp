@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/PilotFingers.hpp"
 #include "app/PilotHands.hpp"
@@ -25,6 +26,7 @@ class Engine;
 class SceneObject;
 class Transform;
 }  // namespace sv
+class WeaponReloadSystem;
 
 namespace app {
 
@@ -82,11 +84,11 @@ class Pilot {
         float yaw = 0;    // degrees
         float pitch = 0;  // degrees, positive looks down
     };
-    sv::SceneObject* PickTarget(sv::Engine& engine, const View& view, sv::Vector3& aimPoint);
+    sv::SceneObject* PickTarget(const std::vector<sv::SceneObject*>& enemies, const View& view, sv::Vector3& aimPoint);
     // A pickup or supply crate it can see and would walk to.
-    std::optional<sv::Vector3> SeenPickup(const View& view) const;
+    std::optional<sv::Vector3> SeenPickup(const View& view);
     bool InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const;
-    void Count(sv::Engine& engine, sv::SceneObject& player, float health);
+    void Count(const std::vector<sv::SceneObject*>& enemies, WeaponReloadSystem* inHand, float health);
     void Wander(sv::Engine& engine, const View& view, sv::Transform& player, float& moveX, float& moveY,
                 float& turn);
 
@@ -117,6 +119,8 @@ class Pilot {
     int inSight_ = 0;          // enemies in clear sight this frame
     float nearest_ = 0;        // metres to the nearest of them
     bool pickupGoal_ = false;  // the waypoint is something to collect
+    static constexpr float kGlanceSeconds = 0.2f;
+    float glance_ = 0;         // seconds to the next look round for pickups
 };
 
 }  // namespace app

@@ -137,9 +137,8 @@ class TuneRuleTest(unittest.TestCase):
         s = summary(on_target, seeds=1000, challenges={26: rates})
         k = tune.adjust(self.knobs, s, self.table)
         for f in set_fields:
-            # One item is as easy as an item challenge gets; the gear a new profile lacks is
-            # no matter of numbers.
-            expected = 0 if f in tune.GEAR_FIELDS or (f not in ("ChanllengeTime", "WinHealth") and rec[f] <= 1) else 1
+            # One item is as easy as an item challenge gets.
+            expected = 0 if f not in ("ChanllengeTime", "WinHealth") and rec[f] <= 1 else 1
             self.assertEqual(k["relax"][25].get(f, 0), expected, f)
         make.KNOBS = k
         try:
