@@ -167,22 +167,24 @@ def level(chapter, lvl):
         spare = [c for c in ("HeadShots", "WinHealth") if c not in (first, second)]
         first, second = [spare.pop(0) if c == "ChanllengeTime" else c for c in (first, second)]
     relax = knob("relax", g - 1)
+    # Chapter 5's stars ask for more, so that three of them stay rare at the end of the campaign.
+    last = g > 80
     for c in (first, second):
         r = relax.get(c, 0)   # each step makes the challenge one notch easier
         if c == "HeadShots":
-            rec[c] = min(kills, max(1, kills // 4 - r))
+            rec[c] = min(kills, max(1, kills // (3 if last else 4) - r))
         elif c == "ChanllengeTime":
-            rec[c] = float(int(total_time * max(0.3, min(1.0, 0.6 + 0.1 * r))))
+            rec[c] = float(int(total_time * max(0.3, min(1.0, 0.6 - 0.15 * last + 0.1 * r))))
         elif c == "WinHealth":
             rec[c] = min(100, max(5, int(round(lerp(40, 75, t) / 5) * 5) - 10 * r))   # 40 at the start, 75 at the end
         elif c == "UseGrenades":
-            rec[c] = max(1, 1 + (g > 60) - r)
+            rec[c] = max(1, 1 + (g > 60) + last - r)
         elif c == "UseMedKit":
-            rec[c] = 1
+            rec[c] = max(1, 1 + last - r)
         elif c == "UseLaunchers":
-            rec[c] = max(1, 1 + (g > 75) - r)
+            rec[c] = max(1, 1 + (g > 75) + last - r)
         elif c == "UseSRS":
-            rec[c] = min(kills, max(1, kills // 5 - r))
+            rec[c] = min(kills, max(1, kills // (4 if last else 5) - r))
     return rec
 
 

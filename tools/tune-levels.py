@@ -5,34 +5,41 @@ corrections in tools/level-knobs.json by the rule below, writes data/levels.json
 tools/make-levels.py, and repeats until the targets hold or the rounds run out.
 
 usage: tools/tune-levels.py [--rounds N] [--seeds N] [--jobs J] [--binary PATH] [--out DIR]
-                            [--levels A-B] [--no-expert] [--check] [--resume DIR]
+                            [--levels A-B] [--no-expert] [--check] [--resume DIR] [--gain G]
 
 --rounds N measures N tables and adjusts between them; the table it leaves is the measured
 one with the fewest faults (its round is printed: OUT/round-K/balance.json and expert/).
 --resume DIR first adjusts from a round measured earlier (of the table now in data/levels.json).
 
 The rule, one round (all rates are shares of the matches that finished; a broken worker's
-match is left out and reported):
+match is left out and reported; docs/balance.md says the same in prose):
   1. target(g): 97 % for the levels of chapter 1 (a floor there: more is no error), then
      falling in a straight line from 92 % at level 21 to 50 % at level 100.
-  2. error(g) = target(g) - won(g), smoothed over the level and its two neighbours each side
-     (weights 1 2 3 2 1), so that one unlucky seed does not move a single level on its own.
+  2. error(g) = target(g) - won(g), smoothed over the level and two neighbours each side of
+     the same kind (weights 1 2 3 2 1): the long levels and levels 2 among themselves, the
+     races (levels 3 to 5) among their chapter's.
   3. Each chapter's reinforcement tiers (its levels 2 to 5) take the chapter-wide part: the
      mean error of its levels, each weighted by the share of its match played against tiers
-     (all of levels 2 to 5, (kills - 5) / kills of the others). tier_ease += TIER_GAIN * that.
-  4. Every other level's opening enemies take what is left of its own error:
-     opening_ease += OPENING_GAIN * (error - tier share * chapter mean).
-     No ease moves more than MAX_STEP in one round.
-     Levels 2 to 5 shoot with the tiers' values, so their own remainder moves their kill
-     count instead: extra_kills -= round(KILL_GAIN * remainder) (too easy: more kills; only
-     level 2 may pass 5 kills, as later tiers only get harder).
-  5. A level the expert pilot wins in fewer than 80 % of its seeds gets easier openings (or
-     one kill fewer for levels 2 to 5) by EXPERT_GAIN * the shortfall, and steps 3 and 4 may
+     (all of a skirmish, (kills - 5) / kills of the others; a race too easy counts nothing).
+     tier_ease += TIER_GAIN * that; tiers at the end of their range leave it to the levels.
+  4. Every long level's openings take what is left of its own error:
+     opening_ease += OPENING_GAIN * (error - tier share * chapter mean); no ease moves more
+     than MAX_STEP in one round. Openings at the end of their range move the kills instead,
+     one a round while the level is more than KILL_SLACK off.
+  5. Level 2's remainder moves its kill count: extra_kills -= round(KILL_GAIN * remainder).
+     A race (levels 3 to 5) too easy by more than RACE_SLACK gets the clock at which the
+     target share of its runs had won (and 85 % of the expert's); one lost on the clock too
+     often gets more time.
+  6. A level the expert pilot wins in fewer than 80 % of its seeds gets easier openings (or
+     one kill fewer for levels 2 to 5) by EXPERT_GAIN * the shortfall, and steps 3 to 5 may
      not make it, or its chapter's tiers, any harder that round: the expert's floor comes
      before the average curve.
-  6. A star challenge met in fewer than 10 % of the runs of its level is relaxed one step
+  7. A star challenge met in fewer than 10 % of the runs of its level is relaxed one step
      (fewer headshots, more time, less health to keep, fewer items); when more than 15 % of
-     chapter 5's runs earn three stars, the chapter's most generous levels are tightened a step.
+     chapter 5's runs earn three stars, its eight most generous levels are tightened a step.
+  The gains of steps 3 to 6 shrink with each round of a run (1, 1/2, 1/3, ... of them; a
+  resumed round counts as the first): at 20 seeds a level's rate wanders by about ten points,
+  and full gains every round chase that noise back and forth.
 An ease of +0.2 means 20 % wider spread and 20 % longer gaps between volleys (kept within
 -0.6..+0.6).
 """
@@ -206,7 +213,7 @@ def tier_share(g, kills):
     return max(0, kills - 5) / kills if kills > 0 else 0.0
 
 
-def adjust(knobs, summary, table, expert=None):
+def adjust(knobs, summary, table, expert=None, damping=1.0):
     """The knobs after one round of the rule (a new dict; the input is left alone)."""
     k = json.loads(json.dumps(knobs))
     won = rates(summary)
@@ -229,7 +236,7 @@ def adjust(knobs, summary, table, expert=None):
         if any(chapter_of(g) == c for g in short):
             chapter_mean[c] = max(0.0, chapter_mean[c])
     for c, m in chapter_mean.items():
-        k["tier_ease"][c - 1] = eased(k["tier_ease"][c - 1], TIER_GAIN * m)
+        k["tier_ease"][c - 1] = eased(k["tier_ease"][c - 1], damping * TIER_GAIN * m)
         # Tiers at the end of their range take nothing more: the levels' own levers take it all.
         if (m < 0 and k["tier_ease"][c - 1] <= EASE_RANGE[0]) or (m > 0 and k["tier_ease"][c - 1] >= EASE_RANGE[1]):
             chapter_mean[c] = 0.0
@@ -237,7 +244,7 @@ def adjust(knobs, summary, table, expert=None):
         c = chapter_of(g)
         if in_chapter(g) in TIER_LEVELS:
             rest = e - chapter_mean.get(c, 0.0)
-            more = round(KILL_GAIN * rest)
+            more = round(damping * KILL_GAIN * rest)
             if g in short or raced(g):
                 more = max(0, more)   # a raced skirmish is made harder by its clock (below)
             k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - more, kills_range(g)))
@@ -250,7 +257,7 @@ def adjust(knobs, summary, table, expert=None):
             rest = e - tier_share(g, kills[g]) * chapter_mean.get(c, 0.0)
             if g in short:
                 rest = max(0.0, rest)
-            k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], OPENING_GAIN * rest)
+            k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], damping * OPENING_GAIN * rest)
             # Openings already as hard (or as easy) as they go: the level gets a kill more (or
             # fewer). An opening also never shoots better than the chapter's first tier.
             rec, first_tier = level_record(table, g), level_record(table, (c - 1) * PER_CHAPTER + TIER_LEVELS[0])
@@ -270,7 +277,7 @@ def adjust(knobs, summary, table, expert=None):
                     k["extra_kills"][g - 1] = int(clamp(k["extra_kills"][g - 1] - 1, kills_range(g)))
                 else:
                     short = EXPERT_TARGET + 0.05 - w
-                    k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], EXPERT_GAIN * short)
+                    k["opening_ease"][g - 1] = eased(k["opening_ease"][g - 1], damping * EXPERT_GAIN * short)
     for l in summary["levels"]:
         g = l["level"]
         for name, rate in l.get("challenge_rates", {}).items():
@@ -280,7 +287,7 @@ def adjust(knobs, summary, table, expert=None):
                 relax[field] = int(clamp(relax.get(field, 0) + 1, RELAX_RANGE))
     share, generous = three_star_share(summary)
     if share is not None and share > THREE_STARS_CH5:
-        for g in generous[:5]:
+        for g in generous[:8]:
             relax = k["relax"][g - 1]
             for field in relax_fields_of(table, g):
                 relax[field] = int(clamp(relax.get(field, 0) - 1, RELAX_RANGE))
@@ -304,7 +311,8 @@ def can_relax(table, g, field):
 
 def relax_fields_of(table, g):
     rec = level_record(table, g)
-    return [f for f in ("HeadShots", "ChanllengeTime", "WinHealth", "UseGrenades") if rec.get(f, 0)]
+    return [f for f in ("HeadShots", "ChanllengeTime", "WinHealth", "UseGrenades", "UseMedKit", "UseLaunchers", "UseSRS")
+            if rec.get(f, 0)]
 
 
 def three_star_share(summary):
@@ -425,6 +433,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "tune"))
     ap.add_argument("--levels", default="1-100")
     ap.add_argument("--no-expert", action="store_true", help="skip the expert pilot's sweep")
+    ap.add_argument("--gain", type=float, default=1.0,
+                    help="scales the rule's gains (below 1 for a table already close to its targets)")
     ap.add_argument("--check", action="store_true", help="measure and report only; change nothing")
     ap.add_argument("--resume", metavar="DIR",
                     help="first adjust from the round measured in DIR (its balance.json and expert/), "
@@ -450,8 +460,9 @@ def main():
                 expert = read(expert_file) if os.path.exists(expert_file) else None
             except (OSError, ValueError) as e:
                 sys.exit(f"tune-levels: cannot resume from {args.resume}: {e}")
-            knobs = adjust(knobs, avg, table, expert)
+            knobs = adjust(knobs, avg, table, expert, damping=args.gain)
             save_knobs(KNOBS_FILE, knobs)
+        measured = 1 if args.resume else 0
         best = None  # (faults, round, knobs) of the round with the fewest faults
         for rnd in range(1, args.rounds + 1):
             table = make_levels(KNOBS_FILE)
@@ -471,7 +482,8 @@ def main():
                 return 0 if not faults else 1
             if rnd == args.rounds:
                 break
-            knobs = adjust(knobs, avg, table, expert)
+            measured += 1
+            knobs = adjust(knobs, avg, table, expert, damping=args.gain / measured)
             save_knobs(KNOBS_FILE, knobs)
         # Seed noise can make a later round worse: the table left behind is the measured one with
         # the fewest faults, so its numbers are in that round's folder.
