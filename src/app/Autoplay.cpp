@@ -14,14 +14,15 @@
 #include "app/Pilot.hpp"
 #include "app/Replay.hpp"
 #include "app/SaveStatus.hpp"
+#include "app/SummaryNumbers.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/LevelStats.hpp"
 #include "match/LoadingScreen.hpp"
 #include "match/MatchRules.hpp"
-#include "match/PracticeArena.hpp"
 #include "match/MultiplayerMode.hpp"
 #include "match/OnLevelFinish.hpp"
+#include "match/PracticeArena.hpp"
 #include "menus/DataPersistance.hpp"
 #include "menus/MainMenuManager.hpp"
 #include "menus/MenuStartKeys.hpp"
@@ -34,16 +35,6 @@
 namespace app {
 namespace {
 namespace key = menus::prefkey;
-
-double Rounded(double seconds) {
-    return std::round(seconds * 1000.0) / 1000.0;
-}
-
-bool InBattle(const sv::Engine& e) {
-    const int i = e.scenes.ActiveIndex();
-    return (i >= content::kFirstBattleScene && i <= content::kLastBattleScene) ||
-           i == content::kPracticeScene;
-}
 
 // One match as the summary reports it.
 struct MatchRecord {
@@ -63,17 +54,17 @@ struct MatchRecord {
     std::vector<std::string> menuPath;  // the menu's controls pressed on the way to it
     std::string pilot = "average";
     PilotTally tally;
-    int grenades = 0, medkits = 0;      // what the pilot used, by tapping their buttons
-    bool crate = false;                 // a supply crate's reward collected
-    bool pauseChecked = false;          // paused once and saw the clock stand still
-    bool resultsRead = false;           // the results screen counted to its end
+    int grenades = 0, medkits = 0;  // what the pilot used, by tapping their buttons
+    bool crate = false;             // a supply crate's reward collected
+    bool pauseChecked = false;      // paused once and saw the clock stand still
+    bool resultsRead = false;       // the results screen counted to its end
     // The level's star challenges: what each needs, what the match did, met or not (a lost
     // match meets none).
     nlohmann::json challenges = nlohmann::json::array();
     // Team deathmatch: the team scores (the other side's deaths).
     int greenScore = 0, redScore = 0;
-    int coinsSpent = 0;                 // in the stores on the way to it
-    std::array<int, 3> loadout{};       // the saved slots it started with
+    int coinsSpent = 0;            // in the stores on the way to it
+    std::array<int, 3> loadout{};  // the saved slots it started with
 
     nlohmann::json Json() const {
         nlohmann::json j = CommonJson();
@@ -98,7 +89,7 @@ struct MatchRecord {
                 {"coins_after", coinsAfter},
                 {"player_level", playerLevel},
                 {"player_progress", playerProgress},
-                {"simulated_seconds", Rounded(seconds)},
+                {"simulated_seconds", RoundedSeconds(seconds)},
                 {"frames", frames},
                 {"loading_frames", loadingFrames},
                 {"left_by", leftBy},
@@ -107,8 +98,8 @@ struct MatchRecord {
                 {"challenges", challenges},
                 {"shots", tally.shots},
                 {"hits", tally.hits},
-                {"damage_taken", Rounded(tally.damageTaken)},
-                {"damage_dealt", Rounded(tally.damageDealt)},
+                {"damage_taken", RoundedSeconds(tally.damageTaken)},
+                {"damage_dealt", RoundedSeconds(tally.damageDealt)},
                 {"grenades_used", grenades},
                 {"medkits_used", medkits},
                 {"crate_collected", crate},
@@ -161,8 +152,8 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
     // A match held paused (time scale 0) never uses up its simulated time: the unscaled clock
     // bounds the run too.
     const double realStart = engine.clock.RealTime();
-    while (engine.clock.Time() - start < o.maxSeconds && engine.clock.RealTime() - realStart < o.maxSeconds * 2 + 60 &&
-           !engine.app.quitRequested()) {
+    while (engine.clock.Time() - start < o.maxSeconds &&
+           engine.clock.RealTime() - realStart < o.maxSeconds * 2 + 60 && !engine.app.quitRequested()) {
         pilot.Act(engine);
         StepFrame(engine, o);
         GameManager* gm = GameManager::instance.get();
@@ -191,8 +182,9 @@ MatchRecord PlayMatch(sv::Engine& engine, uint64_t seed, const AutoplayOptions& 
                            (gm->FailedPanel && gm->FailedPanel->activeSelf());
         if (gm->levelFinished && panel) {
             // Reads the results to their end (the pilot closes a level-up note on the way).
-            sv::SceneObject* shown = gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get()
-                                                                                           : gm->FailedPanel.get();
+            sv::SceneObject* shown = gm->CompletePanel && gm->CompletePanel->activeSelf()
+                                         ? gm->CompletePanel.get()
+                                         : gm->FailedPanel.get();
             const OnLevelFinish* results = shown ? shown->Get<OnLevelFinish>() : nullptr;
             // Bounded in frames, not game time: a panel that stops the clock over the results
             // (a crate's reward opened as the level ends) must not hold the run for ever.
@@ -265,7 +257,7 @@ std::string Summary(const std::string& route, const AutoplayOptions& o,
         m.AddPractice(j["matches"].back());
     }
     j["final_scene"] = engine.scenes.ActiveIndex();
-    j["simulated_seconds"] = Rounded(engine.clock.Time());
+    j["simulated_seconds"] = RoundedSeconds(engine.clock.Time());
     j["frames"] = engine.clock.FrameCount();
     j["wall_seconds"] = wall;
     if (!error.empty()) j["error"] = error;
@@ -330,7 +322,8 @@ AutoplayResult RunThroughMenu(sv::Engine& engine, const AutoplayOptions& o) {
         // Through the menu's buttons to the loading panel, which takes over until the battle is in.
         uint64_t loadingFrames = 0;
         const bool reached = StepUntil(
-            engine, o, 300, [&] { return InBattle(engine) && GameManager::instance; },
+            engine, o, 300,
+            [&] { return content::IsPlayScene(engine.scenes.ActiveIndex()) && GameManager::instance; },
             [&] {
                 if (inMenu()) menu.ActInMenu(engine);
                 if (engine.scenes.loading()) ++loadingFrames;
@@ -469,13 +462,14 @@ void AutoplayDriver::Act(sv::Engine& engine) {
     }
     menuArmed_ = false;
     GameManager* gm = GameManager::instance.get();
-    if (!InBattle(engine) || !gm) return;
+    if (!content::IsPlayScene(engine.scenes.ActiveIndex()) || !gm) return;
     if (!pilot_) pilot_ = std::make_unique<Pilot>(seed_ + static_cast<uint64_t>(matches_++));
     const bool panel = (gm->CompletePanel && gm->CompletePanel->activeSelf()) ||
                        (gm->FailedPanel && gm->FailedPanel->activeSelf());
     if (gm->levelFinished && panel) {
-        sv::SceneObject* shown =
-            gm->CompletePanel && gm->CompletePanel->activeSelf() ? gm->CompletePanel.get() : gm->FailedPanel.get();
+        sv::SceneObject* shown = gm->CompletePanel && gm->CompletePanel->activeSelf()
+                                     ? gm->CompletePanel.get()
+                                     : gm->FailedPanel.get();
         // The results are read to their end first, a level-up note closed on the way.
         if (const OnLevelFinish* r = shown ? shown->Get<OnLevelFinish>() : nullptr; r && !r->finished()) {
             pilot_->Act(engine);

@@ -11,6 +11,15 @@
 
 namespace app {
 
+std::shared_ptr<const content::GameData> LoadTablesOrSay() {
+    try {
+        return content::LoadGameData();
+    } catch (const content::DataError& e) {
+        std::fprintf(stderr, "sarvorak: %s\n", e.what());
+        return nullptr;
+    }
+}
+
 std::unique_ptr<sv::Engine> OpenHeadlessGame(uint64_t seed, const std::optional<std::string>& dataDir) {
     const auto folder = sv::ResolveDataFolder(dataDir);
     std::string err;
@@ -22,13 +31,8 @@ std::unique_ptr<sv::Engine> OpenHeadlessGame(uint64_t seed, const std::optional<
         std::fprintf(stderr, "sarvorak: %s\n", err.c_str());
         return nullptr;
     }
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        std::fprintf(stderr, "sarvorak: %s\n", e.what());
-        return nullptr;
-    }
+    const std::shared_ptr<const content::GameData> data = LoadTablesOrSay();
+    if (!data) return nullptr;
     sv::EngineOptions eo;
     eo.seed = seed;
     eo.headless = true;

@@ -91,8 +91,10 @@ std::optional<sv::Vector3> Pilot::SeenPickup(const View& view) {
         if (d < bestDistance) bestDistance = d, best = at;
     };
     // Drops are small: seen from near. The crate's smoke shows across the arena.
-    for (const CollectMoney* p : sv::engine().world.FindAll<CollectMoney>()) consider(p->transform().position(), 18);
-    for (const AirDropScript* c : sv::engine().world.FindAll<AirDropScript>()) consider(c->transform().position(), 70);
+    for (const CollectMoney* p : sv::engine().world.FindAll<CollectMoney>())
+        consider(p->transform().position(), 18);
+    for (const AirDropScript* c : sv::engine().world.FindAll<AirDropScript>())
+        consider(c->transform().position(), 70);
     return best;
 }
 
@@ -146,8 +148,7 @@ bool Pilot::InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& 
     // Nothing solid in between: the first thing along the line is part of that soldier.
     sv::RayHit hit;
     const uint32_t mask = ~sv::LayerMask::Of(sv::engine().world.NameToLayer("Player"));
-    if (!sv::Physics::CastRay(view.eye, d, hit, dist + 0.5f, mask, sv::TriggerQuery::Skip))
-        return false;
+    if (!sv::Physics::CastRay(view.eye, d, hit, dist + 0.5f, mask, sv::TriggerQuery::Skip)) return false;
     sv::Collider* c = hit.collider();
     return c && &c->object().transform().root() == &enemy.transform().root();
 }
@@ -186,7 +187,8 @@ void Pilot::Wander(sv::Engine& engine, const View& view, sv::Transform& player, 
     const float dt = engine.clock.FrameTime();
     waypointTimer_ -= dt;
     const sv::Vector3 here = player.position();
-    const float flat = glm::length(sv::Vector2(here.x - (waypoint_ ? waypoint_->x : 0), here.z - (waypoint_ ? waypoint_->z : 0)));
+    const float flat = glm::length(
+        sv::Vector2(here.x - (waypoint_ ? waypoint_->x : 0), here.z - (waypoint_ ? waypoint_->z : 0)));
     if (!waypoint_ || waypointTimer_ <= 0 || flat < (pickupGoal_ ? 0.4f : 2.0f)) {
         pickupGoal_ = false;
         // Head for the far side of the arena, where enemies come from, with some spread.

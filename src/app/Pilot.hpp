@@ -56,12 +56,12 @@ struct PilotSettings {
 // What the pilot saw of its own match: rounds spent, hits landed and damage taken, as a
 // player's after-match statistics would show them.
 struct PilotTally {
-    int shots = 0;            // rounds that left the weapon in hand
-    int hits = 0;             // times an enemy's health went down (in a campaign only the player hurts them)
-    float damageTaken = 0;    // health lost (healing not subtracted)
-    float damageDealt = 0;    // enemy health taken away
-    int rockets = 0;          // of the shots, those from a launcher
-    int sniperKills = 0;      // enemies that fell while the SRS-A1 was in hand
+    int shots = 0;          // rounds that left the weapon in hand
+    int hits = 0;           // times an enemy's health went down (in a campaign only the player hurts them)
+    float damageTaken = 0;  // health lost (healing not subtracted)
+    float damageDealt = 0;  // enemy health taken away
+    int rockets = 0;        // of the shots, those from a launcher
+    int sniperKills = 0;    // enemies that fell while the SRS-A1 was in hand
 };
 
 class Pilot {
@@ -84,7 +84,8 @@ class Pilot {
         float yaw = 0;    // degrees
         float pitch = 0;  // degrees, positive looks down
     };
-    sv::SceneObject* PickTarget(const std::vector<sv::SceneObject*>& enemies, const View& view, sv::Vector3& aimPoint);
+    sv::SceneObject* PickTarget(const std::vector<sv::SceneObject*>& enemies, const View& view,
+                                sv::Vector3& aimPoint);
     // A pickup or supply crate it can see and would walk to.
     std::optional<sv::Vector3> SeenPickup(const View& view);
     bool InClearSight(const View& view, sv::SceneObject& enemy, sv::Vector3& aimPoint) const;
@@ -120,7 +121,7 @@ class Pilot {
     float nearest_ = 0;        // metres to the nearest of them
     bool pickupGoal_ = false;  // the waypoint is something to collect
     static constexpr float kGlanceSeconds = 0.2f;
-    float glance_ = 0;         // seconds to the next look round for pickups
+    float glance_ = 0;  // seconds to the next look round for pickups
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/SaveStatus.hpp"
+#include "app/SummaryNumbers.hpp"
 #include "content/SceneRegistry.hpp"
 #include "match/LevelStats.hpp"
 #include "match/LoadingScreen.hpp"
@@ -17,19 +18,11 @@ namespace app {
 namespace {
 namespace key = menus::prefkey;
 
-double WatchRounded(double seconds) {
-    return std::round(seconds * 1000.0) / 1000.0;
-}
-
-bool WatchInBattle(const sv::Engine& e) {
-    const int i = e.scenes.ActiveIndex();
-    return (i >= content::kFirstBattleScene && i <= content::kLastBattleScene) ||
-           i == content::kPracticeScene;
-}
 }  // namespace
 
 void MatchWatch::AfterFrame(sv::Engine& engine) {
-    GameManager* gm = WatchInBattle(engine) ? GameManager::instance.get() : nullptr;
+    GameManager* gm =
+        content::IsPlayScene(engine.scenes.ActiveIndex()) ? GameManager::instance.get() : nullptr;
     if (inMatch_ && (!gm || match_.get() != gm)) End(engine);
     if (!gm) return;
     if (!inMatch_) Begin(engine, *gm);
@@ -117,7 +110,7 @@ void MatchWatch::Follow(sv::Engine& engine, GameManager& gm) {
         }
         m["challenges"] = challenges;
     }
-    m["simulated_seconds"] = WatchRounded(engine.clock.Time() - startTime_);
+    m["simulated_seconds"] = RoundedSeconds(engine.clock.Time() - startTime_);
     m["frames"] = engine.clock.FrameCount() - startFrame_;
     m["coins_after"] = engine.prefs.GetInt(key::Cash);
     m["player_level"] = engine.prefs.GetInt(key::PlayerLevel);
@@ -138,7 +131,7 @@ std::string MatchWatch::Summary(sv::Engine& engine, uint64_t seed, double wallSe
     j["seed"] = seed;
     j["matches"] = all;
     j["final_scene"] = engine.scenes.ActiveIndex();
-    j["simulated_seconds"] = WatchRounded(engine.clock.Time());
+    j["simulated_seconds"] = RoundedSeconds(engine.clock.Time());
     j["frames"] = engine.clock.FrameCount();
     j["wall_seconds"] = wallSeconds;
     const std::string saveFailure = SaveFailure(engine);

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/CommandLine.hpp"
+#include "app/HeadlessGame.hpp"
 #include "app/Replay.hpp"
 #include "app/window/KeyBindings.hpp"
 #include "app/window/MatchWatch.hpp"
@@ -43,12 +44,8 @@ int ShowPilotReplay(const Options& o, Replay& r, const std::filesystem::path& fo
         e.scenes.Load(content::kStartupScene);
     };
     std::string error;
-    auto session = WindowedSession::Start(so, error);
-    if (!session) {
-        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
-                     error.c_str());
-        return 1;
-    }
+    auto session = OpenWindowOrSay(so);
+    if (!session) return 1;
     session->PlayAsHeadless();
     session->StartPlayback(std::move(r.tape));
     AutoplayOptions ao = r.options;
@@ -84,13 +81,8 @@ int ShowPilotReplay(const Options& o, Replay& r, const std::filesystem::path& fo
 }  // namespace
 
 int RunWindowedReplay(const Options& o, Replay& r, const std::filesystem::path& folder) {
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        std::fprintf(stderr, "sarvorak: %s\n", e.what());
-        return 1;
-    }
+    const std::shared_ptr<const content::GameData> data = LoadTablesOrSay();
+    if (!data) return 1;
     if (r.host == "pilot") return ShowPilotReplay(o, r, folder, data);
 
     SessionOptions so;
@@ -111,13 +103,8 @@ int RunWindowedReplay(const Options& o, Replay& r, const std::filesystem::path& 
         in.keyLegend = legend ? KeyLegend() : std::string();
         StartWindowScenes(e, data, match, direct, false);
     };
-    std::string error;
-    auto session = WindowedSession::Start(so, error);
-    if (!session) {
-        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
-                     error.c_str());
-        return 1;
-    }
+    auto session = OpenWindowOrSay(so);
+    if (!session) return 1;
     session->StartPlayback(std::move(r.tape));
     const auto wallStart = std::chrono::steady_clock::now();
     MatchWatch watch;

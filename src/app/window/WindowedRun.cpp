@@ -1,4 +1,5 @@
 #include "app/window/WindowedRun.hpp"
+#include "app/HeadlessGame.hpp"
 
 #include <SDL.h>
 
@@ -403,6 +404,15 @@ bool IsPhone() {
     return platform == "Android" || platform == "iOS";
 }
 
+std::unique_ptr<WindowedSession> OpenWindowOrSay(const SessionOptions& options) {
+    std::string error;
+    auto session = WindowedSession::Start(options, error);
+    if (!session)
+        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
+                     error.c_str());
+    return session;
+}
+
 int RunWindowed(const Options& o) {
     const auto dataFolder = sv::ResolveDataFolder(o.dataDir);
     std::string error;
@@ -414,13 +424,8 @@ int RunWindowed(const Options& o) {
         std::fprintf(stderr, "sarvorak: %s\n", error.c_str());
         return 1;
     }
-    std::shared_ptr<const content::GameData> data;
-    try {
-        data = content::LoadGameData();
-    } catch (const content::DataError& e) {
-        std::fprintf(stderr, "sarvorak: %s\n", e.what());
-        return 1;
-    }
+    const std::shared_ptr<const content::GameData> data = LoadTablesOrSay();
+    if (!data) return 1;
     AutoplayOptions match;
     match.mode = o.mode;
     match.level = o.level;
@@ -462,12 +467,8 @@ int RunWindowed(const Options& o) {
         record->window.safeArea = so.safeArea;
         record->saved = SnapshotDataFolder(dataFolder);
     }
-    auto session = WindowedSession::Start(so, error);
-    if (!session) {
-        std::fprintf(stderr, "sarvorak: %s\n(run with --headless on a machine without a display)\n",
-                     error.c_str());
-        return 1;
-    }
+    auto session = OpenWindowOrSay(so);
+    if (!session) return 1;
     if (record) {
         session->window().DrawableSize(record->window.width, record->window.height);
         session->StartRecording(record->tape);

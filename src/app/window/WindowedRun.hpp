@@ -162,6 +162,9 @@ void StartWindowScenes(sv::Engine& engine, const std::shared_ptr<const content::
 bool IsPhone();
 // Frames until the window closes, the game quits or a tape ends, or for --frames frames (the last
 // saved with --screenshot), each followed by the watch. Returns the exit status.
+// The window opened with these options; nullptr after printing why it could not open.
+std::unique_ptr<WindowedSession> OpenWindowOrSay(const SessionOptions& options);
+
 int PlayWindowFrames(WindowedSession& session, const Options& options, MatchWatch& watch);
 // --replay in the window: the tape at the controls, shown at its recorded pace, on a scratch
 // copy of the saved progress in `dataFolder`; prints the same summary line as the headless replay.
