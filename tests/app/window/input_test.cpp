@@ -8,11 +8,12 @@
 
 #include "app/window/InputFeed.hpp"
 #include "app/window/KeyBindings.hpp"
+#include "app/window/SdlEvents.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/TextField.hpp"
-#include "platform/ui/Control.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "support/TestWorld.hpp"
 
@@ -21,38 +22,10 @@ namespace {
 using sv::KeyCode;
 using sv::Vector2;
 
-SDL_Event Key(SDL_Keycode k, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-SDL_Event Mouse(int button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = Uint8(button);
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event Motion(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    return e;
-}
-SDL_Event Finger(Uint32 type, int64_t id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
+using svtest::Finger;
+using svtest::Key;
+using svtest::Motion;
+using svtest::Mouse;
 
 // An 800 x 600 screen with a touch configuration for player one, as a battle scene has.
 class InputFeedTest : public svtest::TestWorld {

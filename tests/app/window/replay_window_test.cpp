@@ -16,6 +16,7 @@
 #include "app/Replay.hpp"
 #include "app/ReplayRun.hpp"
 #include "app/window/MatchWatch.hpp"
+#include "app/window/SdlEvents.hpp"
 #include "app/window/WindowedRun.hpp"
 #include "content/GameData.hpp"
 #include "match/GameManager.hpp"
@@ -41,33 +42,16 @@ void Push(SDL_Event e) {
     SDL_PushEvent(&e);
 }
 void PushKey(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    Push(e);
+    Push(svtest::Key(k, down));
 }
 void PushWindow(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    Push(e);
+    Push(svtest::WindowChange(what));
 }
 void PushMotion(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    Push(e);
+    Push(svtest::Motion(x, y, dx, dy));
 }
 void PushButton(bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
+    Push(svtest::Mouse(SDL_BUTTON_LEFT, down, x, y));
 }
 
 // What a person does in the first frames of a match: walks, turns, fires, pauses with Esc and
