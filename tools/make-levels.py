@@ -13,6 +13,8 @@ import json
 import os
 
 CHALLENGES = ["HeadShots", "ChanllengeTime", "WinHealth", "UseGrenades", "UseMedKit", "UseLaunchers", "UseSRS"]
+# The stars won by spending something the player carries rather than by how the match is played.
+SPENDING = ("UseGrenades", "UseMedKit", "UseLaunchers", "UseSRS")
 
 
 def lerp(a, b, t):
@@ -166,6 +168,10 @@ def level(chapter, lvl):
         # something else than speed.
         spare = [c for c in ("HeadShots", "WinHealth") if c not in (first, second)]
         first, second = [spare.pop(0) if c == "ChanllengeTime" else c for c in (first, second)]
+    if g > 80 and first in SPENDING and second in SPENDING:
+        # Spending items or rounds is a star anyone with the gear takes: at the end of the
+        # campaign one of a level's two stars asks for play (health kept at the end) instead.
+        second = "WinHealth" if first != "WinHealth" else "HeadShots"
     relax = knob("relax", g - 1)
     # Chapter 5's stars ask for more, so that three of them stay rare at the end of the campaign.
     last = g > 80

@@ -151,6 +151,13 @@ class TuneRuleTest(unittest.TestCase):
             if f == "ChanllengeTime":
                 self.assertGreater(relaxed[f], rec[f])
 
+    def test_chapter_five_never_asks_two_stars_that_spending_alone_takes(self):
+        for lvl in range(1, 21):
+            rec = make.level(5, lvl)
+            spent = [f for f in make.SPENDING if rec[f]]
+            self.assertLessEqual(len(spent), 1, (lvl, spent))
+            self.assertEqual(sum(1 for f in make.CHALLENGES if rec[f]), 2, lvl)
+
     def test_three_stars_common_in_chapter_five_tightens_challenges(self):
         rows = [{"level": g, "result": "won", "stars": 3} for g in range(81, 101)]
         s = summary(on_target, seeds=1000, rows=rows)
