@@ -158,33 +158,34 @@ std::string SkinGlossTexture(std::string_view look) {
     return "skin/" + std::string(look) + "/gloss";
 }
 
+namespace {
+// One picture of a look, each pixel's four bytes written from what the look paints there.
+template <class Pixel>
+std::vector<uint8_t> PaintLook(std::string_view look, Pixel pixel) {
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) pixel(Paint(look, x, y), &rgba[(size_t(y) * kSize + x) * 4]);
+    return rgba;
+}
+}  // namespace
+
 void PaintWeaponSkins() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Painted when something first draws them: a headless match never does.
         for (std::string_view look : kLooks) {
             sv::textures::AddPainter(SkinBaseTexture(look), kSize, kSize, [look] {
-                std::vector<uint8_t> base(size_t(kSize) * kSize * 4);
-                for (int y = 0; y < kSize; ++y)
-                    for (int x = 0; x < kSize; ++x) {
-                        const Painted p = Paint(look, x, y);
-                        uint8_t* b = &base[(size_t(y) * kSize + x) * 4];
-                        b[0] = sv::math::UnitToByte(p.colour.r), b[1] = sv::math::UnitToByte(p.colour.g),
-                        b[2] = sv::math::UnitToByte(p.colour.b), b[3] = 255;
-                    }
-                return base;
+                return PaintLook(look, [](const Painted& p, uint8_t* b) {
+                    b[0] = sv::math::UnitToByte(p.colour.r), b[1] = sv::math::UnitToByte(p.colour.g),
+                    b[2] = sv::math::UnitToByte(p.colour.b), b[3] = 255;
+                });
             });
             // Metal in red, smoothness in alpha, as a metallic-gloss map keeps them.
             sv::textures::AddPainter(SkinGlossTexture(look), kSize, kSize, [look] {
-                std::vector<uint8_t> gloss(size_t(kSize) * kSize * 4);
-                for (int y = 0; y < kSize; ++y)
-                    for (int x = 0; x < kSize; ++x) {
-                        const Painted p = Paint(look, x, y);
-                        uint8_t* g = &gloss[(size_t(y) * kSize + x) * 4];
-                        g[0] = sv::math::UnitToByte(p.metal), g[1] = g[2] = 0,
-                        g[3] = sv::math::UnitToByte(p.gloss);
-                    }
-                return gloss;
+                return PaintLook(look, [](const Painted& p, uint8_t* g) {
+                    g[0] = sv::math::UnitToByte(p.metal), g[1] = g[2] = 0,
+                    g[3] = sv::math::UnitToByte(p.gloss);
+                });
             });
         }
     });
