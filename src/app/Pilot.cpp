@@ -225,19 +225,9 @@ void Pilot::Act(sv::Engine& engine) {
         keys.Clear();
         return;
     }
-    // The interface first: a panel, a guide or an item button takes the frame.
-    if (hands_.Act(engine)) {
-        keys.SetAxis("Horizontal", 0);
-        keys.SetAxis("Vertical", 0);
-        keys.SetAxis("Mouse X", 0);
-        keys.SetAxis("Mouse Y", 0);
-        keys.Release("Fire");
-        if (s_.fingers) fingers_.LiftAll(engine);
-        fireHeld_ = false;
-        return;
-    }
-    // A weapon swap on the match's weapon panel, while it is under way.
-    if (weapons_.OnPanel(engine, hands_)) {
+    // The interface first: a panel, a guide or an item button takes the frame, as does a weapon
+    // swap on the match's weapon panel while it is under way. Meanwhile the hands stay still.
+    if (hands_.Act(engine) || weapons_.OnPanel(engine, hands_)) {
         for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) keys.SetAxis(axis, 0);
         keys.Release("Fire");
         if (s_.fingers) fingers_.LiftAll(engine);
